@@ -1,0 +1,41 @@
+# The two commands: `make play` and `make test`. The rest are for developers.
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+PRESET ?= release
+BUILD := build/$(PRESET)
+LUMI := $(BUILD)/lumi
+
+.PHONY: play test build deps asan-test bench check format tidy clean
+
+play: build
+	$(LUMI) play
+
+test: build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	$(LUMI) check
+
+build: deps
+	@[ -f $(BUILD)/build.ninja ] || cmake --preset $(PRESET) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
+
+deps:
+	@scripts/deps
+
+asan-test: deps
+	@[ -f build/asan/build.ninja ] || cmake --preset asan >/dev/null
+	cmake --build build/asan -j $(JOBS)
+	ctest --test-dir build/asan --output-on-failure -j $(JOBS)
+
+bench: build
+	$(BUILD)/bench/lumi_bench --benchmark_min_time=0.2
+
+check: build
+	$(LUMI) check
+
+format:
+	git ls-files '*.h' '*.cpp' | xargs clang-format -i
+
+tidy: build
+	git ls-files 'src/*.cpp' 'app/*.cpp' | xargs clang-tidy -p $(BUILD) --quiet
+
+clean:
+	rm -rf build

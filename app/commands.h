@@ -1,0 +1,34 @@
+// The subcommands of `lumi`, each a set of arguments and a function that
+// runs it and returns the exit code (0 fine, 1 failed, 2 bad input).
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include <string>
+
+#include "frontend/simulation.h"
+
+namespace lumi::app {
+
+struct SimArgs {
+  SimOptions options;
+  std::string now_text;
+};
+CLI::App* AddSimCommand(CLI::App& app, SimArgs& args);
+int RunSim(SimArgs& args);
+
+struct CheckArgs {
+  std::string content_dir;
+};
+CLI::App* AddCheckCommand(CLI::App& app, CheckArgs& args);
+int RunCheck(const CheckArgs& args);
+
+struct PlayArgs {
+  std::string content_dir;
+  std::string data_dir;
+  std::string scene = "demo";
+};
+CLI::App* AddPlayCommand(CLI::App& app, PlayArgs& args);
+int RunPlay(const PlayArgs& args);
+
+}  // namespace lumi::app

@@ -1,0 +1,31 @@
+// lumi: the game and its tools, one executable with subcommands.
+//   lumi play          the game in a window
+//   lumi sim ...       the game headless, scripted, for tests and tools
+//   lumi check         every content file read strictly; all faults listed
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+#include <cstdio>
+
+#include "app/commands.h"
+
+int main(int argc, char** argv) {
+  CLI::App app{"Lumi: a runner game of gates, outfits and rivals"};
+  app.require_subcommand(0, 1);
+  lumi::app::SimArgs sim;
+  lumi::app::CheckArgs check;
+  lumi::app::PlayArgs play;
+  CLI::App* play_cmd = lumi::app::AddPlayCommand(app, play);
+  CLI::App* sim_cmd = lumi::app::AddSimCommand(app, sim);
+  CLI::App* check_cmd = lumi::app::AddCheckCommand(app, check);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    int code = app.exit(e);
+    return code == 0 ? 0 : 2;
+  }
+  if (*sim_cmd) return lumi::app::RunSim(sim);
+  if (*check_cmd) return lumi::app::RunCheck(check);
+  (void)play_cmd;
+  return lumi::app::RunPlay(play);
+}

@@ -1,0 +1,150 @@
+#include "demo/demo_widgets.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/world.h"
+
+namespace lumi::demo {
+
+LUMI_REGISTER_COMPONENT(DemoRunnerWidget)
+LUMI_REGISTER_COMPONENT(DemoTriggerWidget)
+LUMI_REGISTER_COMPONENT(DemoSpinnerWidget)
+LUMI_REGISTER_COMPONENT(DemoPulseWidget)
+LUMI_REGISTER_COMPONENT(DemoTimingWidget)
+
+// ----------------------------------------------------------------- runner --
+
+void DemoRunnerWidget::Operations(OperationTable<DemoRunnerWidget>& ops) {
+  ops.Add("StartRun", &DemoRunnerWidget::StartRun);
+  ops.Add("SetSpeed", &DemoRunnerWidget::SetSpeed);
+}
+
+void DemoRunnerWidget::OnFirstFrame() {
+  cumulative_.assign(waypoints.size(), 0.0f);
+  for (std::size_t i = 1; i < waypoints.size(); ++i) {
+    cumulative_[i] = cumulative_[i - 1] + glm::distance(waypoints[i - 1], waypoints[i]);
+  }
+  total_length_ = cumulative_.empty() ? 0.0f : cumulative_.back();
+  if (autorun) started_run_ = true;
+  Place();
+}
+
+void DemoRunnerWidget::StartRun() {
+  if (started_run_) return;
+  started_run_ = true;
+  Log::Info("Runner {} starts", gameObject().name());
+}
+
+void DemoRunnerWidget::Tick() {
+  if (!started_run_ || waypoints.size() < 2) return;
+  const Input& input = world().input();
+  bool moving = autorun;
+  for (const Touch& t : input.touches()) {
+    if (t.claimed_by_ui) continue;
+    if (followed_finger_ < 0 && t.phase == TouchPhase::began && t.finger_id == 0) {
+      followed_finger_ = t.finger_id;
+      last_finger_x_ = t.position.x;
+    }
+    if (t.finger_id != followed_finger_) continue;
+    if (t.phase == TouchPhase::ended || t.phase == TouchPhase::cancelled) {
+      followed_finger_ = -1;
+      continue;
+    }
+    moving = true;
+    lateral_ = std::clamp(lateral_ + (t.position.x - last_finger_x_) * steer_world_per_pixel, -corridor_half_width,
+                          corridor_half_width);
+    last_finger_x_ = t.position.x;
+  }
+  if (moving && !finished()) {
+    distance_ = std::min(total_length_, distance_ + speed * world().time().FrameTime());
+    if (finished() && !finish_logged_) {
+      finish_logged_ = true;
+      Log::Info("Runner {} reached the end of the path", gameObject().name());
+    }
+  }
+  Place();
+}
+
+void DemoRunnerWidget::Place() {
+  if (waypoints.empty()) return;
+  if (waypoints.size() == 1 || total_length_ <= 0) {
+    transform().SetPosition(waypoints.front());
+    return;
+  }
+  auto it = std::upper_bound(cumulative_.begin(), cumulative_.end(), distance_);
+  std::size_t seg = std::size_t(std::clamp<long>(long(it - cumulative_.begin()) - 1, 0, long(waypoints.size()) - 2));
+  glm::vec3 a = waypoints[seg], b = waypoints[seg + 1];
+  float len = cumulative_[seg + 1] - cumulative_[seg];
+  float t = len > 0 ? (distance_ - cumulative_[seg]) / len : 0.0f;
+  glm::vec3 forward = glm::normalize(b - a);
+  glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), forward));
+  transform().SetPosition(a + (b - a) * std::clamp(t, 0.0f, 1.0f) + right * lateral_);
+  transform().SetRotation(LookRotation(forward));
+}
+
+// ---------------------------------------------------------------- trigger --
+
+void DemoTriggerWidget::OnTriggerEnter(Collider& other) {
+  if (fired_) return;
+  fired_ = true;
+  GameObject& body = other.body_object();
+  Log::Info("Trigger {} entered by {} ({})", label.empty() ? gameObject().name() : label, body.name(), body.tag());
+  // One-shot: switch the volume off so it never reports again.
+  if (auto* c = GetComponent<Collider>()) c->SetEnabled(false);
+}
+
+// --------------------------------------------------------------- spinner --
+
+void DemoSpinnerWidget::Tick() {
+  float angle = degrees_per_second * world().time().FrameTime();
+  transform().SetLocalRotation(transform().local_rotation() * EulerDegrees({0, angle, 0}));
+}
+
+// ----------------------------------------------------------------- pulse --
+
+void DemoPulseWidget::OnEnable() { StartRoutine(PulseRoutine()); }
+
+Routine DemoPulseWidget::PulseRoutine() {
+  glm::vec3 base = transform().local_position();
+  for (;;) {
+    ++beats_;
+    transform().SetLocalPosition(base + glm::vec3(0, (beats_ % 2) ? height : 0.0f, 0));
+    co_await WaitSeconds(period);
+  }
+}
+
+// ---------------------------------------------------------------- timing --
+
+void DemoTimingWidget::Operations(OperationTable<DemoTimingWidget>& ops) {
+  ops.Add("StartSlowMotion", &DemoTimingWidget::StartSlowMotion);
+  ops.Add("EndSlowMotion", &DemoTimingWidget::EndSlowMotion);
+}
+
+void DemoTimingWidget::StartSlowMotion() {
+  world().time().SetTimeScale(0.0001);
+  Log::Info("Slow motion on");
+  StartRoutine(GameClockRoutine());
+  StartRoutine(RealTimeRoutine());
+}
+
+void DemoTimingWidget::EndSlowMotion() {
+  world().time().SetTimeScale(1.0);
+  Log::Info("Slow motion off");
+}
+
+Routine DemoTimingWidget::GameClockRoutine() {
+  co_await WaitSeconds(1.0);
+  Log::Info("Game-clock second passed");
+}
+
+Routine DemoTimingWidget::RealTimeRoutine() {
+  co_await WaitRealSeconds(real_seconds);
+  Log::Info("Real-time wait of {} s passed", real_seconds);
+}
+
+}  // namespace lumi::demo

@@ -1,0 +1,136 @@
+// The demo scene's pieces: a runner that follows a path while a finger is
+// down, trigger volumes that report the runner once, spinning props and a
+// timing check of slow motion against real time. They show the engine at
+// work without any of the game's own systems.
+#pragma once
+
+#include <glm/vec3.hpp>
+
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/physics.h"
+
+namespace lumi::demo {
+
+// Runs along `waypoints` (straight segments) at `speed` while finger 0 is
+// down, or always when `autorun` is set; the finger's sideways movement
+// shifts it within ±`corridor_half_width`.
+//   "waypoints": [[0,0,0], [0,0,20], ...], "speed": 4, "autorun": false,
+//   "steer_world_per_pixel": 0.01, "corridor_half_width": 1.2
+class DemoRunnerWidget : public Component {
+  LUMI_COMPONENT(DemoRunnerWidget)
+ public:
+  std::vector<glm::vec3> waypoints;
+  float speed = 4.0f;
+  bool autorun = false;
+  float steer_world_per_pixel = 0.01f;
+  float corridor_half_width = 1.2f;
+
+  template <class V>
+  void Fields(V& v) {
+    v("waypoints", waypoints, kFieldRequired);
+    v("speed", speed);
+    v("autorun", autorun);
+    v("steer_world_per_pixel", steer_world_per_pixel);
+    v("corridor_half_width", corridor_half_width);
+  }
+  static void Operations(OperationTable<DemoRunnerWidget>& ops);
+
+  void OnFirstFrame() override;
+  void Tick() override;
+  // Allows the runner to move; before it, a finger does nothing.
+  void StartRun();
+  void SetSpeed(float new_speed) { speed = new_speed; }
+
+  float distance() const { return distance_; }
+  float lateral() const { return lateral_; }
+  float path_length() const { return total_length_; }
+  bool finished() const { return distance_ >= total_length_; }
+
+ private:
+  void Place();
+  bool started_run_ = false;
+  bool finish_logged_ = false;
+  float distance_ = 0;
+  float lateral_ = 0;
+  float total_length_ = 0;
+  int followed_finger_ = -1;
+  float last_finger_x_ = 0;
+  std::vector<float> cumulative_;
+};
+
+// Logs the first body that enters it, then switches its collider off.
+//   "label": "gate 3"
+class DemoTriggerWidget : public Component {
+  LUMI_COMPONENT(DemoTriggerWidget)
+ public:
+  std::string label;
+  template <class V>
+  void Fields(V& v) {
+    v("label", label);
+  }
+  void OnTriggerEnter(Collider& other) override;
+  bool fired() const { return fired_; }
+
+ private:
+  bool fired_ = false;
+};
+
+// Turns its object about the up axis; the props that make a track lively.
+//   "degrees_per_second": 90
+class DemoSpinnerWidget : public Component {
+  LUMI_COMPONENT(DemoSpinnerWidget)
+ public:
+  float degrees_per_second = 90.0f;
+  template <class V>
+  void Fields(V& v) {
+    v("degrees_per_second", degrees_per_second);
+  }
+  void Tick() override;
+};
+
+// Bobs its object up and down from a routine that waits between beats.
+//   "period": 0.5, "height": 0.2
+class DemoPulseWidget : public Component {
+  LUMI_COMPONENT(DemoPulseWidget)
+ public:
+  float period = 0.5f;
+  float height = 0.2f;
+  template <class V>
+  void Fields(V& v) {
+    v("period", period);
+    v("height", height);
+  }
+  void OnEnable() override;
+  int beats() const { return beats_; }
+
+ private:
+  Routine PulseRoutine();
+  int beats_ = 0;
+};
+
+// Slow motion against real time: "StartSlowMotion" sets the time scale to
+// 0.0001 and starts a routine waiting one second of game clock beside one
+// waiting `real_seconds` of real time; only the second finishes in a
+// sensible time.
+//   "real_seconds": 2
+class DemoTimingWidget : public Component {
+  LUMI_COMPONENT(DemoTimingWidget)
+ public:
+  float real_seconds = 2.0f;
+  template <class V>
+  void Fields(V& v) {
+    v("real_seconds", real_seconds);
+  }
+  static void Operations(OperationTable<DemoTimingWidget>& ops);
+  void StartSlowMotion();
+  void EndSlowMotion();
+
+ private:
+  Routine GameClockRoutine();
+  Routine RealTimeRoutine();
+};
+
+}  // namespace lumi::demo

@@ -1,0 +1,256 @@
+#include "frontend/simulation.h"
+
+#include <fmt/format.h>
+
+#include <chrono>
+
+#include "frontend/scene_dump.h"
+#include "platform/content.h"
+#include "platform/log.h"
+#include "platform/test_hooks.h"
+#include "platform/world.h"
+
+namespace lumi {
+
+namespace {
+constexpr std::int64_t kFrameTicks = Time::kTicksPerSecond / 60;
+}
+
+Simulation::Simulation(SimOptions options) : options_(std::move(options)) {}
+
+Simulation::~Simulation() {
+  if (log_observer_) Log::RemoveObserver(log_observer_);
+  world_.reset();
+  Log::SetPrefix({});
+  Log::SetFile("");
+}
+
+bool Simulation::Start(std::string& error) {
+  WorldOptions wo;
+  wo.content_dir = options_.content_dir;
+  wo.data_dir = options_.data_dir;
+  wo.seed = options_.seed;
+  world_ = std::make_unique<World>(wo);
+  World& world = *world_;
+  if (!world.content().Exists()) {
+    error = fmt::format("no content folder at {}", world.content().root());
+    return false;
+  }
+  std::string storage_error;
+  if (!world.storage().Prepare(storage_error)) {
+    error = storage_error;
+    return false;
+  }
+  if (options_.has_now) world.time().FixDeviceClock(options_.now_ticks);
+  world.input().SetScreenSize(options_.screen_width, options_.screen_height);
+
+  if (!options_.script_path.empty()) {
+    std::string text, read_error;
+    if (!world.storage().ops().ReadAll(options_.script_path, text, read_error)) {
+      error = fmt::format("cannot read the script {}: {}", options_.script_path, read_error);
+      return false;
+    }
+    std::vector<FieldError> errors;
+    if (!SimScript::Parse(text, options_.script_path, script_, errors)) {
+      error = "the script has faults:";
+      for (const auto& e : errors) error += "\n  " + e.ToString();
+      return false;
+    }
+  }
+  if (!world.IsSceneRegistered(options_.scene)) {
+    error = fmt::format("no scene \"{}\" (scenes are the files of {}/scenes)", options_.scene, world.content().root());
+    return false;
+  }
+
+  Log::SetStream(options_.log_to_stdout ? LogStream::standard_output : LogStream::none);
+  Log::SetFile(world.storage().PathOf("lumi.log"));
+  World* w = world_.get();
+  Log::SetPrefix([w] { return fmt::format("[{:6d} {:9.3f}] ", w->time().FrameCount(), w->time().GameClock()); });
+  log_observer_ = Log::AddObserver([this](std::string_view line) {
+    if (waiting_ && next_step_ < script_.steps.size() && script_.steps[next_step_].kind == SimStep::Kind::wait_log &&
+        line.find(script_.steps[next_step_].text) != std::string_view::npos) {
+      log_seen_ = true;
+    }
+  });
+
+  std::vector<FieldError> errors;
+  if (!world.LoadSceneNow(options_.scene, LoadSceneMode::replace, &errors)) {
+    error = fmt::format("the scene \"{}\" cannot be loaded:", options_.scene);
+    for (const auto& e : errors) error += "\n  " + e.ToString();
+    return false;
+  }
+  return true;
+}
+
+bool Simulation::script_done() const { return next_step_ >= script_.steps.size(); }
+
+bool Simulation::Act(const SimStep& step) {
+  World& world = *world_;
+  Input& input = world.input();
+  std::string error;
+  switch (step.kind) {
+    case SimStep::Kind::touch: {
+      glm::vec2 p = step.position;
+      if (step.normalised) p *= input.ScreenSize();
+      switch (step.phase) {
+        case SimStep::Phase::down: input.FingerDown(step.finger, p); break;
+        case SimStep::Phase::move: input.FingerMove(step.finger, p); break;
+        case SimStep::Phase::up:
+          if (step.has_position) {
+            input.FingerUp(step.finger, p);
+          } else {
+            const Touch* t = input.FindTouch(step.finger);
+            input.FingerUp(step.finger, t ? t->position : glm::vec2(0));
+          }
+          break;
+        case SimStep::Phase::cancel: input.FingerCancel(step.finger); break;
+      }
+      return true;
+    }
+    case SimStep::Kind::call:
+      if (!world.Call(step.path, step.operation, step.argument, error)) {
+        failure_ = error;
+        return false;
+      }
+      return true;
+    case SimStep::Kind::press:
+      if (!world.Service<TestHooks>().Press(step.path, error)) {
+        failure_ = error;
+        return false;
+      }
+      return true;
+    case SimStep::Kind::hook:
+      if (!world.Service<TestHooks>().Run(step.operation, step.argument, error)) {
+        failure_ = error;
+        return false;
+      }
+      return true;
+    case SimStep::Kind::log:
+      Log::Write(step.text);
+      return true;
+    default:
+      return true;
+  }
+}
+
+void Simulation::RunScript() {
+  World& world = *world_;
+  const Time& time = world.time();
+  while (next_step_ < script_.steps.size() && failure_.empty()) {
+    const SimStep& step = script_.steps[next_step_];
+    if (waiting_) {
+      bool over = false;
+      switch (step.kind) {
+        case SimStep::Kind::wait_frames: over = time.FrameCount() >= wait_until_; break;
+        case SimStep::Kind::wait_seconds: over = time.GameTicks() >= wait_until_; break;
+        case SimStep::Kind::wait_real_seconds: over = time.RealTicks() >= wait_until_; break;
+        case SimStep::Kind::wait_log:
+          over = log_seen_;
+          if (!over && time.RealTicks() >= wait_until_) {
+            failure_ = fmt::format("step {}: no log line with \"{}\" within {} s", next_step_ + 1, step.text,
+                                   step.timeout_seconds);
+            return;
+          }
+          break;
+        default: over = true;
+      }
+      if (!over) return;
+      waiting_ = false;
+      ++next_step_;
+      continue;
+    }
+    switch (step.kind) {
+      case SimStep::Kind::wait_frames:
+        waiting_ = true;
+        wait_until_ = time.FrameCount() + std::int64_t(step.amount);
+        break;
+      case SimStep::Kind::wait_seconds:
+        waiting_ = true;
+        wait_until_ = time.GameTicks() + Time::SecondsToTicks(step.amount);
+        break;
+      case SimStep::Kind::wait_real_seconds:
+        waiting_ = true;
+        wait_until_ = time.RealTicks() + Time::SecondsToTicks(step.amount);
+        break;
+      case SimStep::Kind::wait_log:
+        waiting_ = true;
+        log_seen_ = false;
+        wait_until_ = time.RealTicks() + Time::SecondsToTicks(step.timeout_seconds);
+        break;
+      default:
+        if (!Act(step)) {
+          failure_ = fmt::format("step {}: {}", next_step_ + 1, failure_);
+          return;
+        }
+        ++next_step_;
+        continue;
+    }
+    // A wait that is already over (zero frames) ends at once.
+    continue;
+  }
+}
+
+void Simulation::StepFrame() {
+  RunScript();
+  auto start = std::chrono::steady_clock::now();
+  world_->StepFrame(kFrameTicks);
+  wall_us_ += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+}
+
+int Simulation::Run() {
+  std::int64_t limit = options_.frames;
+  if (limit < 0 && options_.seconds >= 0) limit = std::int64_t(options_.seconds * 60.0 + 0.5);
+  bool until_script = limit < 0 && !script_.steps.empty();
+  if (limit < 0 && !until_script) limit = 600;
+  std::int64_t frames = 0;
+  while (failure_.empty()) {
+    if (until_script) {
+      RunScript();
+      if (script_done()) break;
+      if (frames >= options_.max_frames) {
+        failure_ = fmt::format("the script did not finish within {} frames", options_.max_frames);
+        break;
+      }
+    } else if (frames >= limit) {
+      break;
+    }
+    StepFrame();
+    ++frames;
+  }
+  if (until_script && failure_.empty()) {
+    // Let the last actions of the script take effect.
+    StepFrame();
+  }
+  Log::Flush();
+  if (!options_.dump_path.empty()) {
+    std::string error;
+    if (!world_->storage().ops().WriteAtomic(options_.dump_path, DumpWorld(*world_), error)) {
+      fmt::print(stderr, "lumi sim: cannot write the dump: {}\n", error);
+      return 1;
+    }
+  }
+  if (options_.stats) fmt::print(stderr, "{}", StatsText());
+  if (!failure_.empty()) {
+    fmt::print(stderr, "lumi sim: script {}\n", failure_);
+    return 1;
+  }
+  return 0;
+}
+
+std::string Simulation::StatsText() const {
+  const FrameStats& s = world_->stats();
+  std::string out;
+  double frames = double(std::max<std::int64_t>(1, s.frames));
+  double per_frame = wall_us_ / frames;
+  double speed = per_frame > 0 ? (1e6 / 60.0) / per_frame : 0;
+  out += fmt::format("frames {}, game clock {:.3f} s, wall {:.1f} ms: {:.2f} us a frame, {:.0f}x real time\n",
+                     s.frames, world_->time().GameClock(), wall_us_ / 1000.0, per_frame, speed);
+  for (int i = 0; i < int(FramePhase::count); ++i) {
+    out += fmt::format("  {:<13} {:8.3f} us a frame\n", FramePhaseName(FramePhase(i)), s.total[std::size_t(i)] / frames);
+  }
+  out += fmt::format("  objects {}, ticking {}, colliders {}, routines {}\n", world_->object_count(),
+                     world_->ticking_count(), world_->physics().collider_count(), world_->routines().active_count());
+  return out;
+}
+
+}  // namespace lumi

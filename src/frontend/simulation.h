@@ -1,0 +1,72 @@
+// The headless front end: a virtual clock stepping exactly 1/60 s a frame,
+// scripted touches and calls, and the log on standard output with each line
+// prefixed by frame number and game clock, so two runs with the same seed and
+// script print the same text.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frontend/sim_script.h"
+
+namespace lumi {
+
+class World;
+
+struct SimOptions {
+  std::string content_dir;
+  std::string data_dir;
+  std::string scene = "_index";
+  std::string script_path;
+  std::string dump_path;
+  std::uint64_t seed = 1;
+  bool has_now = false;
+  std::int64_t now_ticks = 0;
+  std::int64_t frames = -1;    // run exactly this many frames
+  double seconds = -1;         // or this many seconds of frames
+  std::int64_t max_frames = 2'000'000;
+  bool stats = false;
+  int screen_width = 1080;
+  int screen_height = 1920;
+  bool log_to_stdout = true;
+};
+
+class Simulation {
+ public:
+  explicit Simulation(SimOptions options);
+  ~Simulation();
+  Simulation(const Simulation&) = delete;
+  Simulation& operator=(const Simulation&) = delete;
+
+  // Prepares the data folder, reads the script and loads the first scene;
+  // false with a message when the input is bad.
+  bool Start(std::string& error);
+  // Runs to the end; returns the exit code (0 done, 1 a script step failed).
+  int Run();
+  // One frame: the script's actions due now, then the world's frame.
+  void StepFrame();
+  bool script_done() const;
+  const std::string& failure() const { return failure_; }
+  World& world() { return *world_; }
+  // The text of --stats: time per phase and speed against real time.
+  std::string StatsText() const;
+
+ private:
+  void RunScript();
+  bool Act(const SimStep& step);
+
+  SimOptions options_;
+  std::unique_ptr<World> world_;
+  SimScript script_;
+  std::size_t next_step_ = 0;
+  bool waiting_ = false;
+  std::int64_t wait_until_ = 0;
+  bool log_seen_ = false;
+  int log_observer_ = 0;
+  std::string failure_;
+  double wall_us_ = 0;
+};
+
+}  // namespace lumi

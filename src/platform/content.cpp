@@ -1,0 +1,601 @@
+#include "platform/content.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <unordered_map>
+
+#include "platform/game_object.h"
+#include "platform/json_document.h"
+#include "platform/log.h"
+#include "platform/world.h"
+
+namespace lumi {
+
+using Json = nlohmann::json;
+namespace fs = std::filesystem;
+
+struct Content::FileContext {
+  std::string file;
+  bool is_template = false;
+  GameObject* template_root = nullptr;
+  std::vector<GameObject*>* roots = nullptr;
+  std::vector<FieldReader::PendingRef> refs;
+  std::vector<FieldError>* errors = nullptr;
+  std::vector<Component*> components;
+
+  void Error(const std::string& pointer, std::string message) {
+    errors->push_back({file, pointer, std::move(message)});
+  }
+};
+
+namespace {
+
+std::string EscapeKey(std::string_view key) {
+  std::string out;
+  for (char c : key) {
+    if (c == '~') {
+      out += "~0";
+    } else if (c == '/') {
+      out += "~1";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+void ListJsonFiles(const fs::path& dir, std::vector<std::string>& out) {
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) return;
+  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
+    fs::path rel = fs::relative(it->path(), dir, ec);
+    std::string name = rel.replace_extension().generic_string();
+    out.push_back(name);
+  }
+  std::sort(out.begin(), out.end());
+}
+
+bool ReadVec3(const Json& j, glm::vec3& v) {
+  if (j.is_number()) {
+    v = glm::vec3(j.get<float>());
+    return true;
+  }
+  if (!j.is_array() || j.size() != 3) return false;
+  for (std::size_t i = 0; i < 3; ++i) {
+    if (!j[i].is_number()) return false;
+    v[int(i)] = j[i].get<float>();
+  }
+  return true;
+}
+
+}  // namespace
+
+Content::Content(World& world, std::string root) : world_(world), root_(std::move(root)) { Scan(); }
+
+Content::~Content() {
+  for (auto& [name, proto] : prototypes_) delete proto;
+}
+
+void Content::Scan() {
+  ListJsonFiles(fs::path(root_) / "scenes", scene_names_);
+  ListJsonFiles(fs::path(root_) / "templates", template_names_);
+  ListJsonFiles(fs::path(root_) / "data", asset_names_);
+}
+
+bool Content::Exists() const {
+  std::error_code ec;
+  return fs::is_directory(fs::path(root_) / "scenes", ec);
+}
+
+bool Content::HasScene(std::string_view name) const {
+  return std::binary_search(scene_names_.begin(), scene_names_.end(), name);
+}
+
+bool Content::HasTemplate(std::string_view name) {
+  return std::binary_search(template_names_.begin(), template_names_.end(), name);
+}
+
+std::string Content::ScenePath(std::string_view name) const { return fmt::format("{}/scenes/{}.json", root_, name); }
+std::string Content::TemplatePath(std::string_view name) const {
+  return fmt::format("{}/templates/{}.json", root_, name);
+}
+std::string Content::AssetPath(std::string_view name) const { return fmt::format("{}/data/{}.json", root_, name); }
+
+bool Content::ReadFile(const std::string& path, std::string& text, std::string& error) const {
+  return world_.storage().ops().ReadAll(path, text, error);
+}
+
+// ------------------------------------------------------------- objects --
+
+void Content::ApplyObjectKeys(const void* spec_ptr, const std::string& pointer, FileContext& ctx, GameObject& object,
+                              bool is_instance) {
+  const Json& spec = *static_cast<const Json*>(spec_ptr);
+  for (auto it = spec.begin(); it != spec.end(); ++it) {
+    const std::string& key = it.key();
+    const Json& v = it.value();
+    std::string p = pointer + "/" + EscapeKey(key);
+    if (key.rfind("//", 0) == 0) continue;
+    if (key == "name") {
+      if (v.is_string()) {
+        object.SetName(v.get<std::string>());
+      } else {
+        ctx.Error(p, "expected a string");
+      }
+    } else if (key == "tag") {
+      if (v.is_string()) {
+        object.SetTag(v.get<std::string>());
+      } else {
+        ctx.Error(p, "expected a string");
+      }
+    } else if (key == "layer") {
+      int layer = -1;
+      if (v.is_string()) {
+        layer = LayerFromName(v.get_ref<const std::string&>());
+      } else if (v.is_number_integer()) {
+        layer = v.get<int>();
+      }
+      if (layer < 0 || layer > 31) {
+        ctx.Error(p, "expected a layer name or a number 0..31");
+      } else {
+        object.SetLayer(layer);
+      }
+    } else if (key == "active") {
+      if (v.is_boolean()) {
+        object.active_self_ = v.get<bool>();
+      } else {
+        ctx.Error(p, "expected a bool");
+      }
+    } else if (key == "position") {
+      glm::vec3 pos;
+      if (ReadVec3(v, pos)) {
+        object.transform().SetLocalPosition(pos);
+      } else {
+        ctx.Error(p, "expected [x, y, z]");
+      }
+    } else if (key == "rotation") {
+      bool ok = false;
+      if (v.is_array() && v.size() == 3) {
+        glm::vec3 e;
+        ok = ReadVec3(v, e);
+        if (ok) object.transform().SetLocalRotation(EulerDegrees(e));
+      } else if (v.is_array() && v.size() == 4 && std::all_of(v.begin(), v.end(), [](const Json& x) {
+                   return x.is_number();
+                 })) {
+        object.transform().SetLocalRotation(glm::quat(v[3].get<float>(), v[0].get<float>(), v[1].get<float>(),
+                                                      v[2].get<float>()));
+        ok = true;
+      }
+      if (!ok) ctx.Error(p, "expected angles [x, y, z] in degrees or a quaternion [x, y, z, w]");
+    } else if (key == "scale") {
+      glm::vec3 s;
+      if (ReadVec3(v, s)) {
+        object.transform().SetLocalScale(s);
+      } else {
+        ctx.Error(p, "expected [x, y, z] or one number");
+      }
+    } else if (key == "components" || key == "children") {
+      if (!v.is_array()) ctx.Error(p, "expected a list");
+    } else if (is_instance && (key == "template" || key == "set")) {
+      // read by the caller
+    } else {
+      ctx.Error(p, "unknown key");
+    }
+  }
+}
+
+bool Content::ReadComponent(const void* spec_ptr, const std::string& pointer, FileContext& ctx, GameObject& object) {
+  const Json& spec = *static_cast<const Json*>(spec_ptr);
+  if (!spec.is_object()) {
+    ctx.Error(pointer, "expected a component object");
+    return false;
+  }
+  auto t = spec.find("type");
+  if (t == spec.end() || !t->is_string()) {
+    ctx.Error(pointer + "/type", "missing component type");
+    return false;
+  }
+  const ComponentType* type = ComponentTypes::Find(t->get_ref<const std::string&>());
+  if (!type) {
+    ctx.Error(pointer + "/type", fmt::format("unknown component type \"{}\"", t->get<std::string>()));
+    return false;
+  }
+  Component& c = object.AddComponent(*type);
+  ctx.components.push_back(&c);
+  FieldReader reader(&spec, FieldReader::Mode::strict, ctx.file, pointer);
+  reader.SetResolver(this);
+  reader.ReadObject([&](FieldReader& r) {
+    std::string type_name;
+    r("type", type_name);
+    bool enabled = true;
+    r("enabled", enabled);
+    c.SetEnabled(enabled);
+    c.VisitFields(r);
+  });
+  for (const auto& e : reader.errors()) ctx.errors->push_back(e);
+  for (auto& ref : reader.pending_refs()) ctx.refs.push_back(std::move(ref));
+  return true;
+}
+
+void Content::ApplyOverrides(const void* set_ptr, const std::string& pointer, FileContext& ctx,
+                             GameObject& instance) {
+  const Json& set = *static_cast<const Json*>(set_ptr);
+  if (!set.is_object()) {
+    ctx.Error(pointer, "expected an object of overrides");
+    return;
+  }
+  for (auto it = set.begin(); it != set.end(); ++it) {
+    const std::string& key = it.key();
+    if (key.rfind("//", 0) == 0) continue;
+    std::string p = pointer + "/" + EscapeKey(key);
+    std::size_t slash = key.rfind('/');
+    std::string prefix = slash == std::string::npos ? std::string() : key.substr(0, slash);
+    std::string last = slash == std::string::npos ? key : key.substr(slash + 1);
+    const ComponentType* type = ComponentTypes::Find(last);
+    GameObject* target = type ? instance.FindChild(prefix) : nullptr;
+    Component* component = nullptr;
+    if (target) {
+      for (const auto& c : target->components()) {
+        if (&c->Type() == type) {
+          component = c.get();
+          break;
+        }
+      }
+    }
+    if (component) {
+      FieldReader reader(&it.value(), FieldReader::Mode::strict, ctx.file, p);
+      reader.SetResolver(this);
+      reader.SetPartial(true);
+      reader.ReadObject([&](FieldReader& r) {
+        bool enabled = component->enabled();
+        r("enabled", enabled);
+        component->SetEnabled(enabled);
+        component->VisitFields(r);
+      });
+      for (const auto& e : reader.errors()) ctx.errors->push_back(e);
+      for (auto& ref : reader.pending_refs()) ctx.refs.push_back(std::move(ref));
+      continue;
+    }
+    GameObject* object = instance.FindChild(key);
+    if (!object) {
+      ctx.Error(p, type ? fmt::format("no {} at \"{}\" in the template", last, prefix)
+                        : fmt::format("no object \"{}\" in the template", key));
+      continue;
+    }
+    if (!it.value().is_object()) {
+      ctx.Error(p, "expected an object of object settings");
+      continue;
+    }
+    for (const char* forbidden : {"components", "children"}) {
+      if (it.value().contains(forbidden)) ctx.Error(p + "/" + forbidden, "not allowed in an override");
+    }
+    ApplyObjectKeys(&it.value(), p, ctx, *object, false);
+  }
+}
+
+GameObject* Content::BuildObject(const void* spec_ptr, const std::string& pointer, FileContext& ctx,
+                                 GameObject* parent) {
+  const Json& spec = *static_cast<const Json*>(spec_ptr);
+  if (!spec.is_object()) {
+    ctx.Error(pointer, "expected an object");
+    return nullptr;
+  }
+  GameObject* object = nullptr;
+  auto t = spec.find("template");
+  bool is_instance = t != spec.end();
+  if (is_instance) {
+    if (!t->is_string()) {
+      ctx.Error(pointer + "/template", "expected a template name");
+      return nullptr;
+    }
+    const std::string& name = t->get_ref<const std::string&>();
+    std::vector<FieldError> errors;
+    GameObject* prototype = Prototype(name, &errors);
+    if (!prototype) {
+      ctx.Error(pointer + "/template", fmt::format("template \"{}\" cannot be made", name));
+      return nullptr;
+    }
+    object = world_.CloneDormant(*prototype);
+  } else {
+    object = new GameObject(world_, "GameObject");
+  }
+  if (parent) {
+    object->parent_ = parent;
+    parent->children_.push_back(object);
+  }
+  if (ctx.is_template && !ctx.template_root) ctx.template_root = object;
+  ApplyObjectKeys(&spec, pointer, ctx, *object, is_instance);
+  if (auto c = spec.find("components"); c != spec.end() && c->is_array()) {
+    for (std::size_t i = 0; i < c->size(); ++i) {
+      ReadComponent(&(*c)[i], fmt::format("{}/components/{}", pointer, i), ctx, *object);
+    }
+  }
+  if (auto c = spec.find("children"); c != spec.end() && c->is_array()) {
+    for (std::size_t i = 0; i < c->size(); ++i) BuildObject(&(*c)[i], fmt::format("{}/children/{}", pointer, i), ctx, object);
+  }
+  if (is_instance) {
+    // The instance's own components count for event-list checks too.
+    std::vector<GameObject*> stack{object};
+    while (!stack.empty()) {
+      GameObject* o = stack.back();
+      stack.pop_back();
+      for (const auto& c : o->components()) {
+        if (std::find(ctx.components.begin(), ctx.components.end(), c.get()) == ctx.components.end()) {
+          ctx.components.push_back(c.get());
+        }
+      }
+      for (GameObject* ch : o->children()) stack.push_back(ch);
+    }
+    if (auto s = spec.find("set"); s != spec.end()) ApplyOverrides(&*s, pointer + "/set", ctx, *object);
+  }
+  return object;
+}
+
+void Content::ResolveRefs(FileContext& ctx) {
+  std::unordered_map<const RefBase*, std::string> pointer_of;
+  for (const auto& pending : ctx.refs) {
+    pointer_of[pending.ref] = pending.pointer;
+    GameObject* target = nullptr;
+    if (ctx.is_template) {
+      if (ctx.template_root) target = ctx.template_root->FindChild(pending.path);
+    } else if (ctx.roots) {
+      std::string_view path = pending.path;
+      std::size_t slash = path.find('/');
+      std::string_view first = path.substr(0, slash);
+      std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+      for (GameObject* root : *ctx.roots) {
+        if (root->name() == first) {
+          target = root->FindChild(rest);
+          if (target) break;
+        }
+      }
+    }
+    if (!target) {
+      ctx.Error(pending.pointer, fmt::format("no object \"{}\"", pending.path));
+      continue;
+    }
+    if (!pending.ref->BindOn(target)) {
+      ctx.Error(pending.pointer, fmt::format("object \"{}\" has no {}", pending.path, pending.ref->TypeName()));
+    }
+  }
+  // Every event list entry must name an operation its target offers.
+  for (Component* c : ctx.components) {
+    RefVisitor check([](RefBase&) {}, [&](EventCall& call) {
+      auto it = pointer_of.find(&call.target);
+      std::string where = it != pointer_of.end() ? it->second.substr(0, it->second.rfind('/'))
+                                                 : fmt::format("({} on {})", c->Type().name, c->gameObject().Path());
+      GameObject* target = call.target.get();
+      if (!target) return;  // reported above
+      const Operation* op = nullptr;
+      for (const auto& tc : target->components()) {
+        if ((op = tc->Type().FindOperation(call.operation))) break;
+      }
+      std::string why;
+      if (!op) {
+        ctx.Error(where, fmt::format("no operation \"{}\" on \"{}\"", call.operation, target->name()));
+      } else if (!op->Accepts(call.argument, why)) {
+        ctx.Error(where, fmt::format("operation \"{}\" {}", call.operation, why));
+      }
+    });
+    c->VisitFields(check);
+  }
+}
+
+GameObject* Content::Prototype(std::string_view name, std::vector<FieldError>* errors) {
+  if (auto it = prototypes_.find(name); it != prototypes_.end()) return it->second;
+  if (auto it = prototype_errors_.find(name); it != prototype_errors_.end()) {
+    if (errors) errors->insert(errors->end(), it->second.begin(), it->second.end());
+    return nullptr;
+  }
+  std::string file = TemplatePath(name);
+  std::vector<FieldError> found;
+  if (!HasTemplate(name)) {
+    found.push_back({file, "", "no such template"});
+    if (errors) errors->insert(errors->end(), found.begin(), found.end());
+    return nullptr;  // not cached: content may be added by tools
+  }
+  if (building_.count(name)) {
+    found.push_back({file, "", "the template contains itself"});
+    if (errors) errors->insert(errors->end(), found.begin(), found.end());
+    return nullptr;
+  }
+  building_.emplace(name);
+  std::string text, read_error;
+  GameObject* root = nullptr;
+  if (!ReadFile(file, text, read_error)) {
+    found.push_back({file, "", fmt::format("cannot read: {}", read_error)});
+  } else {
+    JsonDocument doc;
+    std::string parse_error;
+    if (!doc.Parse(text, parse_error)) {
+      found.push_back({file, "", parse_error});
+    } else {
+      FileContext ctx;
+      ctx.file = file;
+      ctx.is_template = true;
+      ctx.errors = &found;
+      root = BuildObject(doc.root(), "", ctx, nullptr);
+      if (root) {
+        const Json& spec = *static_cast<const Json*>(doc.root());
+        if (!spec.contains("name") && !spec.contains("template")) {
+          std::string base(name);
+          root->SetName(base.substr(base.rfind('/') + 1));
+        }
+        ResolveRefs(ctx);
+      }
+    }
+  }
+  building_.erase(std::string(name));
+  if (!found.empty()) {
+    delete root;
+    prototype_errors_.emplace(std::string(name), found);
+    if (errors) errors->insert(errors->end(), found.begin(), found.end());
+    return nullptr;
+  }
+  prototypes_.emplace(std::string(name), root);
+  return root;
+}
+
+// -------------------------------------------------------------- scenes --
+
+bool Content::BuildScene(std::string_view name, std::vector<GameObject*>& roots, SceneSettings& settings,
+                         std::vector<FieldError>& errors) {
+  std::string file = ScenePath(name);
+  std::string text, read_error;
+  if (!ReadFile(file, text, read_error)) {
+    errors.push_back({file, "", fmt::format("cannot read: {}", read_error)});
+    return false;
+  }
+  return BuildSceneFromText(text, file, roots, settings, errors);
+}
+
+bool Content::BuildSceneFromText(std::string_view text, const std::string& label, std::vector<GameObject*>& roots,
+                                 SceneSettings& settings, std::vector<FieldError>& errors) {
+  std::size_t first_error = errors.size();
+  JsonDocument doc;
+  std::string parse_error;
+  if (!doc.Parse(text, parse_error)) {
+    errors.push_back({label, "", parse_error});
+    return false;
+  }
+  const Json& scene = *static_cast<const Json*>(doc.root());
+  if (!scene.is_object()) {
+    errors.push_back({label, "", "a scene file is an object with \"objects\""});
+    return false;
+  }
+  FileContext ctx;
+  ctx.file = label;
+  ctx.roots = &roots;
+  ctx.errors = &errors;
+  for (auto it = scene.begin(); it != scene.end(); ++it) {
+    const std::string& key = it.key();
+    if (key == "objects") {
+      if (!it->is_array()) {
+        ctx.Error("/objects", "expected a list");
+        continue;
+      }
+      for (std::size_t i = 0; i < it->size(); ++i) {
+        GameObject* o = BuildObject(&(*it)[i], fmt::format("/objects/{}", i), ctx, nullptr);
+        if (o) roots.push_back(o);
+      }
+    } else if (key == "settings") {
+      FieldReader reader(&*it, FieldReader::Mode::strict, label, "/settings");
+      reader.SetResolver(this);
+      reader.Read(settings);
+      for (const auto& e : reader.errors()) errors.push_back(e);
+    } else if (key.rfind("//", 0) != 0) {
+      ctx.Error("/" + EscapeKey(key), "unknown key");
+    }
+  }
+  ResolveRefs(ctx);
+  return errors.size() == first_error;
+}
+
+// --------------------------------------------------------- data assets --
+
+std::shared_ptr<DataAsset> Content::FindAsset(std::string_view name, std::string& error) {
+  if (auto it = assets_.find(name); it != assets_.end()) {
+    if (!it->second) error = fmt::format("data asset \"{}\" has errors", name);
+    return it->second;
+  }
+  std::string file = AssetPath(name);
+  if (!std::binary_search(asset_names_.begin(), asset_names_.end(), name)) {
+    error = fmt::format("no data asset \"{}\"", name);
+    return nullptr;
+  }
+  if (building_.count(std::string("data:") + std::string(name))) {
+    error = fmt::format("data asset \"{}\" refers to itself", name);
+    return nullptr;
+  }
+  std::string key = std::string("data:") + std::string(name);
+  building_.emplace(key);
+  std::vector<FieldError> found;
+  std::shared_ptr<DataAsset> asset;
+  std::string text, read_error;
+  if (!ReadFile(file, text, read_error)) {
+    found.push_back({file, "", fmt::format("cannot read: {}", read_error)});
+  } else {
+    JsonDocument doc;
+    std::string parse_error;
+    if (!doc.Parse(text, parse_error)) {
+      found.push_back({file, "", parse_error});
+    } else if (!doc.IsObject()) {
+      found.push_back({file, "", "a data asset is an object with a \"type\""});
+    } else {
+      const Json& j = *static_cast<const Json*>(doc.root());
+      auto t = j.find("type");
+      const DataAssetType* type = (t != j.end() && t->is_string()) ? DataAssetTypes::Find(t->get<std::string>()) : nullptr;
+      if (!type) {
+        found.push_back({file, "/type", t == j.end() ? "missing data asset type" : "unknown data asset type"});
+      } else {
+        asset = type->create();
+        asset->set_asset_name(std::string(name));
+        FieldReader reader(&j, FieldReader::Mode::strict, file);
+        reader.SetResolver(this);
+        reader.ReadObject([&](FieldReader& r) {
+          std::string type_name;
+          r("type", type_name);
+          asset->VisitFields(r);
+        });
+        for (const auto& e : reader.errors()) found.push_back(e);
+        if (!reader.pending_refs().empty()) found.push_back({file, "", "data assets cannot refer to scene objects"});
+      }
+    }
+  }
+  building_.erase(key);
+  if (!found.empty()) {
+    asset.reset();
+    error = found.front().ToString();
+    if (found.size() > 1) error += fmt::format(" (and {} more)", found.size() - 1);
+    prototype_errors_.emplace(key, found);
+  }
+  assets_.emplace(std::string(name), asset);
+  return asset;
+}
+
+void Content::ReportMissingAsset(std::string_view name, const std::string& type, const std::string& error) {
+  Log::Once(fmt::format("asset:{}", name),
+            fmt::format("Data asset \"{}\" ({}) is not available: {}", name, type, error));
+}
+
+// --------------------------------------------------------------- check --
+
+std::vector<FieldError> Content::CheckAll() {
+  std::vector<FieldError> all;
+  for (const std::string& name : asset_names_) {
+    std::string error;
+    if (!FindAsset(name, error)) {
+      auto it = prototype_errors_.find(std::string("data:") + name);
+      if (it != prototype_errors_.end()) {
+        all.insert(all.end(), it->second.begin(), it->second.end());
+      } else {
+        all.push_back({AssetPath(name), "", error});
+      }
+    }
+  }
+  for (const std::string& name : template_names_) Prototype(name, &all);
+  for (const std::string& name : scene_names_) {
+    std::vector<GameObject*> roots;
+    SceneSettings settings;
+    BuildScene(name, roots, settings, all);
+    for (GameObject* r : roots) delete r;
+  }
+  // A scene naming a broken template reports it at its own place; the
+  // template's own faults are listed once above.
+  std::vector<FieldError> unique;
+  for (auto& e : all) {
+    bool seen = std::any_of(unique.begin(), unique.end(), [&](const FieldError& u) {
+      return u.file == e.file && u.pointer == e.pointer && u.message == e.message;
+    });
+    if (!seen) unique.push_back(std::move(e));
+  }
+  return unique;
+}
+
+}  // namespace lumi

@@ -1,0 +1,614 @@
+// Reading fields from parsed JSON and writing them as JSON text.
+#include <fmt/format.h>
+
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "platform/event_list.h"
+#include "platform/fields.h"
+#include "platform/json_document.h"
+#include "platform/json_text.h"
+
+namespace lumi {
+
+using Json = nlohmann::json;
+
+std::string FieldError::ToString() const {
+  if (pointer.empty()) return fmt::format("{}: {}", file, message);
+  return fmt::format("{}:{}: {}", file, pointer, message);
+}
+
+// ------------------------------------------------------------- document --
+
+struct JsonDocument::Impl {
+  Json json;
+};
+
+JsonDocument::JsonDocument() : impl_(std::make_unique<Impl>()) {}
+JsonDocument::~JsonDocument() = default;
+JsonDocument::JsonDocument(JsonDocument&&) noexcept = default;
+JsonDocument& JsonDocument::operator=(JsonDocument&&) noexcept = default;
+
+bool JsonDocument::Parse(std::string_view text, std::string& error) {
+  impl_->json = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (impl_->json.is_discarded()) {
+    // Run again with exceptions for the position of the fault.
+    try {
+      impl_->json = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+      error = fmt::format("not valid JSON ({})", e.what());
+    } catch (const std::exception& e) {
+      error = fmt::format("not valid JSON ({})", e.what());
+    }
+    if (error.empty()) error = "not valid JSON";
+    impl_->json = nullptr;
+    return false;
+  }
+  return true;
+}
+
+bool JsonDocument::IsObject() const { return impl_->json.is_object(); }
+bool JsonDocument::IsNull() const { return impl_->json.is_null(); }
+const void* JsonDocument::root() const { return &impl_->json; }
+
+const void* JsonDocument::Member(std::string_view key) const {
+  if (!impl_->json.is_object()) return nullptr;
+  auto it = impl_->json.find(key);
+  return it == impl_->json.end() ? nullptr : &*it;
+}
+
+// --------------------------------------------------------------- reader --
+
+struct FieldReader::Frame {
+  const Json* node;
+  std::string key;  // empty with is_index for list elements
+  std::size_t index = 0;
+  bool is_index = false;
+  bool is_record = false;
+  std::vector<std::string_view> visited;
+};
+
+namespace {
+
+const Json& Node(const std::vector<FieldReader::Frame>* stack);
+
+std::string EscapePointer(std::string_view key) {
+  std::string out;
+  for (char c : key) {
+    if (c == '~') {
+      out += "~0";
+    } else if (c == '/') {
+      out += "~1";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+const char* TypeText(const Json& j) {
+  switch (j.type()) {
+    case Json::value_t::null: return "null";
+    case Json::value_t::object: return "an object";
+    case Json::value_t::array: return "a list";
+    case Json::value_t::string: return "a string";
+    case Json::value_t::boolean: return "a bool";
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned: return "an integer";
+    case Json::value_t::number_float: return "a number";
+    default: return "something else";
+  }
+}
+
+bool NumberOf(const Json& j, double& out) {
+  if (!j.is_number()) return false;
+  out = j.get<double>();
+  return true;
+}
+
+bool ReadFloats(const Json& j, const char* const* names, int n, float* out) {
+  if (j.is_array()) {
+    if (int(j.size()) != n) return false;
+    for (int i = 0; i < n; ++i) {
+      double v;
+      if (!NumberOf(j[std::size_t(i)], v)) return false;
+      out[i] = float(v);
+    }
+    return true;
+  }
+  if (j.is_object()) {
+    for (int i = 0; i < n; ++i) {
+      auto it = j.find(names[i]);
+      if (it == j.end()) continue;  // keep what the field had
+      double v;
+      if (!NumberOf(*it, v)) return false;
+      out[i] = float(v);
+    }
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+FieldReader::FieldReader(const void* json, Mode mode, std::string file, std::string base_pointer)
+    : stack_(new std::vector<Frame>()), mode_(mode), file_(std::move(file)), base_pointer_(std::move(base_pointer)) {
+  stack_->push_back(Frame{static_cast<const Json*>(json)});
+}
+
+FieldReader::~FieldReader() { delete stack_; }
+
+namespace {
+const Json& Node(const std::vector<FieldReader::Frame>* stack) { return *stack->back().node; }
+}  // namespace
+
+std::string FieldReader::Pointer() const {
+  std::string p = base_pointer_;
+  for (std::size_t i = 1; i < stack_->size(); ++i) {
+    const Frame& f = (*stack_)[i];
+    p += '/';
+    if (f.is_index) {
+      p += std::to_string(f.index);
+    } else {
+      p += EscapePointer(f.key);
+    }
+  }
+  return p;
+}
+
+void FieldReader::Error(std::string message) { errors_.push_back({file_, Pointer(), std::move(message)}); }
+
+bool FieldReader::EnterKey(std::string_view name, unsigned flags) {
+  Frame& top = stack_->back();
+  const Json& node = *top.node;
+  if (!node.is_object()) return false;
+  auto it = node.find(name);
+  if (it == node.end()) {
+    if (mode_ == Mode::strict && (flags & kFieldRequired) && !partial_) {
+      errors_.push_back({file_, Pointer() + "/" + EscapePointer(name), "missing required field"});
+    }
+    return false;
+  }
+  top.visited.push_back(it.key());
+  Frame f{&*it};
+  f.key = std::string(name);
+  stack_->push_back(std::move(f));
+  return true;
+}
+
+void FieldReader::EnterIndex(std::size_t i) {
+  const Json& node = Node(stack_);
+  Frame f{&node[i]};
+  f.is_index = true;
+  f.index = i;
+  stack_->push_back(std::move(f));
+}
+
+void FieldReader::Leave() { stack_->pop_back(); }
+
+bool FieldReader::BeginList(std::size_t& n) {
+  null_taken_ = false;
+  const Json& node = Node(stack_);
+  if (node.is_array()) {
+    n = node.size();
+    return true;
+  }
+  if (node.is_null() && mode_ == Mode::lenient) {
+    null_taken_ = true;
+    notes_.push_back(Pointer());
+    return false;
+  }
+  Error(fmt::format("expected a list, found {}", TypeText(node)));
+  return false;
+}
+
+bool FieldReader::BeginRecord() {
+  null_taken_ = false;
+  Frame& top = stack_->back();
+  const Json& node = *top.node;
+  if (node.is_object()) {
+    top.is_record = true;
+    top.visited.clear();
+    return true;
+  }
+  if (node.is_null() && mode_ == Mode::lenient) {
+    null_taken_ = true;
+    notes_.push_back(Pointer());
+    return false;
+  }
+  Error(fmt::format("expected an object, found {}", TypeText(node)));
+  return false;
+}
+
+void FieldReader::EndRecord() {
+  Frame& top = stack_->back();
+  if (mode_ != Mode::strict) return;
+  const Json& node = *top.node;
+  for (auto it = node.begin(); it != node.end(); ++it) {
+    const std::string& key = it.key();
+    if (key.rfind("//", 0) == 0) continue;  // a designer's comment
+    bool seen = false;
+    for (std::string_view v : top.visited) {
+      if (v == key) {
+        seen = true;
+        break;
+      }
+    }
+    if (!seen) errors_.push_back({file_, Pointer() + "/" + EscapePointer(key), "unknown key"});
+  }
+}
+
+void FieldReader::Read(bool& v) {
+  const Json& j = Node(stack_);
+  if (j.is_boolean()) {
+    v = j.get<bool>();
+  } else {
+    Error(fmt::format("expected a bool, found {}", TypeText(j)));
+  }
+}
+
+namespace {
+template <class I>
+bool ReadInteger(const Json& j, I& v) {
+  if (j.is_number_integer() || j.is_number_unsigned()) {
+    if constexpr (std::is_signed_v<I>) {
+      if (j.is_number_unsigned() && j.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<I>::max())) {
+        return false;
+      }
+      auto x = j.get<std::int64_t>();
+      if (x < std::int64_t(std::numeric_limits<I>::min()) || x > std::int64_t(std::numeric_limits<I>::max())) {
+        return false;
+      }
+      v = I(x);
+    } else {
+      if (j.is_number_integer() && j.get<std::int64_t>() < 0) return false;
+      auto x = j.get<std::uint64_t>();
+      if (x > std::uint64_t(std::numeric_limits<I>::max())) return false;
+      v = I(x);
+    }
+    return true;
+  }
+  if (j.is_number_float()) {
+    double d = j.get<double>();
+    if (std::floor(d) != d || d < double(std::numeric_limits<I>::min()) ||
+        d > double(std::numeric_limits<I>::max())) {
+      return false;
+    }
+    v = I(d);
+    return true;
+  }
+  return false;
+}
+}  // namespace
+
+void FieldReader::Read(int& v) {
+  if (!ReadInteger(Node(stack_), v)) Error(fmt::format("expected an integer, found {}", TypeText(Node(stack_))));
+}
+void FieldReader::Read(unsigned& v) {
+  if (!ReadInteger(Node(stack_), v)) {
+    Error(fmt::format("expected a non-negative integer, found {}", TypeText(Node(stack_))));
+  }
+}
+void FieldReader::Read(std::int64_t& v) {
+  if (!ReadInteger(Node(stack_), v)) Error(fmt::format("expected an integer, found {}", TypeText(Node(stack_))));
+}
+void FieldReader::Read(std::uint64_t& v) {
+  if (!ReadInteger(Node(stack_), v)) {
+    Error(fmt::format("expected a non-negative integer, found {}", TypeText(Node(stack_))));
+  }
+}
+
+void FieldReader::Read(float& v) {
+  double d;
+  if (NumberOf(Node(stack_), d)) {
+    v = float(d);
+  } else {
+    Error(fmt::format("expected a number, found {}", TypeText(Node(stack_))));
+  }
+}
+
+void FieldReader::Read(double& v) {
+  double d;
+  if (NumberOf(Node(stack_), d)) {
+    v = d;
+  } else {
+    Error(fmt::format("expected a number, found {}", TypeText(Node(stack_))));
+  }
+}
+
+void FieldReader::Read(std::string& v) {
+  const Json& j = Node(stack_);
+  if (j.is_string()) {
+    v = j.get_ref<const std::string&>();
+  } else if (j.is_null()) {
+    v.clear();
+  } else {
+    Error(fmt::format("expected a string, found {}", TypeText(j)));
+  }
+}
+
+void FieldReader::Read(glm::vec2& v) {
+  static const char* const kNames[] = {"x", "y"};
+  if (!ReadFloats(Node(stack_), kNames, 2, &v.x)) Error("expected [x, y]");
+}
+
+void FieldReader::Read(glm::vec3& v) {
+  static const char* const kNames[] = {"x", "y", "z"};
+  const Json& j = Node(stack_);
+  if (j.is_number()) {  // a single number means all three, as for scales
+    v = glm::vec3(j.get<float>());
+    return;
+  }
+  if (!ReadFloats(j, kNames, 3, &v.x)) Error("expected [x, y, z]");
+}
+
+void FieldReader::Read(glm::vec4& v) {
+  static const char* const kNames[] = {"x", "y", "z", "w"};
+  if (!ReadFloats(Node(stack_), kNames, 4, &v.x)) Error("expected [x, y, z, w]");
+}
+
+void FieldReader::Read(glm::quat& v) {
+  const Json& j = Node(stack_);
+  if (j.is_object() && j.contains("euler")) {
+    static const char* const kNames[] = {"x", "y", "z"};
+    glm::vec3 e(0);
+    if (!ReadFloats(j["euler"], kNames, 3, &e.x)) {
+      Error("expected {\"euler\": [x, y, z]} in degrees");
+      return;
+    }
+    glm::vec3 r = glm::radians(e);
+    // Turn about z, then x, then y: the order the editor shows angles in.
+    v = glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+        glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    return;
+  }
+  static const char* const kNames[] = {"x", "y", "z", "w"};
+  float q[4] = {v.x, v.y, v.z, v.w};
+  if (!ReadFloats(j, kNames, 4, q)) {
+    Error("expected a quaternion [x, y, z, w] or {\"euler\": [x, y, z]}");
+    return;
+  }
+  v = glm::quat(q[3], q[0], q[1], q[2]);
+}
+
+void FieldReader::Read(Color& v) {
+  const Json& j = Node(stack_);
+  if (j.is_string()) {
+    if (!Color::FromHex(j.get_ref<const std::string&>(), v)) Error("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+    return;
+  }
+  if (j.is_array() && j.size() == 3) {
+    static const char* const kNames[] = {"r", "g", "b"};
+    if (!ReadFloats(j, kNames, 3, &v.r)) Error("expected a colour [r, g, b, a]");
+    v.a = 1;
+    return;
+  }
+  static const char* const kNames[] = {"r", "g", "b", "a"};
+  if (!ReadFloats(j, kNames, 4, &v.r)) Error("expected a colour [r, g, b, a]");
+}
+
+void FieldReader::Read(RefBase& v) {
+  const Json& j = Node(stack_);
+  if (j.is_null()) {
+    v.Clear();
+  } else if (j.is_string()) {
+    pending_refs_.push_back({&v, j.get<std::string>(), Pointer()});
+  } else {
+    Error(fmt::format("expected a reference path, found {}", TypeText(j)));
+  }
+}
+
+void FieldReader::Read(AssetRefBase& v) {
+  const Json& j = Node(stack_);
+  if (j.is_null()) return;
+  if (!j.is_string()) {
+    Error(fmt::format("expected a data asset name, found {}", TypeText(j)));
+    return;
+  }
+  const std::string& name = j.get_ref<const std::string&>();
+  if (!resolver_) {
+    Error("data assets cannot be named here");
+    return;
+  }
+  std::string error;
+  auto asset = resolver_->FindAsset(name, error);
+  if (!asset) {
+    Error(error.empty() ? fmt::format("no data asset \"{}\"", name) : error);
+    return;
+  }
+  if (!v.Bind(name, std::move(asset))) Error(fmt::format("data asset \"{}\" is not a {}", name, v.TypeName()));
+}
+
+void FieldReader::Read(TemplateRef& v) {
+  const Json& j = Node(stack_);
+  if (j.is_null()) {
+    v.name.clear();
+    return;
+  }
+  if (!j.is_string()) {
+    Error(fmt::format("expected a template name, found {}", TypeText(j)));
+    return;
+  }
+  v.name = j.get<std::string>();
+  if (mode_ == Mode::strict && resolver_ && !resolver_->HasTemplate(v.name)) {
+    Error(fmt::format("no template \"{}\"", v.name));
+  }
+}
+
+void FieldReader::Read(EventArg& v) {
+  const Json& j = Node(stack_);
+  if (j.is_null()) {
+    v.value = std::monostate{};
+  } else if (j.is_boolean()) {
+    v.value = j.get<bool>();
+  } else if (j.is_number_integer() || j.is_number_unsigned()) {
+    v.value = j.get<int>();
+  } else if (j.is_number_float()) {
+    v.value = j.get<float>();
+  } else if (j.is_string()) {
+    v.value = j.get<std::string>();
+  } else {
+    Error(fmt::format("expected an argument (bool, number or string), found {}", TypeText(j)));
+  }
+}
+
+void FieldReader::Read(LayerMask& v) {
+  const Json& j = Node(stack_);
+  std::uint32_t bits = 0;
+  if (ReadInteger(j, bits)) {
+    v.bits = bits;
+    return;
+  }
+  if (!j.is_array()) {
+    Error(fmt::format("expected a list of layer names, found {}", TypeText(j)));
+    return;
+  }
+  for (const Json& item : j) {
+    int layer = item.is_string() ? LayerFromName(item.get_ref<const std::string&>()) : -1;
+    if (layer < 0) {
+      Error(fmt::format("unknown layer {}", item.dump()));
+      continue;
+    }
+    bits |= 1u << layer;
+  }
+  v.bits = bits;
+}
+
+void FieldReader::ReadEnum(std::int64_t& value, const EnumTable& table) {
+  const Json& j = Node(stack_);
+  if (j.is_string()) {
+    if (!table.ValueOf(j.get_ref<const std::string&>(), value)) {
+      Error(fmt::format("\"{}\" is not a {}", j.get<std::string>(), table.type_name()));
+    }
+    return;
+  }
+  std::int64_t v = 0;
+  if (ReadInteger(j, v)) {
+    if (mode_ == Mode::strict && !table.HasValue(v)) {
+      Error(fmt::format("{} is not a {}", v, table.type_name()));
+      return;
+    }
+    value = v;
+    return;
+  }
+  Error(fmt::format("expected a {} name, found {}", table.type_name(), TypeText(j)));
+}
+
+// --------------------------------------------------------------- writer --
+
+FieldWriter::FieldWriter(JsonTextWriter& out, Options options) : out_(out), options_(std::move(options)) {}
+
+void FieldWriter::BeginObject() { out_.BeginObject(); }
+void FieldWriter::EndObject() { out_.EndObject(); }
+void FieldWriter::BeginArray() { out_.BeginArray(); }
+void FieldWriter::EndArray() { out_.EndArray(); }
+void FieldWriter::Key(std::string_view name) { out_.Key(name); }
+
+void FieldWriter::Write(const bool& v) { out_.Bool(v); }
+void FieldWriter::Write(const int& v) { out_.Int(v); }
+void FieldWriter::Write(const unsigned& v) { out_.UInt(v); }
+void FieldWriter::Write(const std::int64_t& v) { out_.Int(v); }
+void FieldWriter::Write(const std::uint64_t& v) { out_.UInt(v); }
+void FieldWriter::Write(const float& v) { out_.Float(v); }
+void FieldWriter::Write(const double& v) { out_.Double(v); }
+void FieldWriter::Write(const std::string& v) { out_.String(v); }
+
+namespace {
+void WriteFloats(JsonTextWriter& out, bool as_object, const char* const* names, const float* v, int n) {
+  if (as_object) {
+    out.BeginObject();
+    for (int i = 0; i < n; ++i) {
+      out.Key(names[i]);
+      out.Float(v[i]);
+    }
+    out.EndObject();
+    return;
+  }
+  out.BeginArray();
+  for (int i = 0; i < n; ++i) out.Float(v[i]);
+  out.EndArray();
+}
+}  // namespace
+
+void FieldWriter::Write(const glm::vec2& v) {
+  static const char* const kNames[] = {"x", "y"};
+  WriteFloats(out_, options_.vectors_as_objects, kNames, &v.x, 2);
+}
+void FieldWriter::Write(const glm::vec3& v) {
+  static const char* const kNames[] = {"x", "y", "z"};
+  WriteFloats(out_, options_.vectors_as_objects, kNames, &v.x, 3);
+}
+void FieldWriter::Write(const glm::vec4& v) {
+  static const char* const kNames[] = {"x", "y", "z", "w"};
+  WriteFloats(out_, options_.vectors_as_objects, kNames, &v.x, 4);
+}
+void FieldWriter::Write(const glm::quat& v) {
+  static const char* const kNames[] = {"x", "y", "z", "w"};
+  float q[4] = {v.x, v.y, v.z, v.w};
+  WriteFloats(out_, options_.vectors_as_objects, kNames, q, 4);
+}
+void FieldWriter::Write(const Color& v) {
+  static const char* const kNames[] = {"r", "g", "b", "a"};
+  WriteFloats(out_, options_.vectors_as_objects, kNames, &v.r, 4);
+}
+
+void FieldWriter::Write(const RefBase& v) {
+  if (!v.IsSet()) {
+    out_.Null();
+  } else if (options_.ref_text) {
+    out_.String(options_.ref_text(v));
+  } else {
+    out_.Null();
+  }
+}
+
+void FieldWriter::Write(const AssetRefBase& v) {
+  if (v.name().empty()) {
+    out_.Null();
+  } else {
+    out_.String(v.name());
+  }
+}
+
+void FieldWriter::Write(const TemplateRef& v) {
+  if (v.name.empty()) {
+    out_.Null();
+  } else {
+    out_.String(v.name);
+  }
+}
+
+void FieldWriter::Write(const EventArg& v) {
+  std::visit(
+      [this](const auto& x) {
+        using X = std::decay_t<decltype(x)>;
+        if constexpr (std::is_same_v<X, std::monostate>) {
+          out_.Null();
+        } else if constexpr (std::is_same_v<X, bool>) {
+          out_.Bool(x);
+        } else if constexpr (std::is_same_v<X, int>) {
+          out_.Int(x);
+        } else if constexpr (std::is_same_v<X, float>) {
+          out_.Float(x);
+        } else {
+          out_.String(x);
+        }
+      },
+      v.value);
+}
+
+void FieldWriter::Write(const LayerMask& v) { out_.UInt(v.bits); }
+
+void FieldWriter::WriteEnum(std::int64_t value, const EnumTable& table) {
+  if (options_.enums_as_names) {
+    std::string_view name = table.NameOf(value);
+    if (!name.empty()) {
+      out_.String(name);
+      return;
+    }
+  }
+  out_.Int(value);
+}
+
+}  // namespace lumi

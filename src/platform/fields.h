@@ -1,0 +1,370 @@
+// The one description of a type's fields. Every component and plain record
+// lists its fields once, in declaration order, with their persisted names:
+//
+//   template <class V> void Fields(V& v) {
+//     v("coin_count", coin_count);
+//     v("gate_type", gate_type, kFieldRequired);
+//   }
+//
+// The same list loads content (strict) and the save (lenient), writes the
+// save and state dumps, copies templates and remaps their references.
+#pragma once
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/color.h"
+#include "platform/enum_table.h"
+#include "platform/layers.h"
+#include "platform/ref.h"
+
+namespace lumi {
+
+enum FieldFlags : unsigned {
+  kFieldDefault = 0,
+  // Strict reading reports a missing key as an error.
+  kFieldRequired = 1u << 0,
+};
+
+class DataAsset;
+struct EventArg;
+
+// A reference to a shared data asset by name ("body_parts_database").
+class AssetRefBase {
+ public:
+  virtual ~AssetRefBase() = default;
+  AssetRefBase() = default;
+  AssetRefBase(const AssetRefBase&) = default;
+  AssetRefBase& operator=(const AssetRefBase&) = default;
+  const std::string& name() const { return name_; }
+  // Takes `asset` if it has the referenced type; false if not.
+  virtual bool Bind(std::string name, std::shared_ptr<DataAsset> asset) = 0;
+  virtual const char* TypeName() const = 0;
+  virtual bool IsSet() const = 0;
+
+ protected:
+  std::string name_;
+};
+
+// A template by name, copied at run time ("gate_pair_money").
+struct TemplateRef {
+  std::string name;
+  bool empty() const { return name.empty(); }
+  bool operator==(const TemplateRef&) const = default;
+};
+
+// What a reader needs from the content library: data assets and templates.
+class ContentResolver {
+ public:
+  virtual ~ContentResolver() = default;
+  virtual std::shared_ptr<DataAsset> FindAsset(std::string_view name, std::string& error) = 0;
+  virtual bool HasTemplate(std::string_view name) = 0;
+};
+
+// A field error: the file, the JSON pointer of the value, and what is wrong.
+struct FieldError {
+  std::string file;
+  std::string pointer;
+  std::string message;
+  std::string ToString() const;
+};
+
+template <class T, class V>
+concept HasFields = requires(T& t, V& v) { t.Fields(v); };
+
+// ---------------------------------------------------------------- reading --
+
+class FieldReader {
+ public:
+  enum class Mode {
+    // The save: missing keys keep defaults, unknown keys are ignored, a null
+    // record or list takes its default. A value of the wrong type fails.
+    lenient,
+    // Content: unknown keys, wrong types, missing required fields and
+    // dangling references are each an error naming file and pointer.
+    strict,
+  };
+  // `json` is an opaque pointer to the parsed document (see field_json.h).
+  // `base_pointer` is the JSON pointer of `json` within its file.
+  FieldReader(const void* json, Mode mode, std::string file, std::string base_pointer = {});
+  ~FieldReader();
+  FieldReader(const FieldReader&) = delete;
+  FieldReader& operator=(const FieldReader&) = delete;
+
+  void SetResolver(ContentResolver* resolver) { resolver_ = resolver; }
+  // References are collected as paths; the loader resolves them afterwards.
+  struct PendingRef {
+    RefBase* ref;
+    std::string path;
+    std::string pointer;
+  };
+  std::vector<PendingRef>& pending_refs() { return pending_refs_; }
+  const std::vector<FieldError>& errors() const { return errors_; }
+  bool ok() const { return errors_.empty(); }
+  // Lenient notes: null records or lists that took their defaults.
+  const std::vector<std::string>& notes() const { return notes_; }
+  Mode mode() const { return mode_; }
+  // When set, keys are allowed to be missing even when required (overrides).
+  void SetPartial(bool partial) { partial_ = partial; }
+  void Error(std::string message);
+
+  template <class T>
+  void operator()(std::string_view name, T& field, unsigned flags = kFieldDefault) {
+    if (!EnterKey(name, flags)) return;
+    Read(field);
+    Leave();
+  }
+
+  // Reads an object at the cursor with a visitor of its keys; false (and an
+  // error) when the value is not an object.
+  template <class F>
+  bool ReadObject(F&& visit) {
+    if (!BeginRecord()) return false;
+    visit(*this);
+    EndRecord();
+    return true;
+  }
+
+  // Reads the value at the cursor.
+  void Read(bool& v);
+  void Read(int& v);
+  void Read(unsigned& v);
+  void Read(std::int64_t& v);
+  void Read(std::uint64_t& v);
+  void Read(float& v);
+  void Read(double& v);
+  void Read(std::string& v);
+  void Read(glm::vec2& v);
+  void Read(glm::vec3& v);
+  void Read(glm::vec4& v);
+  void Read(glm::quat& v);
+  void Read(Color& v);
+  void Read(RefBase& v);
+  void Read(AssetRefBase& v);
+  void Read(TemplateRef& v);
+  void Read(EventArg& v);
+  // A list of layer names, or the mask as a number.
+  void Read(LayerMask& v);
+  template <NamedEnum E>
+  void Read(E& v) {
+    std::int64_t value = static_cast<std::int64_t>(v);
+    ReadEnum(value, LumiEnumTable(v));
+    v = static_cast<E>(value);
+  }
+  template <class T>
+  void Read(std::vector<T>& list) {
+    static_assert(!std::is_same_v<T, bool>, "use std::vector<char> or a record for flags");
+    std::size_t n = 0;
+    if (!BeginList(n)) {
+      if (null_taken_) list.clear();
+      return;
+    }
+    list.clear();
+    list.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      EnterIndex(i);
+      Read(list[i]);
+      Leave();
+    }
+  }
+  template <class T>
+    requires HasFields<T, FieldReader>
+  void Read(T& record) {
+    if (!BeginRecord()) {
+      if (null_taken_) record = T{};
+      return;
+    }
+    record.Fields(*this);
+    EndRecord();
+  }
+
+ private:
+  bool EnterKey(std::string_view name, unsigned flags);
+  void EnterIndex(std::size_t i);
+  void Leave();
+  bool BeginList(std::size_t& n);
+  bool BeginRecord();
+  void EndRecord();
+  void ReadEnum(std::int64_t& value, const EnumTable& table);
+  std::string Pointer() const;
+
+
+ public:
+  struct Frame;  // the cursor's path through the document (field_io.cpp)
+
+ private:
+  std::vector<Frame>* stack_;
+  Mode mode_;
+  std::string file_;
+  std::string base_pointer_;
+  ContentResolver* resolver_ = nullptr;
+  std::vector<FieldError> errors_;
+  std::vector<std::string> notes_;
+  std::vector<PendingRef> pending_refs_;
+  bool partial_ = false;
+  bool null_taken_ = false;
+};
+
+// ---------------------------------------------------------------- writing --
+
+class JsonTextWriter;
+
+class FieldWriter {
+ public:
+  struct Options {
+    // The save keeps enumeration numbers; dumps show names.
+    bool enums_as_names = false;
+    // {"x":..,"y":..,"z":..} rather than [x, y, z].
+    bool vectors_as_objects = false;
+    // How a reference is written (a path for dumps); null when unset.
+    std::function<std::string(const RefBase&)> ref_text;
+  };
+  FieldWriter(JsonTextWriter& out, Options options);
+
+  template <class T>
+  void operator()(std::string_view name, T& field, unsigned flags = kFieldDefault) {
+    (void)flags;
+    Key(name);
+    Write(field);
+  }
+
+  void Write(const bool& v);
+  void Write(const int& v);
+  void Write(const unsigned& v);
+  void Write(const std::int64_t& v);
+  void Write(const std::uint64_t& v);
+  void Write(const float& v);
+  void Write(const double& v);
+  void Write(const std::string& v);
+  void Write(const glm::vec2& v);
+  void Write(const glm::vec3& v);
+  void Write(const glm::vec4& v);
+  void Write(const glm::quat& v);
+  void Write(const Color& v);
+  void Write(const RefBase& v);
+  void Write(const AssetRefBase& v);
+  void Write(const TemplateRef& v);
+  void Write(const EventArg& v);
+  void Write(const LayerMask& v);
+  template <NamedEnum E>
+  void Write(const E& v) {
+    WriteEnum(static_cast<std::int64_t>(v), LumiEnumTable(v));
+  }
+  template <class T>
+  void Write(const std::vector<T>& list) {
+    BeginArray();
+    for (const T& item : list) Write(item);
+    EndArray();
+  }
+  template <class T>
+    requires HasFields<T, FieldWriter>
+  void Write(const T& record) {
+    BeginObject();
+    const_cast<T&>(record).Fields(*this);
+    EndObject();
+  }
+  // A whole record at the top level.
+  template <class T>
+  void WriteRecord(T& record) {
+    Write(record);
+  }
+  void BeginObject();
+  void EndObject();
+  void Key(std::string_view name);
+
+ private:
+  void BeginArray();
+  void EndArray();
+  void WriteEnum(std::int64_t value, const EnumTable& table);
+
+  JsonTextWriter& out_;
+  Options options_;
+};
+
+// ------------------------------------------------------------- references --
+
+// Visits every reference in a type's fields, nested records and lists
+// included: template copies remap them, `lumi check` validates them.
+class RefVisitor {
+ public:
+  explicit RefVisitor(std::function<void(RefBase&)> on_ref, std::function<void(struct EventCall&)> on_event = {})
+      : on_ref_(std::move(on_ref)), on_event_(std::move(on_event)) {}
+
+  template <class T>
+  void operator()(std::string_view, T& field, unsigned = kFieldDefault) {
+    Visit(field);
+  }
+  void Visit(RefBase& ref) { on_ref_(ref); }
+  void Visit(struct EventCall& call);
+  template <class T>
+  void Visit(std::vector<T>& list) {
+    if constexpr (MayHoldRefs<T>()) {
+      for (T& item : list) Visit(item);
+    }
+  }
+  template <class T>
+    requires HasFields<T, RefVisitor>
+  void Visit(T& record) {
+    record.Fields(*this);
+  }
+  template <class T>
+    requires(!std::is_base_of_v<RefBase, T> && !HasFields<T, RefVisitor>)
+  void Visit(T&) {}
+
+ private:
+  template <class T>
+  static constexpr bool MayHoldRefs() {
+    return std::is_base_of_v<RefBase, T> || std::is_class_v<T>;
+  }
+  std::function<void(RefBase&)> on_ref_;
+  std::function<void(struct EventCall&)> on_event_;
+};
+
+// --------------------------------------------------------------- copying --
+
+namespace detail {
+// First pass of a copy: the destination's field addresses, in order.
+class FieldAddressCollector {
+ public:
+  std::vector<void*> addresses;
+  template <class T>
+  void operator()(std::string_view, T& field, unsigned = kFieldDefault) {
+    addresses.push_back(&field);
+  }
+};
+// Second pass: assigns each source field to the address collected for it.
+// Both passes walk the same type, so each address has the field's type.
+class FieldAssigner {
+ public:
+  explicit FieldAssigner(const std::vector<void*>& addresses) : addresses_(addresses) {}
+  template <class T>
+  void operator()(std::string_view, T& field, unsigned = kFieldDefault) {
+    *static_cast<T*>(addresses_[next_++]) = field;
+  }
+
+ private:
+  const std::vector<void*>& addresses_;
+  std::size_t next_ = 0;
+};
+}  // namespace detail
+
+// Copies the described fields of `from` into `to` (same type).
+template <class T>
+void CopyFields(T& to, const T& from) {
+  detail::FieldAddressCollector collector;
+  to.Fields(collector);
+  detail::FieldAssigner assigner(collector.addresses);
+  const_cast<T&>(from).Fields(assigner);
+}
+
+}  // namespace lumi

@@ -1,0 +1,63 @@
+// The game's diagnostic log: lines to standard error (standard output under
+// the headless simulation) and to "lumi.log" in the data folder.
+#pragma once
+
+#include <fmt/format.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lumi {
+
+enum class LogStream { standard_error, standard_output, none };
+
+class Log {
+ public:
+  // Writes one line exactly as given, after the prefix of the current frame.
+  static void Write(std::string_view line);
+  template <class... Args>
+  static void Info(fmt::format_string<Args...> format, Args&&... args) {
+    Write(fmt::format(format, std::forward<Args>(args)...));
+  }
+  // Writes a line only the first time `key` is seen in this run: for faults
+  // that would otherwise repeat every frame.
+  static void Once(std::string_view key, std::string_view line);
+
+  static void SetStream(LogStream stream);
+  // Opens (appends to) the log file; an empty path closes it.
+  static bool SetFile(const std::string& path);
+  // Under the simulation every line starts with the frame number and game
+  // clock, never the wall clock, so two runs give identical text.
+  using PrefixFunction = std::function<std::string()>;
+  static void SetPrefix(PrefixFunction prefix);
+  // Observers see every line without its prefix (tests, "wait until a log
+  // line" in scripts). Returns an id for RemoveObserver.
+  using Observer = std::function<void(std::string_view line)>;
+  static int AddObserver(Observer observer);
+  static void RemoveObserver(int id);
+  static void ResetOnce();
+  static void Flush();
+};
+
+// Collects lines while alive; for tests that check what was logged.
+class LogCapture {
+ public:
+  LogCapture();
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+  const std::vector<std::string>& lines() const { return lines_; }
+  bool Contains(std::string_view text) const;
+  int Count(std::string_view text) const;
+  void Clear() { lines_.clear(); }
+
+ private:
+  std::vector<std::string> lines_;
+  int id_ = 0;
+};
+
+}  // namespace lumi

@@ -1,0 +1,663 @@
+#include "platform/physics.h"
+
+#include <glm/geometric.hpp>
+#include <glm/gtx/norm.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/world.h"
+
+namespace lumi {
+
+LUMI_REGISTER_COMPONENT(PhysicsBody)
+LUMI_REGISTER_COMPONENT(SphereCollider)
+LUMI_REGISTER_COMPONENT(BoxCollider)
+LUMI_REGISTER_COMPONENT(CapsuleCollider)
+
+namespace {
+
+constexpr float kCellSize = 4.0f;
+constexpr int kMaxCellsPerCollider = 512;  // larger colliders are tested against everything
+
+float MaxAbs(const glm::vec3& v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
+
+std::uint64_t CellKey(int x, int y, int z) {
+  auto u = [](int v) { return std::uint64_t(std::uint32_t(v + (1 << 20))) & 0x1FFFFFu; };
+  return (u(x) << 42) | (u(y) << 21) | u(z);
+}
+
+glm::ivec3 CellOf(const glm::vec3& p) {
+  return {int(std::floor(p.x / kCellSize)), int(std::floor(p.y / kCellSize)), int(std::floor(p.z / kCellSize))};
+}
+
+glm::vec3 ClosestOnSegment(const glm::vec3& a, const glm::vec3& b, const glm::vec3& p) {
+  glm::vec3 ab = b - a;
+  float len2 = glm::dot(ab, ab);
+  if (len2 <= 1e-12f) return a;
+  float t = std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f);
+  return a + ab * t;
+}
+
+// Squared distance between two segments.
+float SegmentSegmentDistance2(const glm::vec3& p1, const glm::vec3& q1, const glm::vec3& p2, const glm::vec3& q2) {
+  glm::vec3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
+  float a = glm::dot(d1, d1), e = glm::dot(d2, d2), f = glm::dot(d2, r);
+  float s = 0, t = 0;
+  if (a <= 1e-12f && e <= 1e-12f) return glm::dot(r, r);
+  if (a <= 1e-12f) {
+    t = std::clamp(f / e, 0.0f, 1.0f);
+  } else {
+    float c = glm::dot(d1, r);
+    if (e <= 1e-12f) {
+      s = std::clamp(-c / a, 0.0f, 1.0f);
+    } else {
+      float b = glm::dot(d1, d2);
+      float denom = a * e - b * b;
+      s = denom > 1e-12f ? std::clamp((b * f - c * e) / denom, 0.0f, 1.0f) : 0.0f;
+      t = (b * s + f) / e;
+      if (t < 0) {
+        t = 0;
+        s = std::clamp(-c / a, 0.0f, 1.0f);
+      } else if (t > 1) {
+        t = 1;
+        s = std::clamp((b - c) / a, 0.0f, 1.0f);
+      }
+    }
+  }
+  glm::vec3 c1 = p1 + d1 * s, c2 = p2 + d2 * t;
+  return glm::distance2(c1, c2);
+}
+
+glm::vec3 ToBoxLocal(const WorldShape& box, const glm::vec3& p) {
+  glm::vec3 d = p - box.center;
+  return {glm::dot(d, box.axes[0]), glm::dot(d, box.axes[1]), glm::dot(d, box.axes[2])};
+}
+
+float PointBoxDistance2(const WorldShape& box, const glm::vec3& p) {
+  glm::vec3 l = ToBoxLocal(box, p);
+  glm::vec3 c = glm::clamp(l, -box.half, box.half);
+  return glm::distance2(l, c);
+}
+
+// Squared distance between a segment and a box; the distance along the
+// segment is convex, so a ternary search finds its minimum.
+float SegmentBoxDistance2(const WorldShape& box, const glm::vec3& a, const glm::vec3& b) {
+  float lo = 0, hi = 1;
+  for (int i = 0; i < 40; ++i) {
+    float m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
+    if (PointBoxDistance2(box, a + (b - a) * m1) < PointBoxDistance2(box, a + (b - a) * m2)) {
+      hi = m2;
+    } else {
+      lo = m1;
+    }
+  }
+  return PointBoxDistance2(box, a + (b - a) * ((lo + hi) * 0.5f));
+}
+
+bool BoxBox(const WorldShape& a, const WorldShape& b) {
+  // Separating axis test over the 15 axes of two oriented boxes.
+  float R[3][3], AbsR[3][3];
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      R[i][j] = glm::dot(a.axes[i], b.axes[j]);
+      AbsR[i][j] = std::fabs(R[i][j]) + 1e-6f;
+    }
+  }
+  glm::vec3 tw = b.center - a.center;
+  float t[3] = {glm::dot(tw, a.axes[0]), glm::dot(tw, a.axes[1]), glm::dot(tw, a.axes[2])};
+  const float* ah = &a.half.x;
+  const float* bh = &b.half.x;
+  for (int i = 0; i < 3; ++i) {
+    float ra = ah[i], rb = bh[0] * AbsR[i][0] + bh[1] * AbsR[i][1] + bh[2] * AbsR[i][2];
+    if (std::fabs(t[i]) > ra + rb) return false;
+  }
+  for (int j = 0; j < 3; ++j) {
+    float ra = ah[0] * AbsR[0][j] + ah[1] * AbsR[1][j] + ah[2] * AbsR[2][j], rb = bh[j];
+    if (std::fabs(t[0] * R[0][j] + t[1] * R[1][j] + t[2] * R[2][j]) > ra + rb) return false;
+  }
+  for (int i = 0; i < 3; ++i) {
+    int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+    for (int j = 0; j < 3; ++j) {
+      int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+      float ra = ah[i1] * AbsR[i2][j] + ah[i2] * AbsR[i1][j];
+      float rb = bh[j1] * AbsR[i][j2] + bh[j2] * AbsR[i][j1];
+      if (std::fabs(t[i2] * R[i1][j] - t[i1] * R[i2][j]) > ra + rb) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ shapes --
+
+bool ShapesOverlap(const WorldShape& a, const WorldShape& b) {
+  using K = WorldShape::Kind;
+  if (a.kind > b.kind) return ShapesOverlap(b, a);
+  if (a.kind == K::sphere && b.kind == K::sphere) {
+    float r = a.radius + b.radius;
+    return glm::distance2(a.center, b.center) <= r * r;
+  }
+  if (a.kind == K::sphere && b.kind == K::box) return PointBoxDistance2(b, a.center) <= a.radius * a.radius;
+  if (a.kind == K::sphere && b.kind == K::capsule) {
+    float r = a.radius + b.radius;
+    return glm::distance2(a.center, ClosestOnSegment(b.center, b.end, a.center)) <= r * r;
+  }
+  if (a.kind == K::box && b.kind == K::box) return BoxBox(a, b);
+  if (a.kind == K::box && b.kind == K::capsule) return SegmentBoxDistance2(a, b.center, b.end) <= b.radius * b.radius;
+  // capsule, capsule
+  float r = a.radius + b.radius;
+  return SegmentSegmentDistance2(a.center, a.end, b.center, b.end) <= r * r;
+}
+
+Aabb BoundsOf(const WorldShape& s) {
+  switch (s.kind) {
+    case WorldShape::Kind::sphere:
+      return {s.center - glm::vec3(s.radius), s.center + glm::vec3(s.radius)};
+    case WorldShape::Kind::capsule:
+      return {glm::min(s.center, s.end) - glm::vec3(s.radius), glm::max(s.center, s.end) + glm::vec3(s.radius)};
+    case WorldShape::Kind::box: {
+      glm::vec3 e = glm::abs(s.axes[0]) * s.half.x + glm::abs(s.axes[1]) * s.half.y + glm::abs(s.axes[2]) * s.half.z;
+      return {s.center - e, s.center + e};
+    }
+  }
+  return {};
+}
+
+namespace {
+
+bool RaySphere(const glm::vec3& c, float r, const glm::vec3& o, const glm::vec3& d, float& t) {
+  glm::vec3 m = o - c;
+  float b = glm::dot(m, d);
+  float cc = glm::dot(m, m) - r * r;
+  if (cc > 0 && b > 0) return false;
+  float disc = b * b - cc;
+  if (disc < 0) return false;
+  t = std::max(0.0f, -b - std::sqrt(disc));
+  return true;
+}
+
+}  // namespace
+
+bool RayHitsShape(const WorldShape& s, const glm::vec3& o, const glm::vec3& d, float max_distance, float& distance,
+                  glm::vec3& normal) {
+  switch (s.kind) {
+    case WorldShape::Kind::sphere: {
+      float t;
+      if (!RaySphere(s.center, s.radius, o, d, t) || t > max_distance) return false;
+      distance = t;
+      glm::vec3 p = o + d * t;
+      normal = glm::length2(p - s.center) > 0 ? glm::normalize(p - s.center) : -d;
+      return true;
+    }
+    case WorldShape::Kind::box: {
+      glm::vec3 lo = ToBoxLocal(s, o);
+      glm::vec3 ld{glm::dot(d, s.axes[0]), glm::dot(d, s.axes[1]), glm::dot(d, s.axes[2])};
+      float tmin = 0, tmax = max_distance;
+      int axis = -1;
+      float sign = 1;
+      for (int i = 0; i < 3; ++i) {
+        if (std::fabs(ld[i]) < 1e-9f) {
+          if (lo[i] < -s.half[i] || lo[i] > s.half[i]) return false;
+          continue;
+        }
+        float t1 = (-s.half[i] - lo[i]) / ld[i], t2 = (s.half[i] - lo[i]) / ld[i];
+        float sg = -1;
+        if (t1 > t2) {
+          std::swap(t1, t2);
+          sg = 1;
+        }
+        if (t1 > tmin) {
+          tmin = t1;
+          axis = i;
+          sign = sg;
+        }
+        tmax = std::min(tmax, t2);
+        if (tmin > tmax) return false;
+      }
+      distance = tmin;
+      normal = axis >= 0 ? s.axes[axis] * sign : -d;
+      return true;
+    }
+    case WorldShape::Kind::capsule: {
+      // Closest approach by sampling the cylinder and both caps.
+      float best = max_distance + 1;
+      glm::vec3 best_n(0);
+      float t;
+      if (RaySphere(s.center, s.radius, o, d, t) && t < best) {
+        best = t;
+        best_n = o + d * t - s.center;
+      }
+      if (RaySphere(s.end, s.radius, o, d, t) && t < best) {
+        best = t;
+        best_n = o + d * t - s.end;
+      }
+      glm::vec3 axis = s.end - s.center;
+      float len = glm::length(axis);
+      if (len > 1e-6f) {
+        glm::vec3 u = axis / len;
+        glm::vec3 m = o - s.center;
+        glm::vec3 dp = d - u * glm::dot(d, u), mp = m - u * glm::dot(m, u);
+        float a = glm::dot(dp, dp), b = glm::dot(dp, mp), c = glm::dot(mp, mp) - s.radius * s.radius;
+        if (a > 1e-12f) {
+          float disc = b * b - a * c;
+          if (disc >= 0) {
+            float tc = std::max(0.0f, (-b - std::sqrt(disc)) / a);
+            float along = glm::dot(m + d * tc, u);
+            if (along >= 0 && along <= len && tc < best) {
+              best = tc;
+              glm::vec3 p = o + d * tc;
+              best_n = p - (s.center + u * along);
+            }
+          }
+        }
+      }
+      if (best > max_distance) return false;
+      distance = best;
+      normal = glm::length2(best_n) > 0 ? glm::normalize(best_n) : -d;
+      return true;
+    }
+  }
+  return false;
+}
+
+// --------------------------------------------------------- colliders --
+
+PhysicsBody* Collider::attached_body() const { return gameObject().GetComponentInParent<PhysicsBody>(true); }
+
+GameObject& Collider::body_object() const {
+  PhysicsBody* body = attached_body();
+  return body ? body->gameObject() : gameObject();
+}
+
+void Collider::OnEnable() { world().physics().Register(*this); }
+void Collider::OnDisable() { world().physics().Unregister(*this); }
+
+WorldShape SphereCollider::ComputeWorldShape() const {
+  WorldShape s;
+  s.kind = WorldShape::Kind::sphere;
+  const Transform& t = transform();
+  s.center = t.TransformPoint(center);
+  s.radius = radius * MaxAbs(t.LossyScale());
+  return s;
+}
+
+WorldShape BoxCollider::ComputeWorldShape() const {
+  WorldShape s;
+  s.kind = WorldShape::Kind::box;
+  const Transform& t = transform();
+  s.center = t.TransformPoint(center);
+  glm::quat r = t.Rotation();
+  glm::vec3 scale = glm::abs(t.LossyScale());
+  s.axes[0] = r * glm::vec3(1, 0, 0);
+  s.axes[1] = r * glm::vec3(0, 1, 0);
+  s.axes[2] = r * glm::vec3(0, 0, 1);
+  s.half = glm::abs(size) * scale * 0.5f;
+  return s;
+}
+
+WorldShape CapsuleCollider::ComputeWorldShape() const {
+  WorldShape s;
+  s.kind = WorldShape::Kind::capsule;
+  const Transform& t = transform();
+  glm::vec3 scale = glm::abs(t.LossyScale());
+  int axis = std::clamp(direction, 0, 2);
+  float axis_scale = scale[axis];
+  float other = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
+  s.radius = radius * other;
+  float half_segment = std::max(0.0f, height * axis_scale * 0.5f - s.radius);
+  glm::vec3 dir(0);
+  dir[axis] = 1;
+  glm::vec3 c = t.TransformPoint(center);
+  glm::vec3 w = glm::normalize(t.Rotation() * dir);
+  s.center = c - w * half_segment;
+  s.end = c + w * half_segment;
+  return s;
+}
+
+// ------------------------------------------------------------ world --
+
+Physics::Physics() {
+  for (auto& row : layer_matrix_) row = 0xFFFFFFFFu;
+}
+
+Physics::~Physics() = default;
+
+void Physics::SetLayersCollide(int a, int b, bool collide) {
+  if (a < 0 || a >= 32 || b < 0 || b >= 32) return;
+  if (collide) {
+    layer_matrix_[a] |= 1u << b;
+    layer_matrix_[b] |= 1u << a;
+  } else {
+    layer_matrix_[a] &= ~(1u << b);
+    layer_matrix_[b] &= ~(1u << a);
+  }
+}
+
+bool Physics::LayersCollide(int a, int b) const {
+  if (a < 0 || a >= 32 || b < 0 || b >= 32) return false;
+  return (layer_matrix_[a] >> b) & 1u;
+}
+
+void Physics::Register(Collider& c) {
+  if (c.slot_ >= 0) return;
+  int slot;
+  if (!free_slots_.empty()) {
+    slot = free_slots_.back();
+    free_slots_.pop_back();
+  } else {
+    slot = int(slots_.size());
+    slots_.emplace_back();
+  }
+  slots_[std::size_t(slot)] = Slot{};
+  slots_[std::size_t(slot)].collider = &c;
+  c.slot_ = slot;
+  c.gameObject().collider_count_++;
+  ++live_count_;
+  Refresh(slot);
+}
+
+void Physics::Unregister(Collider& c) {
+  int slot = c.slot_;
+  if (slot < 0) return;
+  RemoveFromGrid(slot);
+  Slot& s = slots_[std::size_t(slot)];
+  if (s.has_body) bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), slot), bodies_.end());
+  if (s.large) large_.erase(std::remove(large_.begin(), large_.end(), slot), large_.end());
+  s = Slot{};
+  c.slot_ = -1;
+  c.gameObject().collider_count_--;
+  --live_count_;
+  free_slots_.push_back(slot);
+  // A switched-off volume gets no exit call: its pairs simply end.
+  pairs_.erase(std::remove_if(pairs_.begin(), pairs_.end(), [slot](const Pair& p) { return p.a == slot || p.b == slot; }),
+               pairs_.end());
+  dirty_.erase(std::remove(dirty_.begin(), dirty_.end(), slot), dirty_.end());
+}
+
+void Physics::MarkMoved(GameObject& object) {
+  for (const auto& comp : object.components()) {
+    auto* c = dynamic_cast<Collider*>(comp.get());
+    if (!c || c->slot_ < 0) continue;
+    Slot& s = slots_[std::size_t(c->slot_)];
+    if (!s.dirty) {
+      s.dirty = true;
+      dirty_.push_back(c->slot_);
+    }
+  }
+}
+
+void Physics::RemoveFromGrid(int slot) {
+  Slot& s = slots_[std::size_t(slot)];
+  if (!s.in_grid) return;
+  for (int x = s.cell_min.x; x <= s.cell_max.x; ++x) {
+    for (int y = s.cell_min.y; y <= s.cell_max.y; ++y) {
+      for (int z = s.cell_min.z; z <= s.cell_max.z; ++z) {
+        auto it = grid_.find(CellKey(x, y, z));
+        if (it == grid_.end()) continue;
+        auto& v = it->second;
+        v.erase(std::remove(v.begin(), v.end(), slot), v.end());
+        if (v.empty()) grid_.erase(it);
+      }
+    }
+  }
+  s.in_grid = false;
+}
+
+void Physics::AddToGrid(int slot) {
+  Slot& s = slots_[std::size_t(slot)];
+  s.cell_min = CellOf(s.bounds.min);
+  s.cell_max = CellOf(s.bounds.max);
+  glm::ivec3 span = s.cell_max - s.cell_min + glm::ivec3(1);
+  long long cells = (long long)span.x * span.y * span.z;
+  bool large = cells > kMaxCellsPerCollider;
+  if (large != s.large) {
+    if (large) {
+      large_.push_back(slot);
+    } else {
+      large_.erase(std::remove(large_.begin(), large_.end(), slot), large_.end());
+    }
+    s.large = large;
+  }
+  if (large) return;
+  for (int x = s.cell_min.x; x <= s.cell_max.x; ++x) {
+    for (int y = s.cell_min.y; y <= s.cell_max.y; ++y) {
+      for (int z = s.cell_min.z; z <= s.cell_max.z; ++z) grid_[CellKey(x, y, z)].push_back(slot);
+    }
+  }
+  s.in_grid = true;
+}
+
+void Physics::Refresh(int slot) {
+  Slot& s = slots_[std::size_t(slot)];
+  Collider* c = s.collider;
+  s.dirty = false;
+  s.shape = c->ComputeWorldShape();
+  Aabb bounds = BoundsOf(s.shape);
+  bool has_body = c->attached_body() != nullptr;
+  if (has_body != s.has_body) {
+    if (has_body) {
+      bodies_.push_back(slot);
+    } else {
+      bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), slot), bodies_.end());
+    }
+    s.has_body = has_body;
+  }
+  glm::ivec3 cmin = CellOf(bounds.min), cmax = CellOf(bounds.max);
+  s.bounds = bounds;
+  if (s.in_grid && cmin == s.cell_min && cmax == s.cell_max) return;
+  RemoveFromGrid(slot);
+  AddToGrid(slot);
+}
+
+void Physics::FlushDirty() {
+  // Refreshing can mark nothing new, so one pass empties the list.
+  std::vector<int> dirty;
+  dirty.swap(dirty_);
+  for (int slot : dirty) {
+    Slot& s = slots_[std::size_t(slot)];
+    if (s.collider && s.dirty) Refresh(slot);
+  }
+}
+
+bool Physics::IsLive(int slot) const {
+  const Slot& s = slots_[std::size_t(slot)];
+  return s.collider && s.collider->IsActiveAndEnabled();
+}
+
+template <class F>
+void Physics::ForCandidates(const Aabb& box, F&& f) {
+  ++stamp_;
+  glm::ivec3 cmin = CellOf(box.min), cmax = CellOf(box.max);
+  glm::ivec3 span = cmax - cmin + glm::ivec3(1);
+  if ((long long)span.x * span.y * span.z > kMaxCellsPerCollider * 8) {
+    // A huge query: every collider.
+    for (int i = 0; i < int(slots_.size()); ++i) {
+      if (slots_[std::size_t(i)].collider) f(i);
+    }
+    return;
+  }
+  for (int x = cmin.x; x <= cmax.x; ++x) {
+    for (int y = cmin.y; y <= cmax.y; ++y) {
+      for (int z = cmin.z; z <= cmax.z; ++z) {
+        auto it = grid_.find(CellKey(x, y, z));
+        if (it == grid_.end()) continue;
+        for (int slot : it->second) {
+          Slot& s = slots_[std::size_t(slot)];
+          if (s.query_stamp == stamp_) continue;
+          s.query_stamp = stamp_;
+          f(slot);
+        }
+      }
+    }
+  }
+  for (int slot : large_) {
+    Slot& s = slots_[std::size_t(slot)];
+    if (s.query_stamp == stamp_) continue;
+    s.query_stamp = stamp_;
+    f(slot);
+  }
+}
+
+bool Physics::Qualifies(const Slot& a, const Slot& b) const {
+  if (!a.collider->is_trigger && !b.collider->is_trigger) return false;
+  if (!a.has_body && !b.has_body) return false;
+  if (a.has_body && b.has_body && a.collider->attached_body() == b.collider->attached_body()) return false;
+  return LayersCollide(a.collider->gameObject().layer(), b.collider->gameObject().layer());
+}
+
+void Physics::Step() {
+  FlushDirty();
+  scratch_.clear();
+  for (int bslot : bodies_) {
+    if (!IsLive(bslot)) continue;
+    const Slot& bs = slots_[std::size_t(bslot)];
+    ForCandidates(bs.bounds, [&](int other) {
+      if (other == bslot) return;
+      const Slot& os = slots_[std::size_t(other)];
+      if (!os.bounds.Overlaps(bs.bounds)) return;
+      if (!IsLive(other) || !Qualifies(bs, os)) return;
+      if (!ShapesOverlap(bs.shape, os.shape)) return;
+      Pair p{bslot, other};
+      if (os.collider->InstanceId() < bs.collider->InstanceId()) std::swap(p.a, p.b);
+      scratch_.push_back(p);
+    });
+  }
+  auto order = [this](const Pair& x, const Pair& y) {
+    auto xa = slots_[std::size_t(x.a)].collider->InstanceId(), ya = slots_[std::size_t(y.a)].collider->InstanceId();
+    if (xa != ya) return xa < ya;
+    return slots_[std::size_t(x.b)].collider->InstanceId() < slots_[std::size_t(y.b)].collider->InstanceId();
+  };
+  std::sort(scratch_.begin(), scratch_.end(), order);
+  scratch_.erase(std::unique(scratch_.begin(), scratch_.end()), scratch_.end());
+
+  // Compare with the pairs of the last step: both lists are in the same order.
+  std::vector<Pair> previous;
+  previous.swap(pairs_);
+  pairs_ = scratch_;
+  // Calls may switch colliders off or make new ones, so the events hold the
+  // colliders themselves (their memory lives until the end of the frame).
+  events_.clear();
+  auto add = [this](int kind, const Pair& p) {
+    events_.push_back({kind, slots_[std::size_t(p.a)].collider, slots_[std::size_t(p.b)].collider});
+  };
+  std::size_t i = 0, j = 0;
+  while (i < previous.size() || j < pairs_.size()) {
+    if (j >= pairs_.size() || (i < previous.size() && order(previous[i], pairs_[j]))) {
+      add(2, previous[i++]);
+    } else if (i >= previous.size() || order(pairs_[j], previous[i])) {
+      add(0, pairs_[j++]);
+    } else {
+      add(1, pairs_[j]);
+      ++i;
+      ++j;
+    }
+  }
+  std::vector<Event> events;
+  events.swap(events_);
+  for (const Event& e : events) Dispatch(e);
+}
+
+void Physics::Dispatch(const Event& e) {
+  const int kind = e.kind;
+  auto call = [kind](GameObject& target, Collider& other) {
+    // Copy: a call may add components.
+    std::vector<Component*> comps;
+    for (const auto& c : target.components()) {
+      if ((c->Type().callbacks & kCallsTriggers) && c->IsActiveAndEnabled()) comps.push_back(c.get());
+    }
+    for (Component* c : comps) {
+      if (c->IsDestroyed() || !c->IsActiveAndEnabled() || other.IsDestroyed() || other.slot_ < 0 ||
+          !other.IsActiveAndEnabled()) {
+        continue;
+      }
+      try {
+        if (kind == 0) {
+          c->OnTriggerEnter(other);
+        } else if (kind == 1) {
+          c->OnTriggerStay(other);
+        } else {
+          c->OnTriggerExit(other);
+        }
+      } catch (const std::exception& e) {
+        Log::Info("Exception in {} trigger call on {}: {}", c->Type().name, c->gameObject().Path(), e.what());
+      }
+    }
+  };
+  // A collider switched off during this step gets no further calls.
+  auto live = [](Collider* c) { return !c->IsDestroyed() && c->slot_ >= 0 && c->IsActiveAndEnabled(); };
+  Collider* a = e.a;
+  Collider* b = e.b;
+  if (!live(a) || !live(b)) return;
+  auto deliver = [&](Collider& self, Collider& other) {
+    GameObject& own = self.gameObject();
+    call(own, other);
+    if (!live(&self) || !live(&other)) return;
+    GameObject& body = self.body_object();
+    if (&body != &own && !body.IsDestroyed()) call(body, other);
+  };
+  deliver(*a, *b);
+  // The first side's calls may switch either collider off.
+  if (live(a) && live(b)) deliver(*b, *a);
+}
+
+int Physics::OverlapSphere(const glm::vec3& center, float radius, LayerMask mask, std::vector<Collider*>& out,
+                           bool include_triggers, std::size_t max_results) {
+  FlushDirty();
+  WorldShape probe;
+  probe.kind = WorldShape::Kind::sphere;
+  probe.center = center;
+  probe.radius = radius;
+  Aabb box = BoundsOf(probe);
+  std::vector<Collider*> found;
+  ForCandidates(box, [&](int slot) {
+    const Slot& s = slots_[std::size_t(slot)];
+    if (!IsLive(slot) || !s.bounds.Overlaps(box)) return;
+    if (!mask.Contains(s.collider->gameObject().layer())) return;
+    if (!include_triggers && s.collider->is_trigger) return;
+    if (ShapesOverlap(probe, s.shape)) found.push_back(s.collider);
+  });
+  std::sort(found.begin(), found.end(), [](Collider* x, Collider* y) { return x->InstanceId() < y->InstanceId(); });
+  if (max_results > 0 && found.size() > max_results) found.resize(max_results);
+  out.insert(out.end(), found.begin(), found.end());
+  return int(found.size());
+}
+
+bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float max_distance, LayerMask mask,
+                      RaycastHit& hit, bool include_triggers) {
+  FlushDirty();
+  float len = glm::length(direction);
+  if (len < 1e-9f || max_distance <= 0) return false;
+  glm::vec3 d = direction / len;
+  float best = max_distance;
+  bool any = false;
+  // Walk the ray in pieces of a few cells so a short ray stays cheap.
+  const float piece = kCellSize * 4;
+  for (float start = 0; start < max_distance && !any; start += piece) {
+    float end = std::min(max_distance, start + piece);
+    glm::vec3 p0 = origin + d * start, p1 = origin + d * end;
+    Aabb box{glm::min(p0, p1), glm::max(p0, p1)};
+    ForCandidates(box, [&](int slot) {
+      const Slot& s = slots_[std::size_t(slot)];
+      if (!IsLive(slot)) return;
+      if (!mask.Contains(s.collider->gameObject().layer())) return;
+      if (!include_triggers && s.collider->is_trigger) return;
+      float t;
+      glm::vec3 n;
+      if (RayHitsShape(s.shape, origin, d, best, t, n) && (t < best || !any)) {
+        best = t;
+        any = true;
+        hit.collider = s.collider;
+        hit.distance = t;
+        hit.point = origin + d * t;
+        hit.normal = n;
+      }
+    });
+  }
+  return any;
+}
+
+}  // namespace lumi

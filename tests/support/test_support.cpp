@@ -1,0 +1,101 @@
+#include "support/test_support.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace lumi::test {
+
+namespace fs = std::filesystem;
+
+TempDir::TempDir() {
+  static int counter = 0;
+  std::random_device rd;
+  fs::path base = fs::temp_directory_path() / ("lumi-test-" + std::to_string(::getpid()) + "-" +
+                                               std::to_string(counter++) + "-" + std::to_string(rd() % 100000));
+  fs::create_directories(base);
+  path_ = base.string();
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+  fs::remove_all(path_, ec);
+}
+
+void TempDir::Write(const std::string& relative, const std::string& text) const {
+  fs::path p = fs::path(path_) / relative;
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << text;
+}
+
+std::string TempDir::Read(const std::string& relative) const {
+  std::ifstream in(fs::path(path_) / relative, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+TestContent::TestContent() { fs::create_directories(fs::path(dir_.path()) / "scenes"); }
+void TestContent::Scene(const std::string& name, const std::string& json) const {
+  dir_.Write("scenes/" + name + ".json", json);
+}
+void TestContent::Template(const std::string& name, const std::string& json) const {
+  dir_.Write("templates/" + name + ".json", json);
+}
+void TestContent::Data(const std::string& name, const std::string& json) const {
+  dir_.Write("data/" + name + ".json", json);
+}
+
+TestWorld::TestWorld(const std::string& content_dir, std::uint64_t seed) {
+  WorldOptions o;
+  o.content_dir = content_dir;
+  o.data_dir = data.path();
+  o.seed = seed;
+  world = std::make_unique<World>(o);
+}
+
+void TestWorld::Frames(int n) {
+  for (int i = 0; i < n; ++i) world->StepFrame(Time::kTicksPerSecond / 60);
+}
+
+namespace {
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) {
+    if (c == '\'') {
+      q += "'\\''";
+    } else {
+      q += c;
+    }
+  }
+  return q + "'";
+}
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+}  // namespace
+
+CommandResult RunLumi(const std::vector<std::string>& args) {
+  TempDir io;
+  std::string cmd = Quote(LUMI_BINARY);
+  for (const auto& a : args) cmd += " " + Quote(a);
+  cmd += " >" + Quote(io.File("out")) + " 2>" + Quote(io.File("err")) + " </dev/null";
+  int status = std::system(cmd.c_str());
+  CommandResult r;
+  r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.out = Slurp(io.File("out"));
+  r.err = Slurp(io.File("err"));
+  return r;
+}
+
+}  // namespace lumi::test

@@ -101,8 +101,8 @@ void DemoTriggerWidget::OnTriggerEnter(Collider& other) {
 // --------------------------------------------------------------- spinner --
 
 void DemoSpinnerWidget::Tick() {
-  float angle = degrees_per_second * world().time().FrameTime();
-  transform().SetLocalRotation(transform().local_rotation() * EulerDegrees({0, angle, 0}));
+  float angle = glm::radians(degrees_per_second * world().time().FrameTime());
+  transform().SetLocalRotation(transform().local_rotation() * glm::angleAxis(angle, glm::vec3(0, 1, 0)));
 }
 
 // ----------------------------------------------------------------- pulse --

@@ -86,7 +86,7 @@ class GameObject final : public Object {
   bool active_self_ = true;
   bool active_in_hierarchy_ = false;
   bool destroy_queued_ = false;
-  int collider_count_ = 0;
+  std::vector<Collider*> colliders_;  // registered with the physics world
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;  // owned; freed by the world
   std::vector<std::unique_ptr<Component>> components_;

@@ -355,7 +355,7 @@ void Physics::Register(Collider& c) {
   slots_[std::size_t(slot)] = Slot{};
   slots_[std::size_t(slot)].collider = &c;
   c.slot_ = slot;
-  c.gameObject().collider_count_++;
+  c.gameObject().colliders_.push_back(&c);
   ++live_count_;
   Refresh(slot);
 }
@@ -369,7 +369,8 @@ void Physics::Unregister(Collider& c) {
   if (s.large) large_.erase(std::remove(large_.begin(), large_.end(), slot), large_.end());
   s = Slot{};
   c.slot_ = -1;
-  c.gameObject().collider_count_--;
+  auto& list = c.gameObject().colliders_;
+  list.erase(std::remove(list.begin(), list.end(), &c), list.end());
   --live_count_;
   free_slots_.push_back(slot);
   // A switched-off volume gets no exit call: its pairs simply end.
@@ -379,9 +380,8 @@ void Physics::Unregister(Collider& c) {
 }
 
 void Physics::MarkMoved(GameObject& object) {
-  for (const auto& comp : object.components()) {
-    auto* c = dynamic_cast<Collider*>(comp.get());
-    if (!c || c->slot_ < 0) continue;
+  for (Collider* c : object.colliders_) {
+    if (c->slot_ < 0) continue;
     Slot& s = slots_[std::size_t(c->slot_)];
     if (!s.dirty) {
       s.dirty = true;
@@ -437,6 +437,11 @@ void Physics::Refresh(int slot) {
   s.dirty = false;
   s.shape = c->ComputeWorldShape();
   Aabb bounds = BoundsOf(s.shape);
+  if (s.body_known) {
+    UpdateBounds(slot, bounds);
+    return;
+  }
+  s.body_known = true;
   bool has_body = c->attached_body() != nullptr;
   if (has_body != s.has_body) {
     if (has_body) {
@@ -446,11 +451,30 @@ void Physics::Refresh(int slot) {
     }
     s.has_body = has_body;
   }
+  UpdateBounds(slot, bounds);
+}
+
+void Physics::UpdateBounds(int slot, const Aabb& bounds) {
+  Slot& s = slots_[std::size_t(slot)];
   glm::ivec3 cmin = CellOf(bounds.min), cmax = CellOf(bounds.max);
   s.bounds = bounds;
-  if (s.in_grid && cmin == s.cell_min && cmax == s.cell_max) return;
+  if ((s.in_grid || s.large) && cmin == s.cell_min && cmax == s.cell_max) return;
   RemoveFromGrid(slot);
   AddToGrid(slot);
+}
+
+void Physics::MarkReparented(GameObject& object) {
+  // The body a collider belongs to may have changed: look again.
+  std::vector<GameObject*> stack{&object};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    for (Collider* c : o->colliders_) {
+      if (c->slot_ >= 0) slots_[std::size_t(c->slot_)].body_known = false;
+    }
+    for (GameObject* child : o->children()) stack.push_back(child);
+  }
+  MarkMoved(object);
 }
 
 void Physics::FlushDirty() {
@@ -505,7 +529,7 @@ void Physics::ForCandidates(const Aabb& box, F&& f) {
 bool Physics::Qualifies(const Slot& a, const Slot& b) const {
   if (!a.collider->is_trigger && !b.collider->is_trigger) return false;
   if (!a.has_body && !b.has_body) return false;
-  if (a.has_body && b.has_body && a.collider->attached_body() == b.collider->attached_body()) return false;
+  if (a.has_body && b.has_body && &a.collider->body_object() == &b.collider->body_object()) return false;
   return LayersCollide(a.collider->gameObject().layer(), b.collider->gameObject().layer());
 }
 

@@ -150,6 +150,7 @@ class Physics {
   void Register(Collider& c);
   void Unregister(Collider& c);
   void MarkMoved(GameObject& object);
+  void MarkReparented(GameObject& object);
 
  private:
   struct Slot {
@@ -161,6 +162,7 @@ class Physics {
     bool large = false;
     bool dirty = true;
     bool has_body = false;
+    bool body_known = false;  // has_body was worked out since the last reparent
     std::uint32_t query_stamp = 0;
   };
   struct Pair {
@@ -168,6 +170,7 @@ class Physics {
     bool operator==(const Pair&) const = default;
   };
   void Refresh(int slot);
+  void UpdateBounds(int slot, const Aabb& bounds);
   void RemoveFromGrid(int slot);
   void AddToGrid(int slot);
   template <class F>

@@ -27,17 +27,21 @@ class Object {
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
 
-  bool IsDestroyed() const { return !anchor_->alive; }
+  bool IsDestroyed() const { return destroyed_; }
   const std::shared_ptr<detail::Anchor>& anchor() const { return anchor_; }
   // Creation order across the run; stable, used to order physics pairs.
   std::uint64_t InstanceId() const { return instance_id_; }
 
  protected:
-  void MarkDestroyed() { anchor_->alive = false; }
+  void MarkDestroyed() {
+    destroyed_ = true;
+    anchor_->alive = false;
+  }
 
  private:
   std::shared_ptr<detail::Anchor> anchor_;
   std::uint64_t instance_id_;
+  bool destroyed_ = false;
 };
 
 // The type-independent part of a reference: what the field visitors see.

@@ -73,7 +73,7 @@ Transform* Transform::Child(int index) const {
 void Transform::Invalidate() {
   if (world_dirty_) return;  // its subtree is already dirty
   world_dirty_ = true;
-  if (owner_->collider_count_ > 0) owner_->world().physics().MarkMoved(*owner_);
+  if (!owner_->colliders_.empty()) owner_->world().physics().MarkMoved(*owner_);
   for (GameObject* child : owner_->children_) child->transform_.Invalidate();
 }
 
@@ -238,7 +238,10 @@ void Transform::SetParent(Transform* new_parent, bool keep_world_pose) {
     world_dirty_ = false;
     Invalidate();
   }
-  if (!self.is_prototype()) self.world().OnActivityChanged(self);
+  if (!self.is_prototype()) {
+    self.world().physics().MarkReparented(self);
+    self.world().OnActivityChanged(self);
+  }
 }
 
 int Transform::SiblingIndex() const {

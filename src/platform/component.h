@@ -44,12 +44,22 @@ struct Operation {
   bool Accepts(const EventArg& argument, std::string& why) const;
 };
 
+// A float property that animation clips may drive ("fill_amount",
+// "color.a"). Its id is its index in the type's list.
+struct AnimatedProperty {
+  std::string name;
+  std::function<float(const Component&)> get;
+  std::function<void(Component&, float)> set;
+};
+
 struct ComponentType {
   std::string name;
   std::function<std::unique_ptr<Component>()> create;
   unsigned callbacks = 0;
   std::map<std::string, Operation, std::less<>> operations;
+  std::vector<AnimatedProperty> properties;
   const Operation* FindOperation(std::string_view op) const;
+  int FindProperty(std::string_view property) const;
 };
 
 // All registered component types, by name.
@@ -97,6 +107,23 @@ class OperationTable {
   ComponentType& type_;
 };
 
+template <class T>
+class PropertyTable {
+ public:
+  explicit PropertyTable(ComponentType& type) : type_(type) {}
+  void Add(std::string name, float T::*member) {
+    type_.properties.push_back({std::move(name), [member](const Component& c) { return static_cast<const T&>(c).*member; },
+                                [member](Component& c, float v) { static_cast<T&>(c).*member = v; }});
+  }
+  void Add(std::string name, std::function<float(const T&)> get, std::function<void(T&, float)> set) {
+    type_.properties.push_back({std::move(name), [get](const Component& c) { return get(static_cast<const T&>(c)); },
+                                [set](Component& c, float v) { set(static_cast<T&>(c), v); }});
+  }
+
+ private:
+  ComponentType& type_;
+};
+
 class Component : public Object {
  public:
   Component() = default;
@@ -115,6 +142,14 @@ class Component : public Object {
   virtual void VisitFields(FieldWriter& v) = 0;
   virtual void VisitFields(RefVisitor& v) = 0;
   virtual void CopyFieldsFrom(const Component& other) = 0;
+
+  // Properties animation clips may drive: found by name once, then set by
+  // id every frame. The defaults use the type's `Properties` table; a
+  // component with properties of its own making (a renderer's material
+  // channels) overrides all three. -1: no such property.
+  virtual int FindAnimatedProperty(std::string_view name) const { return Type().FindProperty(name); }
+  virtual float GetAnimatedProperty(int id) const;
+  virtual void SetAnimatedProperty(int id, float value);
 
   // Lifecycle calls (the frame loop makes them; game code rarely should).
   virtual void OnCreate() {}
@@ -175,6 +210,8 @@ constexpr unsigned CallbacksOf() {
 }
 template <class T>
 concept HasOperations = requires(OperationTable<T>& t) { T::Operations(t); };
+template <class T>
+concept HasProperties = requires(PropertyTable<T>& t) { T::Properties(t); };
 }  // namespace detail
 
 template <class T>
@@ -186,6 +223,10 @@ ComponentType MakeComponentType(std::string name) {
   if constexpr (detail::HasOperations<T>) {
     OperationTable<T> table(type);
     T::Operations(table);
+  }
+  if constexpr (detail::HasProperties<T>) {
+    PropertyTable<T> table(type);
+    T::Properties(table);
   }
   return type;
 }

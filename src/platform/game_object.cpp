@@ -162,6 +162,25 @@ const DataAssetType* DataAssetTypes::Find(std::string_view name) {
   return it == r.end() ? nullptr : it->second;
 }
 
+int ComponentType::FindProperty(std::string_view property) const {
+  for (std::size_t i = 0; i < properties.size(); ++i) {
+    if (properties[i].name == property) return int(i);
+  }
+  return -1;
+}
+
+float Component::GetAnimatedProperty(int id) const {
+  const auto& props = Type().properties;
+  if (id < 0 || id >= int(props.size())) return 0.0f;
+  return props[std::size_t(id)].get(*this);
+}
+
+void Component::SetAnimatedProperty(int id, float value) {
+  const auto& props = Type().properties;
+  if (id < 0 || id >= int(props.size())) return;
+  props[std::size_t(id)].set(*this, value);
+}
+
 const Operation* ComponentType::FindOperation(std::string_view op) const {
   auto it = operations.find(op);
   return it == operations.end() ? nullptr : &it->second;

@@ -82,6 +82,11 @@ struct FieldError {
 template <class T, class V>
 concept HasFields = requires(T& t, V& v) { t.Fields(v); };
 
+// A std::vector or a type derived from one (an event list).
+template <class T>
+concept VectorLike = requires { typename T::value_type; } &&
+                     std::is_base_of_v<std::vector<typename T::value_type>, T>;
+
 // ---------------------------------------------------------------- reading --
 
 class FieldReader {
@@ -318,7 +323,7 @@ class RefVisitor {
     record.Fields(*this);
   }
   template <class T>
-    requires(!std::is_base_of_v<RefBase, T> && !HasFields<T, RefVisitor>)
+    requires(!std::is_base_of_v<RefBase, T> && !HasFields<T, RefVisitor> && !VectorLike<T>)
   void Visit(T&) {}
 
  private:

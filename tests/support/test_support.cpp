@@ -1,5 +1,7 @@
 #include "support/test_support.h"
 
+#include "platform/log.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +14,14 @@
 namespace lumi::test {
 
 namespace fs = std::filesystem;
+
+namespace {
+// Tests read the log through LogCapture; keep the terminal quiet.
+[[maybe_unused]] const bool quiet_log = [] {
+  Log::SetStream(LogStream::none);
+  return true;
+}();
+}  // namespace
 
 TempDir::TempDir() {
   static int counter = 0;

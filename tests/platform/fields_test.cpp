@@ -1,0 +1,175 @@
+// The field description: JSON in and out in declaration order, the lenient
+// reading of the save and the strict reading of content.
+#include <gtest/gtest.h>
+
+#include "platform/content.h"
+#include "platform/json_document.h"
+#include "platform/world.h"
+#include "support/test_support.h"
+
+namespace lumi {
+namespace {
+
+LUMI_ENUM(Fruit, apple = 0, pear = 3, plum)
+
+struct Inner {
+  int count = 1;
+  std::vector<std::string> names;
+  template <class V>
+  void Fields(V& v) {
+    v("count", count);
+    v("names", names);
+  }
+  bool operator==(const Inner&) const = default;
+};
+
+struct Record {
+  std::string title = "untitled";
+  int zeta = 5;
+  float alpha = 0.5f;
+  bool flag = false;
+  std::int64_t ticks = 0;
+  double ratio = 0.25;
+  Fruit fruit = Fruit::apple;
+  glm::vec3 where{1, 2, 3};
+  Color tint{1, 0, 0, 1};
+  Inner inner;
+  std::vector<Inner> list;
+  std::vector<int> numbers;
+  template <class V>
+  void Fields(V& v) {
+    v("title", title);
+    v("zeta", zeta);
+    v("alpha", alpha);
+    v("flag", flag);
+    v("ticks", ticks);
+    v("ratio", ratio);
+    v("fruit", fruit);
+    v("where", where);
+    v("tint", tint);
+    v("inner", inner);
+    v("list", list);
+    v("numbers", numbers);
+  }
+  bool operator==(const Record&) const = default;
+};
+
+TEST(Fields, RecordRoundTripsWithKeysInDeclarationOrder) {
+  Record r;
+  r.title = "Lumi \"quoted\"\n";
+  r.zeta = -7;
+  r.alpha = 0.1f;
+  r.flag = true;
+  r.ticks = 638000000000000000LL;
+  r.ratio = 1.0 / 3.0;
+  r.fruit = Fruit::plum;
+  r.where = {0.5f, -1, 1e-7f};
+  r.inner.count = 9;
+  r.inner.names = {"a", "b"};
+  r.list = {Inner{2, {"x"}}, Inner{3, {}}};
+  r.numbers = {1, 2, 3};
+  std::string text = WriteRecordToText(r);
+  // Keys appear in the order the fields are declared, not sorted.
+  std::size_t t = text.find("\"title\""), z = text.find("\"zeta\""), a = text.find("\"alpha\"");
+  EXPECT_LT(t, z);
+  EXPECT_LT(z, a);
+  EXPECT_NE(text.find("\"fruit\": 4"), std::string::npos) << "the save keeps enumeration numbers";
+  Record back;
+  std::vector<FieldError> errors;
+  ASSERT_TRUE(ReadRecordFromText(text, back, FieldReader::Mode::lenient, "mem", errors));
+  EXPECT_EQ(back, r);
+  FieldWriter::Options named;
+  named.enums_as_names = true;
+  EXPECT_NE(WriteRecordToText(r, named).find("\"fruit\": \"plum\""), std::string::npos);
+}
+
+TEST(Fields, LenientReadingKeepsDefaultsForMissingKeysAndTakesNullRecords) {
+  Record r;
+  std::vector<FieldError> errors;
+  std::vector<std::string> notes;
+  ASSERT_TRUE(ReadRecordFromText(R"({"zeta": 8, "unknown": 1, "inner": null, "list": null})", r,
+                                 FieldReader::Mode::lenient, "save", errors, &notes));
+  EXPECT_EQ(r.zeta, 8);
+  EXPECT_EQ(r.title, "untitled");
+  EXPECT_EQ(r.where, glm::vec3(1, 2, 3));
+  EXPECT_EQ(r.inner, Inner{});
+  EXPECT_EQ(notes, (std::vector<std::string>{"/inner", "/list"}));
+  // A value of the wrong type is a fault even when reading leniently.
+  Record bad;
+  errors.clear();
+  EXPECT_FALSE(ReadRecordFromText(R"({"zeta": "eight"})", bad, FieldReader::Mode::lenient, "save", errors));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].pointer, "/zeta");
+}
+
+// A content file with a fault, and the error it must give.
+struct BadContentCase {
+  const char* name;
+  const char* scene;
+  const char* pointer;
+  const char* message;
+};
+
+TEST(Fields, StrictReadingNamesFileAndPointerForEachFault) {
+  const BadContentCase cases[] = {
+      {"unknown key", R"({"objects": [{"name": "a", "colour": 1}]})", "/objects/0/colour", "unknown key"},
+      {"wrong type", R"({"objects": [{"name": "a", "components": [{"type": "SphereCollider", "radius": "big"}]}]})",
+       "/objects/0/components/0/radius", "expected a number"},
+      {"unknown field", R"({"objects": [{"components": [{"type": "SphereCollider", "radiuss": 1}]}]})",
+       "/objects/0/components/0/radiuss", "unknown key"},
+      {"unknown component", R"({"objects": [{"components": [{"type": "Nope"}]}]})", "/objects/0/components/0/type",
+       "unknown component type \"Nope\""},
+      {"missing required", R"({"objects": [{"components": [{"type": "DemoRunnerWidget"}]}]})",
+       "/objects/0/components/0/waypoints", "missing required field"},
+      {"dangling reference", R"({"objects": [{"components": [{"type": "PathRefWidget", "target": "ghost"}]}]})",
+       "/objects/0/components/0/target", "no object \"ghost\""},
+      {"bad enum name", R"({"objects": [{"components": [{"type": "PathRefWidget", "fruit": "kiwi"}]}]})",
+       "/objects/0/components/0/fruit", "\"kiwi\" is not a Fruit"},
+      {"unknown template", R"({"objects": [{"template": "missing/thing"}]})", "/objects/0/template",
+       "template \"missing/thing\" cannot be made"},
+      {"bad layer", R"({"objects": [{"layer": "Nowhere"}]})", "/objects/0/layer", "expected a layer name"},
+      {"not json", R"({"objects": [)", "", "not valid JSON"},
+  };
+  test::TestWorld w;
+  for (const auto& c : cases) {
+    std::vector<GameObject*> roots;
+    SceneSettings settings;
+    std::vector<FieldError> errors;
+    EXPECT_FALSE(w->content().BuildSceneFromText(c.scene, "bad.json", roots, settings, errors)) << c.name;
+    for (GameObject* r : roots) delete r;
+    ASSERT_FALSE(errors.empty()) << c.name;
+    EXPECT_EQ(errors[0].file, "bad.json") << c.name;
+    EXPECT_EQ(errors[0].pointer, c.pointer) << c.name;
+    EXPECT_NE(errors[0].message.find(c.message), std::string::npos) << c.name << ": " << errors[0].message;
+  }
+}
+
+TEST(Fields, StrictReadingReportsEveryFaultNotJustTheFirst) {
+  test::TestWorld w;
+  std::vector<GameObject*> roots;
+  SceneSettings settings;
+  std::vector<FieldError> errors;
+  w->content().BuildSceneFromText(
+      R"({"objects": [{"x": 1}, {"components": [{"type": "SphereCollider", "radius": false, "y": 2}]}], "z": 0})",
+      "many.json", roots, settings, errors);
+  for (GameObject* r : roots) delete r;
+  EXPECT_EQ(errors.size(), 4u);
+}
+
+}  // namespace
+
+// A component with a reference and an enumeration, for the table above.
+class PathRefWidget : public Component {
+  LUMI_COMPONENT(PathRefWidget)
+ public:
+  Ref<GameObject> target;
+  Fruit fruit = Fruit::apple;
+  template <class V>
+  void Fields(V& v) {
+    v("target", target);
+    v("fruit", fruit);
+  }
+};
+LUMI_REGISTER_COMPONENT(PathRefWidget)
+
+}  // namespace lumi

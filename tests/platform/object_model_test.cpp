@@ -1,0 +1,201 @@
+// Scene objects, transforms, queries, references and event lists.
+#include <gtest/gtest.h>
+
+#include <glm/gtc/epsilon.hpp>
+
+#include "platform/log.h"
+#include "platform/world.h"
+#include "support/test_support.h"
+
+namespace lumi {
+namespace {
+
+bool Near(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
+  return glm::all(glm::epsilonEqual(a, b, eps));
+}
+
+class IScore {
+ public:
+  virtual ~IScore() = default;
+  virtual int Score() const = 0;
+};
+
+class ScoreWidget : public Component, public IScore {
+  LUMI_COMPONENT(ScoreWidget)
+ public:
+  int score = 0;
+  int calls = 0;
+  std::string last_text;
+  Ref<GameObject> partner;
+  template <class V>
+  void Fields(V& v) {
+    v("score", score);
+    v("partner", partner);
+  }
+  int Score() const override { return score; }
+  static void Operations(OperationTable<ScoreWidget>& ops) {
+    ops.Add("Bump", &ScoreWidget::Bump);
+    ops.Add("Add", &ScoreWidget::Add);
+    ops.Add("Say", &ScoreWidget::Say);
+  }
+  void Bump() { ++calls; }
+  void Add(int n) { score += n; }
+  void Say(const std::string& t) { last_text = t; }
+};
+LUMI_REGISTER_COMPONENT(ScoreWidget)
+
+TEST(Transform, WorldAndLocalPoses) {
+  test::TestWorld w;
+  GameObject& parent = w->CreateObject("parent");
+  parent.transform().SetLocalPosition({10, 0, 0});
+  parent.transform().SetLocalRotation(EulerDegrees({0, 90, 0}));
+  parent.transform().SetLocalScale({2, 2, 2});
+  GameObject& child = w->CreateObject("child", &parent.transform());
+  child.transform().SetLocalPosition({0, 0, 1});
+  // A quarter turn about up takes forward (+z) to right (+x); scale 2.
+  EXPECT_TRUE(Near(child.transform().Position(), {12, 0, 0}));
+  EXPECT_TRUE(Near(child.transform().Forward(), {1, 0, 0}));
+  EXPECT_TRUE(Near(child.transform().LossyScale(), {2, 2, 2}));
+  child.transform().SetPosition({10, 0, -4});
+  EXPECT_TRUE(Near(child.transform().local_position(), {2, 0, 0}));
+  EXPECT_TRUE(Near(child.transform().InverseTransformPoint({10, 0, -4}), {0, 0, 0}));
+  // Moving the parent moves the child's world pose (cached values refresh).
+  parent.transform().SetLocalPosition({0, 5, 0});
+  EXPECT_TRUE(Near(child.transform().Position(), {0, 5, -4}));
+}
+
+TEST(Transform, ReparentKeepsWorldOrLocalPose) {
+  test::TestWorld w;
+  GameObject& a = w->CreateObject("a");
+  a.transform().SetLocalPosition({5, 0, 0});
+  GameObject& b = w->CreateObject("b");
+  b.transform().SetLocalPosition({0, 0, 3});
+  b.transform().SetParent(&a.transform(), true);
+  EXPECT_TRUE(Near(b.transform().Position(), {0, 0, 3}));
+  EXPECT_TRUE(Near(b.transform().local_position(), {-5, 0, 3}));
+  b.transform().SetParent(nullptr, false);
+  EXPECT_TRUE(Near(b.transform().Position(), {-5, 0, 3})) << "the local pose was kept";
+  EXPECT_EQ(b.parent(), nullptr);
+  // Never under its own descendant.
+  GameObject& c = w->CreateObject("c", &b.transform());
+  b.transform().SetParent(&c.transform());
+  EXPECT_EQ(b.parent(), nullptr);
+}
+
+TEST(Transform, SiblingIndexOrdersChildren) {
+  test::TestWorld w;
+  GameObject& p = w->CreateObject("p");
+  for (const char* n : {"x", "y", "z"}) w->CreateObject(n, &p.transform());
+  GameObject* z = p.FindChild("z");
+  z->transform().SetSiblingIndex(0);
+  std::vector<std::string> names;
+  for (GameObject* c : p.children()) names.push_back(c->name());
+  EXPECT_EQ(names, (std::vector<std::string>{"z", "x", "y"}));
+  EXPECT_EQ(p.FindChild("y")->transform().SiblingIndex(), 2);
+  z->transform().SetAsLastSibling();
+  EXPECT_EQ(z->transform().SiblingIndex(), 2);
+}
+
+TEST(Transform, EulerAnglesRoundTrip) {
+  const glm::vec3 cases[] = {{0, 0, 0}, {10, 20, 30}, {45, 270, 5}, {350, 90, 180}, {-30, 15, 0}};
+  for (const glm::vec3& e : cases) {
+    glm::quat q = EulerDegrees(e);
+    glm::quat back = EulerDegrees(ToEulerDegrees(q));
+    EXPECT_NEAR(std::fabs(glm::dot(q, back)), 1.0f, 1e-5f) << e.x << "," << e.y << "," << e.z;
+  }
+  EXPECT_TRUE(Near(LookRotation({1, 0, 0}) * glm::vec3(0, 0, 1), {1, 0, 0}));
+  EXPECT_TRUE(Near(LookRotation({0, 0, 0}) * glm::vec3(0, 0, 1), {0, 0, 1})) << "zero direction: identity";
+}
+
+TEST(Queries, ComponentsInChildrenAndParentsWithAndWithoutInactive) {
+  test::TestWorld w;
+  GameObject& root = w->CreateObject("root");
+  GameObject& mid = w->CreateObject("mid", &root.transform());
+  GameObject& leaf = w->CreateObject("leaf", &mid.transform());
+  auto& s = leaf.AddComponent<ScoreWidget>();
+  s.score = 7;
+  EXPECT_EQ(root.GetComponentInChildren<ScoreWidget>(), &s);
+  EXPECT_EQ(leaf.GetComponentInParent<ScoreWidget>(), &s);
+  EXPECT_EQ(root.GetComponentInChildren<IScore>()->Score(), 7) << "found by interface";
+  mid.SetActive(false);
+  EXPECT_FALSE(leaf.active_in_hierarchy());
+  EXPECT_TRUE(leaf.active_self());
+  EXPECT_EQ(root.GetComponentInChildren<ScoreWidget>(), nullptr);
+  EXPECT_EQ(root.GetComponentInChildren<ScoreWidget>(true), &s);
+  std::vector<ScoreWidget*> all;
+  w->FindAll<ScoreWidget>(all);
+  EXPECT_TRUE(all.empty());
+  w->FindAll<ScoreWidget>(all, true);
+  EXPECT_EQ(all.size(), 1u);
+  EXPECT_EQ(w->FindObject("root/mid/leaf"), &leaf);
+  EXPECT_EQ(w->FindObject("root/nope"), nullptr);
+  EXPECT_EQ(leaf.Path(), "root/mid/leaf");
+}
+
+TEST(Objects, TagsAndLayers) {
+  test::TestWorld w;
+  GameObject& o = w->CreateObject("o");
+  EXPECT_EQ(o.tag(), "Untagged");
+  o.SetTag("Bot");
+  EXPECT_TRUE(o.CompareTag("Bot"));
+  EXPECT_FALSE(o.CompareTag("Player"));
+  o.SetLayer(LayerFromName("Player"));
+  EXPECT_EQ(o.layer(), 8);
+  EXPECT_EQ(LayerName(8), "Player");
+  EXPECT_EQ(LayerFromName("no such layer"), -1);
+}
+
+TEST(Refs, ReadEmptyOnceTheTargetIsDestroyed) {
+  test::TestWorld w;
+  GameObject& o = w->CreateObject("o");
+  auto& s = o.AddComponent<ScoreWidget>();
+  Ref<ScoreWidget> r(&s);
+  Ref<Transform> t(&o.transform());
+  Ref<IScore> i(static_cast<IScore*>(&s));
+  EXPECT_EQ(r.get(), &s);
+  EXPECT_EQ(i->Score(), 0);
+  w->Destroy(&o);
+  EXPECT_EQ(r.get(), nullptr);
+  EXPECT_EQ(t.get(), nullptr);
+  EXPECT_EQ(i.get(), nullptr);
+  w.Frames(1);
+  EXPECT_FALSE(r);  // still empty after the memory is gone
+}
+
+TEST(EventLists, CallRegisteredOperationsAndSkipMissingTargets) {
+  test::TestWorld w;
+  GameObject& o = w->CreateObject("target");
+  auto& s = o.AddComponent<ScoreWidget>();
+  EventList list;
+  list.push_back({Ref<GameObject>(&o), "Bump", {}});
+  list.push_back({Ref<GameObject>(&o), "Add", EventArg{3}});
+  list.push_back({Ref<GameObject>(&o), "Say", EventArg{std::string("hi")}});
+  list.push_back({Ref<GameObject>(&o), "Missing", {}});
+  list.push_back({Ref<GameObject>(&o), "Add", EventArg{std::string("wrong type")}});
+  LogCapture log;
+  list.Invoke();
+  EXPECT_EQ(s.calls, 1);
+  EXPECT_EQ(s.score, 3);
+  EXPECT_EQ(s.last_text, "hi");
+  EXPECT_TRUE(log.Contains("No operation \"Missing\" on target"));
+  EXPECT_TRUE(log.Contains("takes an integer, given a text"));
+  w->Destroy(&o);
+  log.Clear();
+  list.Invoke();
+  EXPECT_EQ(log.Count("its target is gone"), 5);
+}
+
+TEST(Components, AddedAtRunTimeAndDestroyedAlone) {
+  test::TestWorld w;
+  GameObject& o = w->CreateObject("o");
+  auto& s = o.AddComponent<ScoreWidget>();
+  EXPECT_TRUE(s.IsActiveAndEnabled());
+  w->Destroy(&s);
+  EXPECT_EQ(o.GetComponent<ScoreWidget>(), nullptr);
+  w.Frames(1);
+  EXPECT_TRUE(o.components().empty());
+  EXPECT_FALSE(o.IsDestroyed());
+}
+
+}  // namespace
+}  // namespace lumi

@@ -274,6 +274,9 @@ GameObject& Collider::body_object() const {
 }
 
 void Collider::OnEnable() { world().physics().Register(*this); }
+void Collider::Refresh() {
+  if (slot_ >= 0) world().physics().MarkMoved(gameObject());
+}
 void Collider::OnDisable() { world().physics().Unregister(*this); }
 
 WorldShape SphereCollider::ComputeWorldShape() const {
@@ -357,7 +360,9 @@ void Physics::Register(Collider& c) {
   c.slot_ = slot;
   c.gameObject().colliders_.push_back(&c);
   ++live_count_;
-  Refresh(slot);
+  // The shape is worked out at the next step or query, so fields set right
+  // after the collider was added are seen.
+  dirty_.push_back(slot);
 }
 
 void Physics::Unregister(Collider& c) {

@@ -62,6 +62,9 @@ class Collider : public Component {
   // The object whose tag identifies who touched a trigger.
   GameObject& body_object() const;
   virtual WorldShape ComputeWorldShape() const = 0;
+  // Call after changing the shape's fields at run time (moving or scaling
+  // the object needs nothing: the world notices).
+  void Refresh();
 
   void OnEnable() override;
   void OnDisable() override;

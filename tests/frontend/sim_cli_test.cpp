@@ -1,0 +1,117 @@
+// `lumi sim` and `lumi check` as a player or a tool meets them: repeatable
+// runs, the demo's behaviour, and one clear message for each kind of bad input.
+#include <gtest/gtest.h>
+
+#include "support/test_support.h"
+
+namespace lumi {
+namespace {
+
+using test::RunLumi;
+
+const char* kDemoScript = R"({"steps": [
+  {"call": "runner", "operation": "StartRun"},
+  {"touch": "down", "finger": 0, "at": [0.5, 0.3]},
+  {"wait_seconds": 2},
+  {"touch": "move", "finger": 0, "at": [0.9, 0.3]},
+  {"wait_seconds": 1},
+  {"touch": "move", "finger": 0, "at": [0.2, 0.3]},
+  {"wait_log": "reached the end of the path", "timeout_seconds": 60},
+  {"touch": "up", "finger": 0},
+  {"call": "timing", "operation": "StartSlowMotion"},
+  {"wait_real_seconds": 10}
+]})";
+
+TEST(Sim, SameSeedAndScriptGiveByteIdenticalOutput) {
+  test::TempDir dir;
+  dir.Write("script.json", kDemoScript);
+  auto run = [&](const std::string& data) {
+    return RunLumi({"sim", "--scene", "demo", "--seed", "5", "--now", "2026-12-23T10:00:00", "--script",
+                    dir.File("script.json"), "--data-dir", dir.File(data), "--dump", dir.File(data + ".dump.json")});
+  };
+  auto a = run("a");
+  auto b = run("b");
+  ASSERT_EQ(a.exit_code, 0) << a.err;
+  ASSERT_EQ(b.exit_code, 0) << b.err;
+  EXPECT_FALSE(a.out.empty());
+  EXPECT_EQ(a.out, b.out);
+  EXPECT_EQ(dir.Read("a.dump.json"), dir.Read("b.dump.json"));
+}
+
+TEST(Sim, DemoRunsTheTrackAndSlowMotionHoldsTheGameClock) {
+  test::TempDir dir;
+  dir.Write("script.json", kDemoScript);
+  auto r = RunLumi({"sim", "--scene", "demo", "--script", dir.File("script.json"), "--data-dir", dir.File("d")});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  // Straight through the middle: every gate fires once.
+  for (int g = 1; g <= 20; ++g) {
+    EXPECT_NE(r.out.find("Trigger gate " + std::to_string(g) + " entered by runner (Player)"), std::string::npos)
+        << "gate " << g;
+  }
+  EXPECT_EQ(r.out.find("Trigger gate 1 entered", r.out.find("Trigger gate 1 entered") + 1), std::string::npos)
+      << "a trigger reports once";
+  EXPECT_NE(r.out.find("Real-time wait of 2 s passed"), std::string::npos);
+  EXPECT_EQ(r.out.find("Game-clock second passed"), std::string::npos)
+      << "ten real seconds at time scale 0.0001 are a thousandth of a second of game clock";
+  EXPECT_NE(dir.Read("d/lumi.log").find("Runner runner starts"), std::string::npos) << "the log file is written";
+}
+
+struct BadInput {
+  const char* name;
+  std::vector<std::string> args;
+  const char* script;  // written to script.json when set
+  int exit_code;
+  const char* message;
+};
+
+TEST(Sim, BadInputGivesOneClearMessageAndANonZeroExit) {
+  test::TempDir dir;
+  dir.Write("a_file", "x");
+  const BadInput cases[] = {
+      {"unknown scene", {"--scene", "nowhere"}, nullptr, 2, "no scene \"nowhere\""},
+      {"data folder is a file", {"--scene", "demo", "--data-dir", dir.File("a_file")}, nullptr, 2, "is a file"},
+      {"missing script", {"--scene", "demo", "--script", dir.File("none.json")}, nullptr, 2, "cannot read the script"},
+      {"malformed script", {"--scene", "demo"}, R"({"steps": [)", 2, "not valid JSON"},
+      {"unknown step", {"--scene", "demo"}, R"([{"jump": 1}])", 2, "/steps/0: unknown step"},
+      {"bad touch", {"--scene", "demo"}, R"([{"touch": "poke"}])", 2, "\"touch\" is one of"},
+      {"call to nothing", {"--scene", "demo"}, R"([{"call": "ghost", "operation": "Boo"}])", 1, "No object \"ghost\""},
+      {"log never comes", {"--scene", "demo"}, R"([{"wait_log": "never", "timeout_seconds": 1}])", 1,
+       "no log line with \"never\""},
+      {"bad now", {"--scene", "demo", "--now", "soon"}, nullptr, 2, "--now"},
+      {"missing content", {"--scene", "demo", "--content", dir.File("nothing")}, nullptr, 2, "no content folder"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"sim"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    bool has_data_dir = std::find(c.args.begin(), c.args.end(), "--data-dir") != c.args.end();
+    if (!has_data_dir) {
+      args.push_back("--data-dir");
+      args.push_back(dir.File("data"));
+    }
+    if (c.script) {
+      dir.Write("script.json", c.script);
+      args.push_back("--script");
+      args.push_back(dir.File("script.json"));
+    }
+    auto r = RunLumi(args);
+    EXPECT_EQ(r.exit_code, c.exit_code) << c.name << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.name << "\n" << r.err;
+  }
+}
+
+TEST(Check, ShippedContentIsCleanAndBrokenContentIsListed) {
+  auto ok = RunLumi({"check"});
+  EXPECT_EQ(ok.exit_code, 0) << ok.err;
+  test::TempDir content;
+  content.Write("scenes/broken.json", R"({"objects": [{"name": 3, "components": [{"type": "Nope"}]}]})");
+  content.Write("templates/half.json", R"({"components": [)");
+  auto bad = RunLumi({"check", "--content", content.path()});
+  EXPECT_EQ(bad.exit_code, 1);
+  EXPECT_NE(bad.err.find("broken.json:/objects/0/name: expected a string"), std::string::npos) << bad.err;
+  EXPECT_NE(bad.err.find("unknown component type \"Nope\""), std::string::npos) << bad.err;
+  EXPECT_NE(bad.err.find("half.json"), std::string::npos) << bad.err;
+  EXPECT_NE(bad.err.find("3 faults"), std::string::npos) << bad.err;
+}
+
+}  // namespace
+}  // namespace lumi

@@ -611,8 +611,8 @@ void Physics::Dispatch(const Event& e) {
         } else {
           c->OnTriggerExit(other);
         }
-      } catch (const std::exception& e) {
-        Log::Info("Exception in {} trigger call on {}: {}", c->Type().name, c->gameObject().Path(), e.what());
+      } catch (const std::exception& ex) {
+        Log::Info("Exception in {} trigger call on {}: {}", c->Type().name, c->gameObject().Path(), ex.what());
       }
     }
   };

@@ -25,6 +25,10 @@ void DemoRunnerWidget::Operations(OperationTable<DemoRunnerWidget>& ops) {
 }
 
 void DemoRunnerWidget::OnFirstFrame() {
+  follower_ = GetComponent<SplineFollower>();
+  if (!follower_ && waypoints.size() < 2) {
+    Log::Info("Runner {} has no path: give it a SplineFollower or two waypoints", gameObject().name());
+  }
   cumulative_.assign(waypoints.size(), 0.0f);
   for (std::size_t i = 1; i < waypoints.size(); ++i) {
     cumulative_[i] = cumulative_[i - 1] + glm::distance(waypoints[i - 1], waypoints[i]);
@@ -41,7 +45,7 @@ void DemoRunnerWidget::StartRun() {
 }
 
 void DemoRunnerWidget::Tick() {
-  if (!started_run_ || waypoints.size() < 2) return;
+  if (!started_run_ || !HasPath()) return;
   const Input& input = world().input();
   bool moving = autorun;
   for (const Touch& t : input.touches()) {
@@ -61,7 +65,7 @@ void DemoRunnerWidget::Tick() {
     last_finger_x_ = t.position.x;
   }
   if (moving && !finished()) {
-    distance_ = std::min(total_length_, distance_ + speed * world().time().FrameTime());
+    Advance(speed * world().time().FrameTime());
     if (finished() && !finish_logged_) {
       finish_logged_ = true;
       Log::Info("Runner {} reached the end of the path", gameObject().name());
@@ -70,7 +74,41 @@ void DemoRunnerWidget::Tick() {
   Place();
 }
 
+bool DemoRunnerWidget::HasPath() const {
+  if (follower_) return follower_->path && follower_->path->IsUsable();
+  return waypoints.size() >= 2;
+}
+
+float DemoRunnerWidget::distance() const {
+  if (follower_) return follower_->path ? float(follower_->path->PercentToDistance(follower_->percent)) : 0.0f;
+  return distance_;
+}
+
+float DemoRunnerWidget::path_length() const {
+  if (follower_) return follower_->path ? float(follower_->path->Length()) : 0.0f;
+  return total_length_;
+}
+
+bool DemoRunnerWidget::finished() const {
+  if (follower_) return follower_->AtEnd();
+  return distance_ >= total_length_;
+}
+
+void DemoRunnerWidget::Advance(float step) {
+  if (follower_) {
+    // Placed below, with this frame's steering.
+    if (follower_->path) follower_->percent = follower_->path->Travel(follower_->percent, step);
+    return;
+  }
+  distance_ = std::min(total_length_, distance_ + step);
+}
+
 void DemoRunnerWidget::Place() {
+  if (follower_) {
+    follower_->offset = lateral_;
+    follower_->Place();
+    return;
+  }
   if (waypoints.empty()) return;
   if (waypoints.size() == 1 || total_length_ <= 0) {
     transform().SetPosition(waypoints.front());

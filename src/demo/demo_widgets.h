@@ -11,12 +11,15 @@
 
 #include "platform/component.h"
 #include "platform/physics.h"
+#include "platform/spline/spline_follower.h"
 
 namespace lumi::demo {
 
-// Runs along `waypoints` (straight segments) at `speed` while finger 0 is
-// down, or always when `autorun` is set; the finger's sideways movement
-// shifts it within ±`corridor_half_width`.
+// Runs along a path at `speed` while finger 0 is down, or always when
+// `autorun` is set; the finger's sideways movement shifts it within
+// ±`corridor_half_width`. The path is the one of a SplineFollower on the same
+// object when it has one (the runner rides the follower, steering its
+// offset), else `waypoints` joined by straight lines.
 //   "waypoints": [[0,0,0], [0,0,20], ...], "speed": 4, "autorun": false,
 //   "steer_world_per_pixel": 0.01, "corridor_half_width": 1.2
 class DemoRunnerWidget : public Component {
@@ -30,7 +33,7 @@ class DemoRunnerWidget : public Component {
 
   template <class V>
   void Fields(V& v) {
-    v("waypoints", waypoints, kFieldRequired);
+    v("waypoints", waypoints);
     v("speed", speed);
     v("autorun", autorun);
     v("steer_world_per_pixel", steer_world_per_pixel);
@@ -44,13 +47,16 @@ class DemoRunnerWidget : public Component {
   void StartRun();
   void SetSpeed(float new_speed) { speed = new_speed; }
 
-  float distance() const { return distance_; }
+  float distance() const;
   float lateral() const { return lateral_; }
-  float path_length() const { return total_length_; }
-  bool finished() const { return distance_ >= total_length_; }
+  float path_length() const;
+  bool finished() const;
 
  private:
+  bool HasPath() const;
+  void Advance(float step);
   void Place();
+  Ref<SplineFollower> follower_;
   bool started_run_ = false;
   bool finish_logged_ = false;
   float distance_ = 0;

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "platform/event_list.h"
 #include "platform/fields.h"
@@ -150,6 +151,11 @@ class Component : public Object {
   virtual int FindAnimatedProperty(std::string_view name) const { return Type().FindProperty(name); }
   virtual float GetAnimatedProperty(int id) const;
   virtual void SetAnimatedProperty(int id, float value);
+
+  // Rules of authored content that field types cannot say (a path needs two
+  // points): one message per fault, each reported by strict reading as an
+  // error at the component's place in its file.
+  virtual void CheckContent(std::vector<std::string>& /*problems*/) const {}
 
   // Lifecycle calls (the frame loop makes them; game code rarely should).
   virtual void OnCreate() {}

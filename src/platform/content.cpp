@@ -27,6 +27,9 @@ struct Content::FileContext {
   std::vector<FieldReader::PendingRef> refs;
   std::vector<FieldError>* errors = nullptr;
   std::vector<Component*> components;
+  // Components this file authored (read or overridden), with their places,
+  // for the content rules they check themselves.
+  std::vector<std::pair<Component*, std::string>> authored;
 
   void Error(const std::string& pointer, std::string message) {
     errors->push_back({file, pointer, std::move(message)});
@@ -208,6 +211,7 @@ bool Content::ReadComponent(const void* spec_ptr, const std::string& pointer, Fi
   }
   Component& c = object.AddComponent(*type);
   ctx.components.push_back(&c);
+  ctx.authored.emplace_back(&c, pointer);
   FieldReader reader(&spec, FieldReader::Mode::strict, ctx.file, pointer);
   reader.SetResolver(this);
   reader.ReadObject([&](FieldReader& r) {
@@ -260,6 +264,7 @@ void Content::ApplyOverrides(const void* set_ptr, const std::string& pointer, Fi
       });
       for (const auto& e : reader.errors()) ctx.errors->push_back(e);
       for (auto& ref : reader.pending_refs()) ctx.refs.push_back(std::move(ref));
+      ctx.authored.emplace_back(component, p);
       continue;
     }
     GameObject* object = instance.FindChild(key);
@@ -384,6 +389,16 @@ void Content::ResolveRefs(FileContext& ctx) {
       }
     });
     c->VisitFields(check);
+  }
+  // Each authored component's own rules, once, at its last authored place.
+  std::unordered_map<const Component*, std::size_t> last_place;
+  for (std::size_t i = 0; i < ctx.authored.size(); ++i) last_place[ctx.authored[i].first] = i;
+  for (std::size_t i = 0; i < ctx.authored.size(); ++i) {
+    auto& [component, pointer] = ctx.authored[i];
+    if (last_place[component] != i) continue;
+    std::vector<std::string> problems;
+    component->CheckContent(problems);
+    for (std::string& problem : problems) ctx.Error(pointer, std::move(problem));
   }
 }
 

@@ -202,11 +202,17 @@ void SplinePath::AddCurveSteps(std::uint32_t segment, float t0, float t1, int de
 }
 
 void SplinePath::Locate(double local_distance, std::uint32_t& segment, float& t) const {
-  // The step whose span holds the distance: the last start at or before it.
-  // Empty steps (points on top of each other) are never chosen.
-  auto it = std::upper_bound(step_start_.begin(), step_start_.end(), local_distance);
-  std::size_t k = std::size_t(std::max<std::ptrdiff_t>(it - step_start_.begin() - 1, 0));
-  k = std::min(k, last_step_);
+  // The step whose span holds the distance: the last start at or before it
+  // (a search without branches to mispredict). Empty steps (points on top
+  // of each other) are never chosen: a later step starts at the same place.
+  const double* base = step_start_.data();
+  std::size_t count = step_start_.size();
+  while (count > 1) {
+    std::size_t half = count / 2;
+    base = base[half] <= local_distance ? base + half : base;
+    count -= half;
+  }
+  std::size_t k = std::min(std::size_t(base - step_start_.data()), last_step_);
   const Step& step = steps_[k];
   double span = step_start_[k + 1] - step_start_[k];
   double f = span > 0 ? std::clamp((local_distance - step_start_[k]) / span, 0.0, 1.0) : 0.0;
@@ -286,12 +292,25 @@ SplineSample SplinePath::Evaluate(double percent) const {
     s.color = Color::Lerp(from.color, to.color, t);
   }
   s.position = glm::vec3(m * glm::vec4(local_position, 1.0f));
-  glm::vec3 forward = SafeNormalize(glm::mat3(m) * tangent, tr.Forward());
-  glm::vec3 up = tr.Rotation() * normal;
-  s.rotation = LookRotation(forward, up);
+  const glm::mat3 turn(m);
+  const glm::vec3 forward = SafeNormalize(turn * tangent, tr.Forward());
+  const glm::vec3 normal_up = turn * normal;
+  glm::vec3 right = glm::cross(normal_up, forward);
+  float right_length = SafeLength(right);
+  if (right_length > 1e-6f) {
+    // The usual case, without a second pass through the quaternion.
+    right /= right_length;
+    const glm::vec3 up = glm::cross(forward, right);
+    s.rotation = glm::normalize(glm::quat_cast(glm::mat3(right, up, forward)));
+    s.right = right;
+    s.up = up;
+  } else {
+    // Climbing straight up the normal: the look rotation picks a right.
+    s.rotation = LookRotation(forward, normal_up);
+    s.right = s.rotation * glm::vec3(1, 0, 0);
+    s.up = s.rotation * glm::vec3(0, 1, 0);
+  }
   s.forward = forward;
-  s.right = s.rotation * glm::vec3(1, 0, 0);
-  s.up = s.rotation * glm::vec3(0, 1, 0);
   return s;
 }
 

@@ -35,41 +35,63 @@ def r(v):
     return round(v, 3)
 
 
+# The demo track: a straight run-up, S-bends that climb a little and come
+# down, and a straight finish. Bends are curved stretches; the engine draws
+# them through these points.
+DEMO_TRACK = [
+    ([0, 0, 0], "straight"),
+    ([0, 0, 18], "curved"),
+    ([3, 0.25, 30], "curved"),
+    ([12, 1, 40], "curved"),
+    ([20, 1.5, 52], "curved"),
+    ([19, 1, 66], "curved"),
+    ([10, 0.25, 77], "curved"),
+    ([7, 0, 90], "straight"),
+    ([7, 0, 108], "straight"),
+]
+
+
+def on_track(percent, offset=0.0):
+    """A SplineFollower that seats a track piece on the demo track."""
+    follower = {"type": "SplineFollower", "path": "track", "percent": r(percent)}
+    if offset:
+        follower["offset"] = offset
+    return follower
+
+
 def demo_scene():
-    path = [[0, 0, 0], [0, 0, 40], [15, 0, 60], [15, 0, 100]]
     rng = random.Random(7)
     gates, coins = [], []
-    total = length(path)
     for i in range(20):
-        pos, heading = along(path, 8 + i * (total - 12) / 20)
         gates.append({
             "template": "demo/gate",
             "name": f"gate_{i + 1}",
-            "position": [r(v) for v in pos],
-            "rotation": [0, r(heading), 0],
+            "components": [on_track(0.07 + i * 0.045)],
             "set": {"DemoTriggerWidget": {"label": f"gate {i + 1}"}},
         })
     for i in range(90):
-        d = 5 + i * (total - 8) / 90
-        pos, heading = along(path, d)
         side = rng.choice([-0.9, -0.45, 0.0, 0.0, 0.45, 0.9])
-        h = math.radians(heading)
-        pos = [pos[0] + math.cos(h) * side, 0, pos[2] - math.sin(h) * side]
         coins.append({
             "template": "demo/coin",
             "name": f"coin_{i + 1}",
-            "position": [r(v) for v in pos],
+            "components": [on_track(0.045 + i * 0.0102, side)],
             "set": {"DemoTriggerWidget": {"label": f"coin {i + 1}"}},
         })
+    path = {
+        "type": "SplinePath",
+        "points": [{"position": p, "segment": kind} for p, kind in DEMO_TRACK[:-1]] +
+                  [{"position": DEMO_TRACK[-1][0]}],
+    }
     return {
         "// about": "The engine demo: hold a finger down to run, move it sideways to steer.",
         "objects": [
             {
                 "template": "demo/runner",
-                "set": {"DemoRunnerWidget": {"waypoints": path, "speed": 6, "steer_world_per_pixel": 0.005}},
+                "components": [{"type": "SplineFollower", "path": "track"}],
+                "set": {"DemoRunnerWidget": {"speed": 6, "steer_world_per_pixel": 0.005}},
             },
             {"name": "timing", "components": [{"type": "DemoTimingWidget", "real_seconds": 2}]},
-            {"name": "track", "children": [
+            {"name": "track", "components": [path], "children": [
                 {"name": "gates", "children": gates},
                 {"name": "coins", "children": coins},
             ]},

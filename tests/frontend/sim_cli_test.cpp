@@ -43,7 +43,7 @@ TEST(Sim, DemoRunsTheTrackAndSlowMotionHoldsTheGameClock) {
   dir.Write("script.json", kDemoScript);
   auto r = RunLumi({"sim", "--scene", "demo", "--script", dir.File("script.json"), "--data-dir", dir.File("d")});
   ASSERT_EQ(r.exit_code, 0) << r.err;
-  // Straight through the middle: every gate fires once.
+  // Along the winding track, steering right and then left: every gate fires once.
   for (int g = 1; g <= 20; ++g) {
     EXPECT_NE(r.out.find("Trigger gate " + std::to_string(g) + " entered by runner (Player)"), std::string::npos)
         << "gate " << g;

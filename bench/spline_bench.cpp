@@ -63,6 +63,11 @@ void BM_SplineEvaluateSample(benchmark::State& state) {
 }
 BENCHMARK(BM_SplineEvaluateSample);
 
+// Tracks from a short section to far longer than any level.
+void TrackSizes(benchmark::internal::Benchmark* b) {
+  for (int n : {50, 200, 800, 3200, 12800, 50000}) b->Arg(n);
+}
+
 // A runner's frame: travel 0.1 units (6 units a second at 60 frames) and
 // find the place reached, over tracks of 50 to 50,000 points.
 void BM_SplineTravelAndPlace(benchmark::State& state) {
@@ -78,9 +83,7 @@ void BM_SplineTravelAndPlace(benchmark::State& state) {
   state.SetComplexityN(n);
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_SplineTravelAndPlace)
-    ->Arg(50)->Arg(200)->Arg(800)->Arg(3200)->Arg(12800)->Arg(50000)
-    ->Complexity(benchmark::oLogN);
+BENCHMARK(BM_SplineTravelAndPlace)->Apply(TrackSizes)->Complexity(benchmark::oLogN);
 
 // Places scattered over the whole track, so every search starts cold: the
 // table's size shows, as it grows past the caches.
@@ -97,9 +100,7 @@ void BM_SplineScatteredPlaces(benchmark::State& state) {
   state.SetComplexityN(n);
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_SplineScatteredPlaces)
-    ->Arg(50)->Arg(200)->Arg(800)->Arg(3200)->Arg(12800)->Arg(50000)
-    ->Complexity(benchmark::oLogN);
+BENCHMARK(BM_SplineScatteredPlaces)->Apply(TrackSizes)->Complexity(benchmark::oLogN);
 
 }  // namespace
 }  // namespace lumi

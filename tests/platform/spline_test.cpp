@@ -3,10 +3,9 @@
 // ends, and a clear word for a path that cannot be followed.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
-
-#include <cmath>
 
 #include "platform/content.h"
 #include "platform/log.h"
@@ -30,8 +29,8 @@ SplinePath& MakePath(World& w, const std::vector<glm::vec3>& positions,
 }
 
 // An S-bend that climbs: uneven spacing, turns both ways, leaves the ground.
-const std::vector<glm::vec3> kWindingTrack = {
-    {0, 0, 0}, {0, 0, 12}, {4, 0, 20}, {10, 1, 23}, {18, 2, 22}, {21, 2, 30}, {21, 1, 45}, {15, 0, 52}};
+const std::vector<glm::vec3> kWindingTrack = {{0, 0, 0},   {0, 0, 12},  {4, 0, 20},  {10, 1, 23},
+                                              {18, 2, 22}, {21, 2, 30}, {21, 1, 45}, {15, 0, 52}};
 
 float Distance(const glm::vec3& a, const glm::vec3& b) { return glm::length(a - b); }
 
@@ -49,8 +48,12 @@ TEST(SplinePath, StraightStretchesGiveExactPositions) {
   SplinePath& path = MakePath(*w, {{0, 0, 0}, {0, 0, 10}, {10, 0, 10}}, SplineSegmentType::straight);
   EXPECT_EQ(path.Length(), 20.0);
   const StraightCase cases[] = {
-      {"start", 0.0, {0, 0, 0}},          {"a quarter", 0.25, {0, 0, 5}},   {"the corner", 0.5, {0, 0, 10}},
-      {"past the corner", 0.6, {2, 0, 10}}, {"three quarters", 0.75, {5, 0, 10}}, {"end", 1.0, {10, 0, 10}},
+      {"start", 0.0, {0, 0, 0}},
+      {"a quarter", 0.25, {0, 0, 5}},
+      {"the corner", 0.5, {0, 0, 10}},
+      {"past the corner", 0.6, {2, 0, 10}},
+      {"three quarters", 0.75, {5, 0, 10}},
+      {"end", 1.0, {10, 0, 10}},
   };
   for (const auto& c : cases) {
     glm::vec3 p = path.EvaluatePosition(c.percent);
@@ -89,8 +92,11 @@ TEST(SplinePath, TravellingThereAndBackReturnsToTheSamePercent) {
   test::TestWorld w;
   SplinePath& path = MakePath(*w, kWindingTrack);
   const TravelCase cases[] = {
-      {"a frame's step", 0.3, 0.1},    {"across a bend", 0.1, 25.0},  {"backwards first", 0.8, -30.0},
-      {"from the start", 0.0, 7.5},    {"to the very end", 0.5, path.Length() * 0.5},
+      {"a frame's step", 0.3, 0.1},
+      {"across a bend", 0.1, 25.0},
+      {"backwards first", 0.8, -30.0},
+      {"from the start", 0.0, 7.5},
+      {"to the very end", 0.5, path.Length() * 0.5},
       {"a tiny step", 0.61, 1e-4},
   };
   for (const auto& c : cases) {
@@ -104,7 +110,8 @@ TEST(SplinePath, CurvesPassThroughTheirPointsAndAreNoShorterThanThem) {
   test::TestWorld w;
   SplinePath& path = MakePath(*w, kWindingTrack);
   double through_points = 0;
-  for (std::size_t i = 1; i < kWindingTrack.size(); ++i) through_points += Distance(kWindingTrack[i - 1], kWindingTrack[i]);
+  for (std::size_t i = 1; i < kWindingTrack.size(); ++i)
+    through_points += Distance(kWindingTrack[i - 1], kWindingTrack[i]);
   EXPECT_GE(path.Length(), Distance(kWindingTrack.front(), kWindingTrack.back()));
   EXPECT_GE(path.Length(), through_points) << "a curve through the points is at least the polyline";
   EXPECT_LT(path.Length(), through_points * 1.1) << "and bends without loops";
@@ -207,9 +214,9 @@ TEST(SplinePath, TravelStopsAtEitherEnd) {
   test::TestWorld w;
   SplinePath& path = MakePath(*w, {{0, 0, 0}, {0, 0, 40}}, SplineSegmentType::straight);
   const ClampCase cases[] = {
-      {"past the end", 0.9, 10.0, 1.0},     {"at the end", 1.0, 0.1, 1.0},      {"before the start", 0.1, -10.0, 0.0},
-      {"at the start", 0.0, -0.1, 0.0},     {"from beyond the end", 1.5, -4.0, 0.9},
-      {"from before the start", -2.0, 4.0, 0.1},
+      {"past the end", 0.9, 10.0, 1.0},        {"at the end", 1.0, 0.1, 1.0},
+      {"before the start", 0.1, -10.0, 0.0},   {"at the start", 0.0, -0.1, 0.0},
+      {"from beyond the end", 1.5, -4.0, 0.9}, {"from before the start", -2.0, 4.0, 0.1},
   };
   for (const auto& c : cases) EXPECT_NEAR(path.Travel(c.from, c.distance), c.expected, 1e-12) << c.name;
   EXPECT_EQ(path.EvaluatePosition(1.7), path.EvaluatePosition(1.0)) << "percents are clamped";

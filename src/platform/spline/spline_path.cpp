@@ -1,11 +1,11 @@
 #include "platform/spline/spline_path.h"
 
 #include <fmt/format.h>
-#include <glm/geometric.hpp>
-#include <glm/mat3x3.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/mat3x3.hpp>
 
 #include "platform/game_object.h"
 #include "platform/log.h"
@@ -68,9 +68,9 @@ void SplinePath::OnCreate() {
   const glm::mat4& m = transform().LocalToWorld();
   float sx = SafeLength(glm::vec3(m[0])), sy = SafeLength(glm::vec3(m[1])), sz = SafeLength(glm::vec3(m[2]));
   if (std::abs(sx - sy) > 1e-3f * sx || std::abs(sx - sz) > 1e-3f * sx) {
-    Log::Once(fmt::format("spline-scale:{}", InstanceId()),
-              fmt::format("SplinePath {} is scaled unevenly; distances along it follow its x scale",
-                          gameObject().Path()));
+    Log::Once(
+        fmt::format("spline-scale:{}", InstanceId()),
+        fmt::format("SplinePath {} is scaled unevenly; distances along it follow its x scale", gameObject().Path()));
   }
 }
 
@@ -80,8 +80,8 @@ void SplinePath::SetPoints(std::vector<SplinePoint> new_points) {
 }
 
 SplineSegmentType SplinePath::SegmentTypeAt(int index) const {
-  SplineSegmentType own = (index >= 0 && index < int(points.size())) ? points[std::size_t(index)].segment
-                                                                       : SplineSegmentType::as_path;
+  SplineSegmentType own =
+      (index >= 0 && index < int(points.size())) ? points[std::size_t(index)].segment : SplineSegmentType::as_path;
   SplineSegmentType type = own == SplineSegmentType::as_path ? segment_type : own;
   return type == SplineSegmentType::as_path ? SplineSegmentType::curved : type;
 }
@@ -108,9 +108,9 @@ void SplinePath::Build() const {
   local_length_ = 0;
   if (points.size() < 2) {
     // Followers get a neutral answer (the only point, or the object itself).
-    Log::Once(fmt::format("spline-points:{}", InstanceId()),
-              fmt::format("SplinePath {} has {} point(s); a path needs at least 2", gameObject().Path(),
-                          points.size()));
+    Log::Once(
+        fmt::format("spline-points:{}", InstanceId()),
+        fmt::format("SplinePath {} has {} point(s); a path needs at least 2", gameObject().Path(), points.size()));
     return;
   }
   const std::size_t n = points.size() - 1;

@@ -3,10 +3,9 @@
 // is measured along its length, so a percent is a share of distance.
 #pragma once
 
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
-
-#include <cstdint>
 #include <string>
 #include <vector>
 

@@ -259,8 +259,27 @@ TEST(Clips, DriveTransformAxesAndComponentProperties) {
   EXPECT_NEAR(rig.channels->Value("material._Glow"), 3, 1e-3f) << "a property the component makes itself";
   rig.w.Frames(40);
   EXPECT_FALSE(player.IsPlaying()) << "a once clip stops at its end";
+  EXPECT_NEAR(std::fabs(glm::dot(t.local_rotation(), EulerDegrees({0, 90, 0}))), 1, 1e-5f);
   EXPECT_NEAR(t.local_position().y, 10, 1e-4f) << "and stays on its last pose";
   EXPECT_EQ(rig.w->Service<AnimationSystem>().player_count(), 0u) << "an idle player is not walked";
+}
+
+TEST(Clips, RotationTracksTurnInTheEditorsAxisOrder) {
+  const glm::vec3 cases[] = {{30, 0, 0}, {0, -45, 0}, {0, 0, 60}, {20, 110, -35}, {0, 200, 10}};
+  for (const glm::vec3& e : cases) {
+    Rig rig;
+    auto clip = MakeClip("animations/turn", ClipWrap::hold, 1);
+    for (int a = 0; a < 3; ++a) {
+      if (e[a] != 0) {
+        clip->tracks.push_back(Track("icon", "", fmt::format("rotation.{}", "xyz"[a]), Curve::Constant(e[a])));
+      }
+    }
+    rig.icon->transform().SetLocalEulerAngles({0, 0, 0});
+    rig.Player({clip}).Play();
+    rig.w.Frames(1);
+    float same = std::fabs(glm::dot(rig.icon->transform().local_rotation(), EulerDegrees(e)));
+    EXPECT_NEAR(same, 1, 1e-5f) << e.x << " " << e.y << " " << e.z;
+  }
 }
 
 TEST(Clips, EventsFireOncePerPassAlsoWhenAFrameSkipsSeveral) {

@@ -58,6 +58,18 @@ constexpr std::string_view kChannelNames[9] = {"position.x", "position.y", "posi
                                                "rotation.x", "rotation.y", "rotation.z",
                                                "scale.x",    "scale.y",    "scale.z"};
 
+// The same turn as EulerDegrees (z, then x, then y), skipping the axes at
+// zero: most rotation tracks turn about one axis, and the sines are most of
+// the cost of a frame.
+glm::quat TurnFromEuler(const glm::vec3& degrees) {
+  glm::quat q(1.0f, 0.0f, 0.0f, 0.0f);
+  auto half = [](float deg) { return glm::radians(deg) * 0.5f; };
+  if (degrees.y != 0) q = glm::quat(std::cos(half(degrees.y)), 0.0f, std::sin(half(degrees.y)), 0.0f);
+  if (degrees.x != 0) q = q * glm::quat(std::cos(half(degrees.x)), std::sin(half(degrees.x)), 0.0f, 0.0f);
+  if (degrees.z != 0) q = q * glm::quat(std::cos(half(degrees.z)), 0.0f, 0.0f, std::sin(half(degrees.z)));
+  return q;
+}
+
 bool IsTransformTrack(const ClipTrack& track) { return track.component.empty() || track.component == "Transform"; }
 
 // The property's id on a component of `type`. Types whose properties are
@@ -220,10 +232,12 @@ bool ClipBinding::Stale() const {
 
 float ClipBinding::LocalTime(double elapsed) const {
   if (elapsed <= 0 || length_ <= 0) return 0.0f;
+  if (elapsed < length_) return float(elapsed);  // the first pass of any wrap
   switch (wrap_) {
-    case ClipWrap::loop: return float(std::fmod(elapsed, double(length_)));
+    case ClipWrap::loop: return float(elapsed - double(length_) * std::floor(elapsed / double(length_)));
     case ClipWrap::ping_pong: {
-      double m = std::fmod(elapsed, 2.0 * length_);
+      double span = 2.0 * double(length_);
+      double m = elapsed - span * std::floor(elapsed / span);
       return float(m <= length_ ? m : 2.0 * length_ - m);
     }
     case ClipWrap::once:
@@ -251,7 +265,7 @@ void ClipBinding::Sample(float t, float weight) {
       for (int a = 0; a < 3; ++a) {
         if (target.channels[3 + a]) e[a] = target.channels[3 + a]->Evaluate(t);
       }
-      q = EulerDegrees(e);
+      q = TurnFromEuler(e);
       if (blend) q = glm::slerp(target.from_rotation, q, weight);
     }
     if (target.groups & 4u) {

@@ -89,6 +89,11 @@ std::shared_ptr<const AnimatorController_SO::Machine> AnimatorController_SO::Bui
     Parameter p;
     p.name = name;
     p.id = AnimatorParameterId(name);
+    if (int same = m->FindParameter(p.id); same >= 0) {
+      faults.push_back(fmt::format("{}: parameters \"{}\" and \"{}\" have the same id; rename one", where,
+                                   m->parameters[std::size_t(same)].name, name));
+      return nullptr;
+    }
     p.kind = kind;
     m->parameters.push_back(p);
     return &m->parameters.back();

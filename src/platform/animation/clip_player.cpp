@@ -65,7 +65,8 @@ std::string_view ClipPlayer::PlayingClipName() const {
 }
 
 void ClipPlayer::OnEnable() {
-  if (play_automatically) {
+  // Code that adds a player and then gives it clips plays them itself.
+  if (play_automatically && !clips.empty()) {
     Play();
   } else if (playing_ >= 0) {
     Join();

@@ -187,15 +187,15 @@ void FieldReader::EnterIndex(std::size_t i) {
 
 void FieldReader::Leave() { stack_->pop_back(); }
 
+bool FieldReader::IsNull() const { return Node(stack_).is_null(); }
+
 bool FieldReader::BeginList(std::size_t& n) {
-  null_taken_ = false;
   const Json& node = Node(stack_);
   if (node.is_array()) {
     n = node.size();
     return true;
   }
   if (node.is_null() && mode_ == Mode::lenient) {
-    null_taken_ = true;
     notes_.push_back(Pointer());
     return false;
   }
@@ -204,7 +204,6 @@ bool FieldReader::BeginList(std::size_t& n) {
 }
 
 bool FieldReader::BeginRecord() {
-  null_taken_ = false;
   Frame& top = stack_->back();
   const Json& node = *top.node;
   if (node.is_object()) {
@@ -213,7 +212,6 @@ bool FieldReader::BeginRecord() {
     return true;
   }
   if (node.is_null() && mode_ == Mode::lenient) {
-    null_taken_ = true;
     notes_.push_back(Pointer());
     return false;
   }
@@ -504,6 +502,7 @@ void FieldWriter::EndObject() { out_.EndObject(); }
 void FieldWriter::BeginArray() { out_.BeginArray(); }
 void FieldWriter::EndArray() { out_.EndArray(); }
 void FieldWriter::Key(std::string_view name) { out_.Key(name); }
+void FieldWriter::WriteNull() { out_.Null(); }
 
 void FieldWriter::Write(const bool& v) { out_.Bool(v); }
 void FieldWriter::Write(const int& v) { out_.Int(v); }

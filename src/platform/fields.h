@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -34,6 +35,9 @@ enum FieldFlags : unsigned {
   kFieldDefault = 0,
   // Strict reading reports a missing key as an error.
   kFieldRequired = 1u << 0,
+  // Written for whoever reads the file, never read back (the save's test
+  // hook).
+  kFieldWriteOnly = 1u << 1,
 };
 
 class DataAsset;
@@ -93,7 +97,9 @@ class FieldReader {
  public:
   enum class Mode {
     // The save: missing keys keep defaults, unknown keys are ignored, a null
-    // record or list takes its default. A value of the wrong type fails.
+    // record or list keeps the value it had (its fresh default, since the
+    // save is read into a fresh record) and is noted. A value of the wrong
+    // type fails.
     lenient,
     // Content: unknown keys, wrong types, missing required fields and
     // dangling references are each an error naming file and pointer.
@@ -125,6 +131,7 @@ class FieldReader {
 
   template <class T>
   void operator()(std::string_view name, T& field, unsigned flags = kFieldDefault) {
+    if (flags & kFieldWriteOnly) return;
     if (!EnterKey(name, flags)) return;
     Read(field);
     Leave();
@@ -170,10 +177,7 @@ class FieldReader {
   void Read(std::vector<T>& list) {
     static_assert(!std::is_same_v<T, bool>, "use std::vector<char> or a record for flags");
     std::size_t n = 0;
-    if (!BeginList(n)) {
-      if (null_taken_) list.clear();
-      return;
-    }
+    if (!BeginList(n)) return;
     list.clear();
     list.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
@@ -185,12 +189,19 @@ class FieldReader {
   template <class T>
     requires HasFields<T, FieldReader>
   void Read(T& record) {
-    if (!BeginRecord()) {
-      if (null_taken_) record = T{};
-      return;
-    }
+    if (!BeginRecord()) return;
     record.Fields(*this);
     EndRecord();
+  }
+  // An optional record or value: null empties it.
+  template <class T>
+  void Read(std::optional<T>& v) {
+    if (IsNull()) {
+      v.reset();
+      return;
+    }
+    if (!v) v.emplace();
+    Read(*v);
   }
 
  private:
@@ -201,6 +212,7 @@ class FieldReader {
   bool BeginRecord();
   void EndRecord();
   void ReadEnum(std::int64_t& value, const EnumTable& table);
+  bool IsNull() const;
   std::string Pointer() const;
 
 
@@ -217,7 +229,6 @@ class FieldReader {
   std::vector<std::string> notes_;
   std::vector<PendingRef> pending_refs_;
   bool partial_ = false;
-  bool null_taken_ = false;
 };
 
 // ---------------------------------------------------------------- writing --
@@ -266,6 +277,14 @@ class FieldWriter {
     WriteEnum(static_cast<std::int64_t>(v), LumiEnumTable(v));
   }
   template <class T>
+  void Write(const std::optional<T>& v) {
+    if (v) {
+      Write(*v);
+    } else {
+      WriteNull();
+    }
+  }
+  template <class T>
   void Write(const std::vector<T>& list) {
     BeginArray();
     for (const T& item : list) Write(item);
@@ -286,6 +305,7 @@ class FieldWriter {
   void BeginObject();
   void EndObject();
   void Key(std::string_view name);
+  void WriteNull();
 
  private:
   void BeginArray();

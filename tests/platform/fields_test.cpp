@@ -102,6 +102,41 @@ TEST(Fields, LenientReadingKeepsDefaultsForMissingKeysAndTakesNullRecords) {
   EXPECT_EQ(errors[0].pointer, "/zeta");
 }
 
+// Optional records write null when empty; write-only fields are never read
+// back; a null record read into a record that already holds values keeps
+// them (the save reads into a fresh record, so null means "its default").
+struct SaveLike {
+  std::optional<Inner> maybe;
+  std::string hook = "in memory";
+  Inner inner{4, {"kept"}};
+  template <class V>
+  void Fields(V& v) {
+    v("maybe", maybe);
+    v("hook", hook, kFieldWriteOnly);
+    v("inner", inner);
+  }
+};
+
+TEST(Fields, OptionalsWriteOnlyFieldsAndNullsInTheSave) {
+  SaveLike empty;
+  std::string text = WriteRecordToText(empty);
+  EXPECT_NE(text.find("\"maybe\": null"), std::string::npos);
+  EXPECT_NE(text.find("\"hook\": \"in memory\""), std::string::npos) << "written";
+  SaveLike back;
+  back.hook = "other";
+  std::vector<FieldError> errors;
+  std::vector<std::string> notes;
+  ASSERT_TRUE(ReadRecordFromText(R"({"maybe": {"count": 2}, "hook": "from file", "inner": null})", back,
+                                 FieldReader::Mode::lenient, "save", errors, &notes));
+  ASSERT_TRUE(back.maybe.has_value());
+  EXPECT_EQ(back.maybe->count, 2);
+  EXPECT_EQ(back.hook, "other") << "never read back";
+  EXPECT_EQ(back.inner, (Inner{4, {"kept"}}));
+  EXPECT_EQ(notes, (std::vector<std::string>{"/inner"}));
+  ASSERT_TRUE(ReadRecordFromText(R"({"maybe": null})", back, FieldReader::Mode::lenient, "save", errors));
+  EXPECT_FALSE(back.maybe.has_value());
+}
+
 // A content file with a fault, and the error it must give.
 struct BadContentCase {
   const char* name;

@@ -1,0 +1,47 @@
+#include "store/store_items_data_set.h"
+
+#include "store/store_save_data.h"
+
+namespace lumi {
+
+LUMI_REGISTER_DATA_ASSET(ItemCategoryMetaData_SO)
+LUMI_REGISTER_DATA_ASSET(StoreItemMetaData_SO)
+LUMI_REGISTER_DATA_ASSET(StoreItemsDataSet_SO)
+
+ItemCategoryID CategorizedItems::itemCategoryID() const {
+  return itemCategoryMetaData_SO ? itemCategoryMetaData_SO->itemCategoryID : ItemCategoryID::none;
+}
+
+StoreItemMetaData_SO* CategorizedItems::GetItemMetaData(ItemID item) const {
+  for (const auto& asset : items) {
+    if (asset && asset->itemID == item) return asset.get();
+  }
+  return nullptr;
+}
+
+StoreItemMetaData_SO* CategorizedItems::ModifyItem(const StoreItemSaveData& record) const {
+  StoreItemMetaData_SO* item = GetItemMetaData(record.id);
+  if (!item) return nullptr;
+  item->purchased = record.purchased;
+  if (record.displayState != DisplayState::leave_as_is) item->default_display_state = record.displayState;
+  return item;
+}
+
+CategorizedItems* StoreItemsDataSet_SO::GetCategorizedItems(ItemCategoryID category) {
+  for (auto& c : categorizedItems) {
+    if (c.itemCategoryID() == category) return &c;
+  }
+  return nullptr;
+}
+
+StoreItemMetaData_SO* StoreItemsDataSet_SO::GetItemMetaData(ItemID item, ItemCategoryID category) {
+  CategorizedItems* c = GetCategorizedItems(category);
+  return c ? c->GetItemMetaData(item) : nullptr;
+}
+
+StoreItemMetaData_SO* StoreItemsDataSet_SO::ModifyItem(const StoreItemSaveData& record, ItemCategoryID category) {
+  CategorizedItems* c = GetCategorizedItems(category);
+  return c ? c->ModifyItem(record) : nullptr;
+}
+
+}  // namespace lumi

@@ -2,8 +2,15 @@
 
 #include <fmt/format.h>
 
+#include <iostream>
+
+#include "persistence/save_cipher.h"
+#include "persistence/save_data.h"
+#include "persistence/save_data_manager.h"
 #include "platform/content.h"
+#include "platform/json_document.h"
 #include "platform/log.h"
+#include "platform/storage.h"
 #include "platform/time.h"
 #include "platform/world.h"
 
@@ -94,6 +101,84 @@ int RunPlay(const PlayArgs& args) {
     return 2;
   }
   return sim.Run();
+}
+
+CLI::App* AddSaveCommand(CLI::App& app, SaveArgs& args, CLI::App*& show, CLI::App*& reset) {
+  CLI::App* cmd = app.add_subcommand("save", "Look at or remove the save file");
+  cmd->require_subcommand(1);
+  show = cmd->add_subcommand("show", "Print the deciphered save record as JSON");
+  reset = cmd->add_subcommand("reset", "Remove the save file, after asking");
+  for (CLI::App* sub : {show, reset}) {
+    sub->add_option("--data-dir", args.data_dir, "Data folder; default the player's data folder");
+  }
+  reset->add_flag("--yes", args.yes, "Do not ask before removing");
+  return cmd;
+}
+
+int RunSaveShow(const SaveArgs& args) {
+  Storage storage(args.data_dir);
+  const std::string path = storage.PathOf(SaveDataManager::SAVE_GAME_DATA_FILE_NAME);
+  FileOperations& ops = storage.ops();
+  if (!ops.Exists(path)) {
+    fmt::print(stderr, "lumi save show: there is no save file at {}\n", path);
+    return 1;
+  }
+  const std::int64_t size = ops.FileSize(path);
+  if (size < 0 || size > SaveDataManager::kMaxSaveFileBytes) {
+    fmt::print(stderr, "lumi save show: {} is {}\n", path,
+               size < 0 ? "not a regular file" : "larger than a save may be");
+    return 1;
+  }
+  std::string bytes, text, error;
+  if (!ops.ReadAll(path, bytes, error)) {
+    fmt::print(stderr, "lumi save show: cannot read {}: {}\n", path, error);
+    return 1;
+  }
+  if (!SaveFileCipher::Decipher(bytes, text, error)) {
+    fmt::print(stderr, "lumi save show: {} does not decipher: {}\n", path, error);
+    return 1;
+  }
+  // Only a real record is printed; the game would not read anything else.
+  SaveData record;
+  std::vector<FieldError> errors;
+  if (!ReadRecordFromText(text, record, FieldReader::Mode::lenient, path, errors)) {
+    fmt::print(stderr, "lumi save show: {} is not a save record: {}\n", path,
+               errors.empty() ? std::string("unknown fault") : errors.front().ToString());
+    return 1;
+  }
+  fmt::print("{}\n", text);
+  return 0;
+}
+
+int RunSaveReset(const SaveArgs& args) {
+  Storage storage(args.data_dir);
+  const std::string path = storage.PathOf(SaveDataManager::SAVE_GAME_DATA_FILE_NAME);
+  FileOperations& ops = storage.ops();
+  if (!ops.Exists(path)) {
+    fmt::print("There is no save file at {}; nothing to remove.\n", path);
+    return 0;
+  }
+  if (ops.IsDirectory(path)) {
+    fmt::print(stderr, "lumi save reset: {} is a folder, not a save file; it is left alone\n", path);
+    return 1;
+  }
+  if (!args.yes) {
+    fmt::print("Remove the save file {}? All progress in it will be lost. Type yes to confirm: ", path);
+    std::fflush(stdout);
+    std::string answer;
+    std::getline(std::cin, answer);
+    if (answer != "yes" && answer != "y") {
+      fmt::print("\nNothing was removed.\n");
+      return 1;
+    }
+  }
+  std::string error;
+  if (!ops.Remove(path, error)) {
+    fmt::print(stderr, "lumi save reset: cannot remove {}: {}\n", path, error);
+    return 1;
+  }
+  fmt::print("Removed {}.\n", path);
+  return 0;
 }
 
 }  // namespace lumi::app

@@ -31,4 +31,13 @@ struct PlayArgs {
 CLI::App* AddPlayCommand(CLI::App& app, PlayArgs& args);
 int RunPlay(const PlayArgs& args);
 
+struct SaveArgs {
+  std::string data_dir;
+  bool yes = false;
+};
+// `lumi save show` prints the deciphered save; `lumi save reset` removes it.
+CLI::App* AddSaveCommand(CLI::App& app, SaveArgs& args, CLI::App*& show, CLI::App*& reset);
+int RunSaveShow(const SaveArgs& args);
+int RunSaveReset(const SaveArgs& args);
+
 }  // namespace lumi::app

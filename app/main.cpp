@@ -2,6 +2,7 @@
 //   lumi play          the game in a window
 //   lumi sim ...       the game headless, scripted, for tests and tools
 //   lumi check         every content file read strictly; all faults listed
+//   lumi save show     the save file deciphered; `lumi save reset` removes it
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
@@ -15,9 +16,13 @@ int main(int argc, char** argv) {
   lumi::app::SimArgs sim;
   lumi::app::CheckArgs check;
   lumi::app::PlayArgs play;
+  lumi::app::SaveArgs save;
+  CLI::App* save_show = nullptr;
+  CLI::App* save_reset = nullptr;
   CLI::App* play_cmd = lumi::app::AddPlayCommand(app, play);
   CLI::App* sim_cmd = lumi::app::AddSimCommand(app, sim);
   CLI::App* check_cmd = lumi::app::AddCheckCommand(app, check);
+  lumi::app::AddSaveCommand(app, save, save_show, save_reset);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -26,6 +31,8 @@ int main(int argc, char** argv) {
   }
   if (*sim_cmd) return lumi::app::RunSim(sim);
   if (*check_cmd) return lumi::app::RunCheck(check);
+  if (*save_show) return lumi::app::RunSaveShow(save);
+  if (*save_reset) return lumi::app::RunSaveReset(save);
   (void)play_cmd;
   return lumi::app::RunPlay(play);
 }

@@ -62,7 +62,9 @@ const void* JsonDocument::Member(std::string_view key) const {
 
 struct FieldReader::Frame {
   const Json* node;
-  std::string key;  // empty with is_index for list elements
+  // The field's name, alive for as long as the frame (the caller's
+  // argument); empty with is_index for list elements.
+  std::string_view key;
   std::size_t index = 0;
   bool is_index = false;
   bool is_record = false;
@@ -170,9 +172,10 @@ bool FieldReader::EnterKey(std::string_view name, unsigned flags) {
     }
     return false;
   }
-  top.visited.push_back(it.key());
+  // Only strict reading looks for keys nobody read.
+  if (mode_ == Mode::strict) top.visited.push_back(it.key());
   Frame f{&*it};
-  f.key = std::string(name);
+  f.key = name;
   stack_->push_back(std::move(f));
   return true;
 }

@@ -1,0 +1,160 @@
+// The save's costs on the record of a player 300 levels in (every store item
+// owned, 50 home objects revealed, every mount, a full character record:
+// save_300_levels.json): saveGame and loadGame with the disk left out, and
+// beside them the floor they are measured against, the JSON library alone
+// writing and parsing the same text and the cipher and digest alone.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "persistence/save_cipher.h"
+#include "persistence/save_data_manager.h"
+#include "platform/json_document.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "platform/storage.h"
+
+namespace lumi {
+namespace {
+
+// Files in memory: the benchmark measures the save, not the disk's flush.
+class MemoryFiles : public FileOperations {
+ public:
+  explicit MemoryFiles(std::string folder) : folder_(std::move(folder)) {}
+  bool ReadAll(const std::string& path, std::string& out, std::string& error) override {
+    auto it = files_.find(path);
+    if (it == files_.end()) {
+      error = "no such file";
+      return false;
+    }
+    out = it->second;
+    return true;
+  }
+  bool WriteAtomic(const std::string& path, std::string_view data, std::string&) override {
+    files_[path].assign(data);
+    return true;
+  }
+  bool Exists(const std::string& path) override { return path == folder_ || files_.count(path); }
+  bool IsDirectory(const std::string& path) override { return path == folder_; }
+  std::int64_t FileSize(const std::string& path) override {
+    auto it = files_.find(path);
+    return it == files_.end() ? -1 : std::int64_t(it->second.size());
+  }
+  bool MakeDirectories(const std::string&, std::string&) override { return true; }
+  std::string& File(const std::string& path) { return files_[path]; }
+
+ private:
+  std::string folder_;
+  std::map<std::string, std::string> files_;
+};
+
+// The fixture record, the text a save of it writes and that text enciphered.
+struct Fixture {
+  std::string folder;
+  std::shared_ptr<MemoryFiles> files;
+  Storage storage;
+  RandomStream random{300};
+  SaveDataManager manager;
+  std::string text;
+  std::string cipher_text;
+  bool ok = false;
+
+  Fixture()
+      : folder((std::filesystem::temp_directory_path() / "lumi-bench-save").string()),
+        files(std::make_shared<MemoryFiles>(folder)),
+        storage(folder, files),
+        manager(storage, random) {
+    Log::SetStream(LogStream::none);
+    std::filesystem::create_directories(folder);
+    std::ifstream in(std::string(LUMI_BENCH_DIR) + "/save_300_levels.json", std::ios::binary);
+    const std::string fixture((std::istreambuf_iterator<char>(in)), {});
+    std::vector<FieldError> errors;
+    if (!ReadRecordFromText(fixture, manager.save_data, FieldReader::Mode::lenient, "fixture", errors)) return;
+    if (!manager.saveGame()) return;
+    cipher_text = files->File(manager.SaveFilePath());
+    std::string error;
+    ok = SaveFileCipher::Decipher(cipher_text, text, error);
+  }
+};
+
+Fixture& TheFixture() {
+  static Fixture fixture;
+  return fixture;
+}
+
+void Report(benchmark::State& state, std::size_t bytes) {
+  state.counters["bytes"] = double(bytes);
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes));
+}
+
+void BM_SaveGame(benchmark::State& state) {
+  Fixture& f = TheFixture();
+  if (!f.ok) return state.SkipWithError("the fixture does not load");
+  for (auto _ : state) benchmark::DoNotOptimize(f.manager.saveGame());
+  Report(state, f.files->File(f.manager.SaveFilePath()).size());
+}
+BENCHMARK(BM_SaveGame)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadGame(benchmark::State& state) {
+  Fixture& f = TheFixture();
+  if (!f.ok) return state.SkipWithError("the fixture does not load");
+  f.files->File(f.manager.SaveFilePath()) = f.cipher_text;
+  for (auto _ : state) {
+    f.manager.loadGame();
+    benchmark::DoNotOptimize(f.manager.save_data.coin_count);
+  }
+  if (f.manager.save_data.fake_current_level_index != 300) state.SkipWithError("the save did not load");
+  Report(state, f.cipher_text.size());
+}
+BENCHMARK(BM_LoadGame)->Unit(benchmark::kMicrosecond);
+
+// ---- the floor.
+
+void BM_FloorJsonLibraryWrite(benchmark::State& state) {
+  Fixture& f = TheFixture();
+  if (!f.ok) return state.SkipWithError("the fixture does not load");
+  const nlohmann::ordered_json tree = nlohmann::ordered_json::parse(f.text);
+  for (auto _ : state) benchmark::DoNotOptimize(tree.dump(4));
+  Report(state, f.text.size());
+}
+BENCHMARK(BM_FloorJsonLibraryWrite)->Unit(benchmark::kMicrosecond);
+
+void BM_FloorJsonLibraryParse(benchmark::State& state) {
+  Fixture& f = TheFixture();
+  if (!f.ok) return state.SkipWithError("the fixture does not load");
+  for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(f.text));
+  Report(state, f.text.size());
+}
+BENCHMARK(BM_FloorJsonLibraryParse)->Unit(benchmark::kMicrosecond);
+
+void BM_FloorEncipher(benchmark::State& state) {
+  Fixture& f = TheFixture();
+  if (!f.ok) return state.SkipWithError("the fixture does not load");
+  std::string out, error;
+  for (auto _ : state) benchmark::DoNotOptimize(SaveFileCipher::Encipher(f.text, out, error));
+  Report(state, f.text.size());
+}
+BENCHMARK(BM_FloorEncipher)->Unit(benchmark::kMicrosecond);
+
+void BM_FloorDecipher(benchmark::State& state) {
+  Fixture& f = TheFixture();
+  if (!f.ok) return state.SkipWithError("the fixture does not load");
+  std::string out, error;
+  for (auto _ : state) benchmark::DoNotOptimize(SaveFileCipher::Decipher(f.cipher_text, out, error));
+  Report(state, f.cipher_text.size());
+}
+BENCHMARK(BM_FloorDecipher)->Unit(benchmark::kMicrosecond);
+
+void BM_FloorDigest(benchmark::State& state) {
+  Fixture& f = TheFixture();
+  if (!f.ok) return state.SkipWithError("the fixture does not load");
+  for (auto _ : state) benchmark::DoNotOptimize(SaveFileCipher::Sha256Hex(f.text));
+  Report(state, f.text.size());
+}
+BENCHMARK(BM_FloorDigest)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace lumi

@@ -64,6 +64,17 @@ std::string SaveDataManager::generateHash(std::string_view save_state_string) {
 }
 
 void SaveDataManager::loadGame() {
+  try {
+    LoadSaveFile();
+  } catch (const std::exception& e) {
+    // Nothing in reading is meant to throw; should anything (memory), the
+    // fresh record stands and the game goes on.
+    Log::Info("Error: {}", e.what());
+    save_data = SaveData();
+  }
+}
+
+void SaveDataManager::LoadSaveFile() {
   save_data = SaveData();
   unreadable_file_in_place_ = false;
   FileOperations& ops = storage_.ops();
@@ -145,6 +156,15 @@ bool SaveDataManager::KeepUnreadableFileAside(const std::string& path) {
 
 bool SaveDataManager::saveGame() {
   Log::Write("<<SaveGame called>>");
+  try {
+    return WriteSaveFile();
+  } catch (const std::exception& e) {
+    Log::Info("Error: the game could not be saved: {}", e.what());
+    return false;
+  }
+}
+
+bool SaveDataManager::WriteSaveFile() {
   save_data.save_id = fmt::format("{}-{}", random_.Value(), random_.Value());
   save_data.hash_of_contents.clear();
   save_data.scriptable_test_data_string = TestMetaText(save_data.test_meta);
@@ -176,6 +196,24 @@ bool SaveDataManager::saveGame() {
 
 bool SaveDataManager::SaveImage(std::span<const std::uint8_t> rgb_pixels, std::string_view file_name) {
   Log::Write("<<SaveImage called>>");
+  try {
+    return WritePicture(rgb_pixels, file_name);
+  } catch (const std::exception& e) {
+    Log::Info("Error: SaveImage: {}", e.what());
+    return false;
+  }
+}
+
+std::optional<std::vector<std::uint8_t>> SaveDataManager::LoadImage(std::string_view file_name) {
+  try {
+    return ReadPicture(file_name);
+  } catch (const std::exception& e) {
+    Log::Info("Error: LoadImage: {}", e.what());
+    return std::nullopt;
+  }
+}
+
+bool SaveDataManager::WritePicture(std::span<const std::uint8_t> rgb_pixels, std::string_view file_name) {
   if (!Storage::IsPlainFileName(file_name)) {
     Log::Info("Error: SaveImage: \"{}\" is not a plain file name; nothing was written", file_name);
     return false;
@@ -198,7 +236,7 @@ bool SaveDataManager::SaveImage(std::span<const std::uint8_t> rgb_pixels, std::s
   return true;
 }
 
-std::optional<std::vector<std::uint8_t>> SaveDataManager::LoadImage(std::string_view file_name) {
+std::optional<std::vector<std::uint8_t>> SaveDataManager::ReadPicture(std::string_view file_name) {
   if (!Storage::IsPlainFileName(file_name)) {
     Log::Info("Error: LoadImage: \"{}\" is not a plain file name", file_name);
     return std::nullopt;

@@ -72,6 +72,10 @@ class SaveDataManager {
   std::string SaveFilePath() const;
 
  private:
+  void LoadSaveFile();
+  bool WriteSaveFile();
+  bool WritePicture(std::span<const std::uint8_t> rgb_pixels, std::string_view file_name);
+  std::optional<std::vector<std::uint8_t>> ReadPicture(std::string_view file_name);
   bool ReadSaveFile(const std::string& path, SaveData& record);
   bool KeepUnreadableFileAside(const std::string& path);
 

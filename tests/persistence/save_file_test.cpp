@@ -139,6 +139,18 @@ TEST_F(SaveFileTest, TheNewestManagerIsTheLiveOne) {
   EXPECT_EQ(SaveDataManager::saveDataManager, nullptr) << "a manager that is gone is not reachable";
 }
 
+TEST(SaveDataManager, AGameManagerSavesInTheWorldsFolderWithIdsFromItsSeed) {
+  auto first_id = [](std::uint64_t seed) {
+    test::TestWorld world({}, seed);
+    SaveDataManager manager(*world);
+    EXPECT_TRUE(manager.saveGame());
+    EXPECT_TRUE(fs::exists(world.data.File("game_data.dat")));
+    return manager.save_data.save_id;
+  };
+  EXPECT_EQ(first_id(11), first_id(11)) << "two runs with one seed write the same files";
+  EXPECT_NE(first_id(11), first_id(12));
+}
+
 TEST_F(SaveFileTest, AMissingFileGivesAFreshRecordAndTheFirstSaveCreatesIt) {
   LogCapture log;
   manager.save_data.coin_count = 5;

@@ -28,6 +28,8 @@ CLI::App* AddSimCommand(CLI::App& app, SimArgs& args) {
   auto* frames = cmd->add_option("--frames", o.frames, "Run exactly this many frames");
   cmd->add_option("--seconds", o.seconds, "Run this many seconds of frames")->excludes(frames);
   cmd->add_option("--dump", o.dump_path, "Write the scene state as JSON at the end");
+  cmd->add_option("--sdk", o.sdk_path,
+                  "JSON settings of the local SDKs: ready delay, advert outcomes, remote configuration");
   cmd->add_flag("--stats", o.stats, "Print time per frame phase to stderr");
   return cmd;
 }

@@ -5,8 +5,10 @@
 #include <chrono>
 
 #include "frontend/scene_dump.h"
+#include "platform/audio/audio.h"
 #include "platform/content.h"
 #include "platform/log.h"
+#include "platform/sdk/sdks.h"
 #include "platform/test_hooks.h"
 #include "platform/world.h"
 
@@ -57,6 +59,23 @@ bool Simulation::Start(std::string& error) {
       return false;
     }
   }
+  if (!options_.sdk_path.empty()) {
+    std::string text, read_error;
+    if (!world.storage().ops().ReadAll(options_.sdk_path, text, read_error)) {
+      error = fmt::format("cannot read the SDK settings {}: {}", options_.sdk_path, read_error);
+      return false;
+    }
+    LocalSdkSettings settings;
+    std::vector<FieldError> errors;
+    if (!LocalSdkSettings::Parse(text, options_.sdk_path, settings, errors)) {
+      error = "the SDK settings have faults:";
+      for (const auto& e : errors) error += "\n  " + e.ToString();
+      return false;
+    }
+    world.Service<Sdks>().local().Configure(std::move(settings));
+  }
+  // Headless there is nothing to hear: the sounds the game plays are lines.
+  world.Service<Audio>().SetPlayLog(world.storage().PathOf("sounds.jsonl"));
   if (!world.IsSceneRegistered(options_.scene)) {
     error = fmt::format("no scene \"{}\" (scenes are the files of {}/scenes)", options_.scene, world.content().root());
     return false;

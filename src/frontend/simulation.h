@@ -1,7 +1,9 @@
 // The headless front end: a virtual clock stepping exactly 1/60 s a frame,
 // scripted touches and calls, and the log on standard output with each line
 // prefixed by frame number and game clock, so two runs with the same seed and
-// script print the same text.
+// script print the same text. The SDKs answer as the `--sdk` settings say and
+// write "sdk_events.jsonl"; the sounds played go to "sounds.jsonl" (both in
+// the data folder).
 #pragma once
 
 #include <cstdint>
@@ -21,6 +23,7 @@ struct SimOptions {
   std::string scene = "_index";
   std::string script_path;
   std::string dump_path;
+  std::string sdk_path;        // settings of the local SDKs (JSON); empty: the defaults
   std::uint64_t seed = 1;
   bool has_now = false;
   std::int64_t now_ticks = 0;

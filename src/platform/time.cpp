@@ -19,7 +19,7 @@ int Time::BeginFrame(std::int64_t real_delta_ticks) {
   ++frame_count_;
   frame_real_ticks_ = real_delta_ticks;
   real_ticks_ += real_delta_ticks;
-  frame_game_ticks_ = std::llround(double(real_delta_ticks) * time_scale_);
+  frame_game_ticks_ = paused_ ? 0 : std::llround(double(real_delta_ticks) * time_scale_);
   game_ticks_ += frame_game_ticks_;
   int steps = 0;
   while (physics_ticks_ + kPhysicsStepTicks <= game_ticks_ && steps < kMaxPhysicsStepsPerFrame) {

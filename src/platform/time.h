@@ -34,6 +34,11 @@ class Time {
 
   double TimeScale() const { return time_scale_; }
   void SetTimeScale(double scale);
+  // An advert on screen holds the game clock still without touching the
+  // game's own time scale: the scale read and set meanwhile applies again
+  // when the hold ends. Real time runs on.
+  void SetPaused(bool paused) { paused_ = paused; }
+  bool IsPaused() const { return paused_; }
   int TargetFrameRate() const { return target_frame_rate_; }
   void SetTargetFrameRate(int fps) { target_frame_rate_ = fps; }
   // Seconds of a fixed physics step (scaled time).
@@ -58,6 +63,7 @@ class Time {
   std::int64_t frame_count_ = 0;
   std::int64_t physics_ticks_ = 0;  // game ticks already covered by physics steps
   double time_scale_ = 1.0;
+  bool paused_ = false;
   int target_frame_rate_ = 60;
   bool device_clock_fixed_ = false;
   std::int64_t device_ticks_at_fix_ = 0;

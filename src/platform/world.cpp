@@ -108,7 +108,11 @@ void World::StepFrame(std::int64_t real_delta_ticks) {
     stats_.total[std::size_t(phase)] += us;
     mark = now;
     for (std::size_t i = 0; i < hooks_.size(); ++i) {
-      if (hooks_[i].phase == phase) hooks_[i].fn();
+      if (hooks_[i].phase != phase) continue;
+      // A hook may create a service that adds hooks of its own; the copy
+      // keeps the running one alive while the list grows.
+      FrameHook fn = hooks_[i].fn;
+      fn();
     }
   };
 

@@ -385,7 +385,7 @@ void LocalSdks::HideCrossPromotion() {
 
 void LocalSdks::DesignEvent(const std::string& event_id, double value) {
   JsonLine line = Line(kAnalytics, "call", "DesignEvent");
-  line.Text("event", event_id).Number("value", value);
+  line.Text("event_id", event_id).Number("value", value);
   Write(line);
 }
 

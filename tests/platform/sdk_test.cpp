@@ -588,5 +588,91 @@ TEST(SdkSettings, EachFaultOfAFileIsNamedWithItsPlace) {
   }
 }
 
+// --------------------------------------------------------- lumi sim --sdk --
+
+// Starts up as the game's boot does, then reports a level, plays a sound and
+// asks for a video when the report is answered.
+class SdkProbeWidget : public Component {
+  LUMI_COMPONENT(SdkProbeWidget)
+ public:
+  void OnCreate() override {
+    Sdks& sdks = world().Service<Sdks>();
+    sdks.publishing().AddReadyListener([this] { Ready(); });
+    sdks.publishing().Initialize();
+    sdks.ad_mediation().SetPauseGameWhileAdShown(true);
+  }
+
+ private:
+  void Ready() {
+    world().Service<Sdks>().publishing().LevelStarted(1, "", [this] {
+      GetComponent<SoundSource>()->PlayOneShot("sounds/beep");
+      world().Service<Sdks>().publishing().ShowRewardedVideo("Revive_RV");
+    });
+  }
+};
+LUMI_REGISTER_COMPONENT(SdkProbeWidget)
+
+TEST(SdkSim, SettingsFromAFileShapeTheRunAndTheRecordsRepeat) {
+  test::TestContent content;
+  content.Data("sounds/beep", R"({"type": "SoundClip_SO", "length": 0.5, "synth": "button_tick"})");
+  content.Scene("probe", R"({"objects": [{"name": "boot", "components": [
+      {"type": "SoundSource"}, {"type": "SdkProbeWidget"}]}]})");
+  test::TempDir dir;
+  dir.Write("sdk.json", R"({"ready_delay_seconds": 1, "advert_seconds": 1, "closed_early_seconds": 0.5,
+                            "rewarded": {"outcome": "closed_early"}})");
+  auto run = [&](const std::string& data) {
+    SimOptions o;
+    o.content_dir = content.root();
+    o.data_dir = dir.File(data);
+    o.scene = "probe";
+    o.sdk_path = dir.File("sdk.json");
+    o.frames = 120;
+    o.log_to_stdout = false;
+    Simulation sim(o);
+    std::string error;
+    ASSERT_TRUE(sim.Start(error)) << error;
+    EXPECT_EQ(sim.Run(), 0);
+  };
+  run("a");
+  run("b");
+  std::vector<std::string> lines;
+  for (const Json& line : ParseLines(dir.Read("a/sdk_events.jsonl"))) lines.push_back(Brief(line));
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "0 call AddReadyListener",
+                       "0 call Initialize",
+                       "0 call SetPauseGameWhileAdShown value=true",
+                       "1 event RewardedVideoAvailable",
+                       "60 answer Ready",
+                       "60 call LevelStarted level=1 custom_data=",
+                       "61 answer LevelStarted level=1",
+                       "61 call ShowRewardedVideo placement=Revive_RV",
+                       "62 event AdShown unit=rewarded_video placement=Revive_RV seconds=1.0",
+                       "92 event AdClosed unit=rewarded_video placement=Revive_RV watched=false",
+                   }));
+  EXPECT_NE(dir.Read("a/sdk_events.jsonl").find("{\"frame\":92,\"clock\":1.033,"), std::string::npos)
+      << "the game clock stood still while the advert showed";
+  EXPECT_EQ(dir.Read("a/sounds.jsonl"),
+            "{\"frame\":61,\"clock\":1.017,\"sound\":\"one_shot\",\"clip\":\"sounds/beep\",\"source\":\"boot\","
+            "\"volume\":1.0,\"pitch\":1.0,\"loop\":false}\n");
+  EXPECT_EQ(dir.Read("a/sdk_events.jsonl"), dir.Read("b/sdk_events.jsonl"));
+  EXPECT_EQ(dir.Read("a/sounds.jsonl"), dir.Read("b/sounds.jsonl"));
+}
+
+TEST(SdkSim, ABadSettingsFileIsRefusedWithItsFaults) {
+  test::TempDir dir;
+  dir.Write("bad.json", R"({"rewarded": {"outcome": "sometimes"}, "advert_seconds": -2})");
+  auto bad = test::RunLumi({"sim", "--scene", "demo", "--frames", "1", "--data-dir", dir.File("d"), "--sdk",
+                            dir.File("bad.json")});
+  EXPECT_EQ(bad.exit_code, 2);
+  EXPECT_NE(bad.err.find("lumi sim: the SDK settings have faults:"), std::string::npos) << bad.err;
+  EXPECT_NE(bad.err.find(dir.File("bad.json")), std::string::npos) << bad.err;
+  EXPECT_NE(bad.err.find("/rewarded/outcome"), std::string::npos) << bad.err;
+  auto missing = test::RunLumi({"sim", "--scene", "demo", "--frames", "1", "--data-dir", dir.File("d"), "--sdk",
+                                dir.File("none.json")});
+  EXPECT_EQ(missing.exit_code, 2);
+  EXPECT_NE(missing.err.find("lumi sim: cannot read the SDK settings " + dir.File("none.json")), std::string::npos)
+      << missing.err;
+}
+
 }  // namespace
 }  // namespace lumi

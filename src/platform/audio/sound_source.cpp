@@ -23,7 +23,16 @@ void SoundSource::Properties(PropertyTable<SoundSource>& props) {
   props.Add("pitch", &SoundSource::pitch);
 }
 
+bool SoundSource::CanPlay() {
+  if (IsActiveAndEnabled()) return true;
+  // As on any engine: a source switched off makes no sound.
+  Log::Once(fmt::format("sound-source-off:{}", gameObject().Path()),
+            fmt::format("Sound source on {} is switched off and cannot play", gameObject().Path()));
+  return false;
+}
+
 void SoundSource::Play() {
+  if (!CanPlay()) return;
   if (!clip) {
     Log::Once(fmt::format("sound-source-no-clip:{}", gameObject().Path()),
               fmt::format("Sound source on {} has no clip to play", gameObject().Path()));
@@ -51,6 +60,7 @@ void SoundSource::Stop() {
 }
 
 void SoundSource::PlayOneShot(const Asset<SoundClip_SO>& one_shot, float volume_scale) {
+  if (!CanPlay()) return;
   if (!one_shot) {
     Log::Once(fmt::format("sound-source-no-one-shot:{}", gameObject().Path()),
               fmt::format("Sound source on {} was asked to play a one-shot with no clip", gameObject().Path()));
@@ -60,6 +70,7 @@ void SoundSource::PlayOneShot(const Asset<SoundClip_SO>& one_shot, float volume_
 }
 
 void SoundSource::PlayOneShot(std::string_view clip_name, float volume_scale) {
+  if (!CanPlay()) return;
   Audio& audio = world().Service<Audio>();
   if (auto found = audio.FindClip(clip_name)) PlayOneShotClip(found, volume_scale);
 }

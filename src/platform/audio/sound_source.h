@@ -46,7 +46,8 @@ class SoundSource : public Component {
   // "volume", "pitch" for animation clips (a fade reads on the next play).
   static void Properties(PropertyTable<SoundSource>& props);
 
-  // Plays `clip` from its start (again, if it was playing). Without a clip:
+  // Plays `clip` from its start (again, if it was playing). Without a clip,
+  // or on a source switched off (inactive object, disabled component):
   // logged once, nothing plays.
   void Play();
   // Stops its clip and any one-shots still sounding.
@@ -66,6 +67,7 @@ class SoundSource : public Component {
 
  private:
   void PlayOneShotNamed(const std::string& clip_name) { PlayOneShot(std::string_view(clip_name)); }
+  bool CanPlay();
   void PlayOneShotClip(const std::shared_ptr<SoundClip_SO>& one_shot, float volume_scale);
 
   int voice_ = 0;

@@ -58,7 +58,9 @@ bool LocalSdkSettings::Parse(std::string_view text, const std::string& file, Loc
                              std::vector<FieldError>& errors) {
   LocalSdkSettings s;
   std::size_t before = errors.size();
-  if (!ReadRecordFromText(text, s, FieldReader::Mode::strict, file, errors)) return false;
+  // Values that fail to read keep their defaults, which pass the checks
+  // below, so one look at the file lists every fault.
+  ReadRecordFromText(text, s, FieldReader::Mode::strict, file, errors);
   NotNegative(s.ready_delay_seconds, file, "/ready_delay_seconds", errors);
   NotNegative(s.level_report_seconds, file, "/level_report_seconds", errors);
   NotNegative(s.closed_early_seconds, file, "/closed_early_seconds", errors);

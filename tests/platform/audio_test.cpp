@@ -202,12 +202,12 @@ class RecordingOutput final : public SoundOutput {
 };
 
 TEST(SoundOutput, HearsStartsStopsAndTheHoldOfAnAdvert) {
+  std::vector<std::string> heard;  // outlives the world, whose sources fall silent as it goes
   test::TestWorld w;
   Audio& audio = w->Service<Audio>();
   SoundSource& music = MakeSource(*w, "sounds/fanfare", "music");
   music.loop = true;
   music.Play();  // before the output: it hears of it when installed
-  std::vector<std::string> heard;
   audio.SetOutput(std::make_unique<RecordingOutput>(heard));
   SoundSource& tick = MakeSource(*w, "sounds/button_tick", "tick");
   tick.update_mode = SoundUpdateMode::real_time;

@@ -1,10 +1,11 @@
 // Sound clips, sound sources and the record of every sound the game plays.
+#include "platform/audio/audio.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/audio/audio.h"
 #include "platform/audio/sound_source.h"
 #include "platform/content.h"
 #include "platform/log.h"
@@ -195,7 +196,9 @@ class RecordingOutput final : public SoundOutput {
     heard_.push_back(fmt::format("start {} {} {}", v.id, v.clip_name, EnumName(v.update_mode)));
   }
   void Stop(int id) override { heard_.push_back(fmt::format("stop {}", id)); }
-  void SetPaused(int id, bool paused) override { heard_.push_back(fmt::format("{} {}", paused ? "hold" : "resume", id)); }
+  void SetPaused(int id, bool paused) override {
+    heard_.push_back(fmt::format("{} {}", paused ? "hold" : "resume", id));
+  }
 
  private:
   std::vector<std::string>& heard_;

@@ -3,9 +3,8 @@
 // "sdk_events.jsonl" record a run leaves in the data folder.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -69,7 +68,7 @@ struct SdkRun {
     return out;
   }
   static bool NotAvailability(const Json& line) {
-    std::string name = line.contains("event") ? line["event"].get<std::string>()
+    std::string name = line.contains("event")  ? line["event"].get<std::string>()
                        : line.contains("call") ? line["call"].get<std::string>()
                                                : "";
     return name.rfind("RewardedVideoAvailable", 0) != 0 && name != "RewardedVideoUnavailable" &&
@@ -87,8 +86,8 @@ struct SdkRun {
       heard.push_back(frame() + " event RewardedVideoRewarded placement=" + placement);
     });
     p.on_ad_show_failed.Add([&heard, frame](AdUnitKind unit, const std::string& placement, const std::string& why) {
-      heard.push_back(frame() + " event AdShowFailed unit=" + std::string(EnumName(unit)) +
-                      " placement=" + placement + " reason=" + why);
+      heard.push_back(frame() + " event AdShowFailed unit=" + std::string(EnumName(unit)) + " placement=" + placement +
+                      " reason=" + why);
     });
     p.on_ad_closed.Add([&heard, frame, this](AdUnitKind unit, const std::string& placement) {
       // The listener cannot see whether it was watched; take it from the record.
@@ -165,17 +164,23 @@ TEST(SdkLevelReports, EveryReportIsAnsweredInALaterFrame) {
     std::vector<std::string> lines;
   };
   const Case cases[] = {
-      {"started", [](PublishingSdk& p, SdkAnswer a) { p.LevelStarted(7, "", std::move(a)); },
+      {"started",
+       [](PublishingSdk& p, SdkAnswer a) { p.LevelStarted(7, "", std::move(a)); },
        {"0 call LevelStarted level=7 custom_data=", "1 answer LevelStarted level=7"}},
-      {"completed", [](PublishingSdk& p, SdkAnswer a) { p.LevelCompleted(7, "{\"stars\":3}", std::move(a)); },
+      {"completed",
+       [](PublishingSdk& p, SdkAnswer a) { p.LevelCompleted(7, "{\"stars\":3}", std::move(a)); },
        {"0 call LevelCompleted level=7 custom_data={\"stars\":3}", "1 answer LevelCompleted level=7"}},
-      {"failed", [](PublishingSdk& p, SdkAnswer a) { p.LevelFailed(2, "", std::move(a)); },
+      {"failed",
+       [](PublishingSdk& p, SdkAnswer a) { p.LevelFailed(2, "", std::move(a)); },
        {"0 call LevelFailed level=2 custom_data=", "1 answer LevelFailed level=2"}},
-      {"revived", [](PublishingSdk& p, SdkAnswer a) { p.LevelRevived(3, "", std::move(a)); },
+      {"revived",
+       [](PublishingSdk& p, SdkAnswer a) { p.LevelRevived(3, "", std::move(a)); },
        {"0 call LevelRevived level=3 custom_data=", "1 answer LevelRevived level=3"}},
-      {"skipped", [](PublishingSdk& p, SdkAnswer a) { p.LevelSkipped(4, "", std::move(a)); },
+      {"skipped",
+       [](PublishingSdk& p, SdkAnswer a) { p.LevelSkipped(4, "", std::move(a)); },
        {"0 call LevelSkipped level=4 custom_data=", "1 answer LevelSkipped level=4"}},
-      {"missed opportunity", [](PublishingSdk& p, SdkAnswer a) { p.RewardedOpportunityMissed(std::move(a)); },
+      {"missed opportunity",
+       [](PublishingSdk& p, SdkAnswer a) { p.RewardedOpportunityMissed(std::move(a)); },
        {"0 call RewardedOpportunityMissed", "1 answer RewardedOpportunityMissed"}},
   };
   for (const Case& c : cases) {
@@ -251,37 +256,53 @@ void RunAdvertCase(const AdvertCase& c, AdUnitKind unit, const std::string& plac
 
 TEST(SdkAdverts, RewardedVideoOutcomes) {
   const AdvertCase cases[] = {
-      {"watched to the end pays", {}, true,
+      {"watched to the end pays",
+       {},
+       true,
        {"1 call ShowRewardedVideo placement=Revive_RV",
         "2 event AdShown unit=rewarded_video placement=Revive_RV seconds=2.0",
         "122 event RewardedVideoRewarded placement=Revive_RV",
         "122 event AdClosed unit=rewarded_video placement=Revive_RV watched=true"}},
-      {"closed early pays nothing", [](LocalSdkSettings& s) { s.rewarded.outcome = RewardedOutcome::closed_early; },
+      {"closed early pays nothing",
+       [](LocalSdkSettings& s) { s.rewarded.outcome = RewardedOutcome::closed_early; },
        true,
        {"1 call ShowRewardedVideo placement=Revive_RV",
         "2 event AdShown unit=rewarded_video placement=Revive_RV seconds=2.0",
         "62 event AdClosed unit=rewarded_video placement=Revive_RV watched=false"}},
       {"one placement closed early",
-       [](LocalSdkSettings& s) { s.rewarded.placements = {{"Revive_RV", RewardedOutcome::closed_early}}; }, true,
+       [](LocalSdkSettings& s) {
+         s.rewarded.placements = {{"Revive_RV", RewardedOutcome::closed_early}};
+       },
+       true,
        {"1 call ShowRewardedVideo placement=Revive_RV",
         "2 event AdShown unit=rewarded_video placement=Revive_RV seconds=2.0",
         "62 event AdClosed unit=rewarded_video placement=Revive_RV watched=false"}},
       {"another placement's outcome does not apply",
-       [](LocalSdkSettings& s) { s.rewarded.placements = {{"Skip_Level_RV", RewardedOutcome::failed}}; }, true,
+       [](LocalSdkSettings& s) {
+         s.rewarded.placements = {{"Skip_Level_RV", RewardedOutcome::failed}};
+       },
+       true,
        {"1 call ShowRewardedVideo placement=Revive_RV",
         "2 event AdShown unit=rewarded_video placement=Revive_RV seconds=2.0",
         "122 event RewardedVideoRewarded placement=Revive_RV",
         "122 event AdClosed unit=rewarded_video placement=Revive_RV watched=true"}},
-      {"failed to play", [](LocalSdkSettings& s) { s.rewarded.outcome = RewardedOutcome::failed; }, true,
+      {"failed to play",
+       [](LocalSdkSettings& s) { s.rewarded.outcome = RewardedOutcome::failed; },
+       true,
        {"1 call ShowRewardedVideo placement=Revive_RV",
         "2 event AdShowFailed unit=rewarded_video placement=Revive_RV reason=the video failed to play",
         "2 event AdClosed unit=rewarded_video placement=Revive_RV watched=false"}},
       {"placement unavailable",
-       [](LocalSdkSettings& s) { s.rewarded.placements = {{"Revive_RV", RewardedOutcome::unavailable}}; }, false,
+       [](LocalSdkSettings& s) {
+         s.rewarded.placements = {{"Revive_RV", RewardedOutcome::unavailable}};
+       },
+       false,
        {"1 call ShowRewardedVideo placement=Revive_RV",
         "2 event AdShowFailed unit=rewarded_video placement=Revive_RV reason=no video is available",
         "2 event AdClosed unit=rewarded_video placement=Revive_RV watched=false"}},
-      {"no videos at all", [](LocalSdkSettings& s) { s.rewarded.available = false; }, false,
+      {"no videos at all",
+       [](LocalSdkSettings& s) { s.rewarded.available = false; },
+       false,
        {"1 call ShowRewardedVideo placement=Revive_RV",
         "2 event AdShowFailed unit=rewarded_video placement=Revive_RV reason=no video is available",
         "2 event AdClosed unit=rewarded_video placement=Revive_RV watched=false"}},
@@ -291,19 +312,27 @@ TEST(SdkAdverts, RewardedVideoOutcomes) {
 
 TEST(SdkAdverts, InterstitialOutcomes) {
   const AdvertCase cases[] = {
-      {"shown to the end", {}, true,
+      {"shown to the end",
+       {},
+       true,
        {"1 call ShowInterstitial placement=Restart_Level",
         "2 event AdShown unit=interstitial placement=Restart_Level seconds=2.0",
         "122 event AdClosed unit=interstitial placement=Restart_Level watched=true"}},
-      {"closed early", [](LocalSdkSettings& s) { s.interstitial.outcome = InterstitialOutcome::closed_early; }, true,
+      {"closed early",
+       [](LocalSdkSettings& s) { s.interstitial.outcome = InterstitialOutcome::closed_early; },
+       true,
        {"1 call ShowInterstitial placement=Restart_Level",
         "2 event AdShown unit=interstitial placement=Restart_Level seconds=2.0",
         "62 event AdClosed unit=interstitial placement=Restart_Level watched=false"}},
-      {"failed to play", [](LocalSdkSettings& s) { s.interstitial.outcome = InterstitialOutcome::failed; }, true,
+      {"failed to play",
+       [](LocalSdkSettings& s) { s.interstitial.outcome = InterstitialOutcome::failed; },
+       true,
        {"1 call ShowInterstitial placement=Restart_Level",
         "2 event AdShowFailed unit=interstitial placement=Restart_Level reason=the interstitial failed to play",
         "2 event AdClosed unit=interstitial placement=Restart_Level watched=false"}},
-      {"not ready", [](LocalSdkSettings& s) { s.interstitial.ready = false; }, false,
+      {"not ready",
+       [](LocalSdkSettings& s) { s.interstitial.ready = false; },
+       false,
        {"1 call ShowInterstitial placement=Restart_Level",
         "2 event AdShowFailed unit=interstitial placement=Restart_Level reason=no interstitial is ready",
         "2 event AdClosed unit=interstitial placement=Restart_Level watched=false"}},
@@ -444,10 +473,9 @@ TEST(SdkAdverts, AvailabilityEventsFollowTheScheduleAndTheReload) {
   EXPECT_EQ(heard, (std::vector<std::string>{"1 available", "60 unavailable", "120 available", "151 unavailable",
                                              "211 available"}));
   EXPECT_EQ(run.Lines([](const Json& l) { return l.value("call", "") == "IsRewardedVideoAvailable"; }),
-            (std::vector<std::string>{"0 call IsRewardedVideoAvailable value=false",
-                                      "1 call IsRewardedVideoAvailable value=true",
-                                      "60 call IsRewardedVideoAvailable value=false",
-                                      "120 call IsRewardedVideoAvailable value=true"}))
+            (std::vector<std::string>{
+                "0 call IsRewardedVideoAvailable value=false", "1 call IsRewardedVideoAvailable value=true",
+                "60 call IsRewardedVideoAvailable value=false", "120 call IsRewardedVideoAvailable value=true"}))
       << "a poll is written only when its answer changes";
 }
 
@@ -661,14 +689,14 @@ TEST(SdkSim, SettingsFromAFileShapeTheRunAndTheRecordsRepeat) {
 TEST(SdkSim, ABadSettingsFileIsRefusedWithItsFaults) {
   test::TempDir dir;
   dir.Write("bad.json", R"({"rewarded": {"outcome": "sometimes"}, "advert_seconds": -2})");
-  auto bad = test::RunLumi({"sim", "--scene", "demo", "--frames", "1", "--data-dir", dir.File("d"), "--sdk",
-                            dir.File("bad.json")});
+  auto bad = test::RunLumi(
+      {"sim", "--scene", "demo", "--frames", "1", "--data-dir", dir.File("d"), "--sdk", dir.File("bad.json")});
   EXPECT_EQ(bad.exit_code, 2);
   EXPECT_NE(bad.err.find("lumi sim: the SDK settings have faults:"), std::string::npos) << bad.err;
   EXPECT_NE(bad.err.find(dir.File("bad.json")), std::string::npos) << bad.err;
   EXPECT_NE(bad.err.find("/rewarded/outcome"), std::string::npos) << bad.err;
-  auto missing = test::RunLumi({"sim", "--scene", "demo", "--frames", "1", "--data-dir", dir.File("d"), "--sdk",
-                                dir.File("none.json")});
+  auto missing = test::RunLumi(
+      {"sim", "--scene", "demo", "--frames", "1", "--data-dir", dir.File("d"), "--sdk", dir.File("none.json")});
   EXPECT_EQ(missing.exit_code, 2);
   EXPECT_NE(missing.err.find("lumi sim: cannot read the SDK settings " + dir.File("none.json")), std::string::npos)
       << missing.err;

@@ -62,8 +62,8 @@ int Audio::StartVoice(const VoiceRequest& request) {
   voice.spec.loop = request.loop;
   voice.spec.update_mode = request.update_mode;
   voice.start_ticks = Now(request.update_mode);
-  voice.duration_ticks = std::max<std::int64_t>(
-      1, Time::SecondsToTicks(request.clip->Seconds() / double(voice.spec.pitch)));
+  voice.duration_ticks =
+      std::max<std::int64_t>(1, Time::SecondsToTicks(request.clip->Seconds() / double(voice.spec.pitch)));
   voice.paused = game_paused_ && request.update_mode == SoundUpdateMode::game_time;
 
   SoundPlayRecord record;

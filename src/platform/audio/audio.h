@@ -26,9 +26,9 @@ struct SoundPlayRecord {
   enum class Kind { play, one_shot, stop };
   Kind kind = Kind::play;
   std::int64_t frame = 0;
-  double clock = 0;       // game clock, seconds
-  std::string clip;       // the clip's name, "sounds/coin"
-  std::string source;     // path of the sound source's object; empty from anywhere
+  double clock = 0;    // game clock, seconds
+  std::string clip;    // the clip's name, "sounds/coin"
+  std::string source;  // path of the sound source's object; empty from anywhere
   float volume = 1.0f;
   float pitch = 1.0f;
   bool loop = false;

@@ -18,11 +18,6 @@ void SoundSource::Operations(OperationTable<SoundSource>& ops) {
   ops.Add("PlayOneShot", &SoundSource::PlayOneShotNamed);
 }
 
-void SoundSource::Properties(PropertyTable<SoundSource>& props) {
-  props.Add("volume", &SoundSource::volume);
-  props.Add("pitch", &SoundSource::pitch);
-}
-
 bool SoundSource::CanPlay() {
   if (IsActiveAndEnabled()) return true;
   // As on any engine: a source switched off makes no sound.

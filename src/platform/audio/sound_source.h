@@ -26,6 +26,7 @@ class SoundSource : public Component {
   LUMI_COMPONENT(SoundSource)
  public:
   Asset<SoundClip_SO> clip;
+  // Volume and pitch are taken when a clip starts.
   float volume = 1.0f;
   float pitch = 1.0f;
   bool loop = false;
@@ -43,8 +44,6 @@ class SoundSource : public Component {
   }
   // "Play", "Stop", "PlayOneShot" (argument: a clip name).
   static void Operations(OperationTable<SoundSource>& ops);
-  // "volume", "pitch" for animation clips (a fade reads on the next play).
-  static void Properties(PropertyTable<SoundSource>& props);
 
   // Plays `clip` from its start (again, if it was playing). Without a clip,
   // or on a source switched off (inactive object, disabled component):

@@ -68,8 +68,8 @@ bool LocalSdkSettings::Parse(std::string_view text, const std::string& file, Loc
     errors.push_back({file, "/advert_seconds", fmt::format("must be above 0, found {}", s.advert_seconds)});
   } else if (s.closed_early_seconds >= s.advert_seconds) {
     errors.push_back({file, "/closed_early_seconds",
-                      fmt::format("an advert closed early must close before its end ({} s), found {}",
-                                  s.advert_seconds, s.closed_early_seconds)});
+                      fmt::format("an advert closed early must close before its end ({} s), found {}", s.advert_seconds,
+                                  s.closed_early_seconds)});
   }
   NotNegative(s.rewarded.reload_seconds, file, "/rewarded/reload_seconds", errors);
   NotNegative(s.interstitial.reload_seconds, file, "/interstitial/reload_seconds", errors);
@@ -87,8 +87,9 @@ bool LocalSdkSettings::Parse(std::string_view text, const std::string& file, Loc
     }
   }
   if (errors.size() != before) return false;
-  std::stable_sort(s.rewarded.availability_changes.begin(), s.rewarded.availability_changes.end(),
-                   [](const AvailabilityChange& a, const AvailabilityChange& b) { return a.at_seconds < b.at_seconds; });
+  std::stable_sort(
+      s.rewarded.availability_changes.begin(), s.rewarded.availability_changes.end(),
+      [](const AvailabilityChange& a, const AvailabilityChange& b) { return a.at_seconds < b.at_seconds; });
   out = std::move(s);
   return true;
 }

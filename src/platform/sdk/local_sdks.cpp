@@ -242,13 +242,19 @@ void LocalSdks::ShowAdvert(AdUnitKind unit, const std::string& placement) {
     failure = "an advert is already on screen";
   } else if (rewarded) {
     RewardedOutcome outcome = settings_.rewarded.OutcomeFor(placement);
-    if (!RewardedAvailableNow() || outcome == RewardedOutcome::unavailable) failure = "no video is available";
-    else if (outcome == RewardedOutcome::failed) failure = "the video failed to play";
+    if (!RewardedAvailableNow() || outcome == RewardedOutcome::unavailable) {
+      failure = "no video is available";
+    } else if (outcome == RewardedOutcome::failed) {
+      failure = "the video failed to play";
+    }
     watched_to_end = outcome == RewardedOutcome::rewarded;
   } else {
     InterstitialOutcome outcome = settings_.interstitial.OutcomeFor(placement);
-    if (!InterstitialReadyNow(&placement)) failure = "no interstitial is ready";
-    else if (outcome == InterstitialOutcome::failed) failure = "the interstitial failed to play";
+    if (!InterstitialReadyNow(&placement)) {
+      failure = "no interstitial is ready";
+    } else if (outcome == InterstitialOutcome::failed) {
+      failure = "the interstitial failed to play";
+    }
     watched_to_end = outcome == InterstitialOutcome::shown;
   }
 

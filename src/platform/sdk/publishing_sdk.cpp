@@ -27,9 +27,9 @@ int PublishingSdk::RemoteConfigInt(const std::string& key, int default_value) {
   long value = std::strtol(text.c_str(), &end, 10);
   if (text.empty() || end == text.c_str() || *end != 0 || value < std::numeric_limits<int>::min() ||
       value > std::numeric_limits<int>::max()) {
-    Log::Once("remote-config-int:" + key,
-              fmt::format("Remote configuration \"{}\" is \"{}\", not a whole number; using {}", key, text,
-                          default_value));
+    Log::Once(
+        "remote-config-int:" + key,
+        fmt::format("Remote configuration \"{}\" is \"{}\", not a whole number; using {}", key, text, default_value));
     return default_value;
   }
   return int(value);

@@ -19,8 +19,8 @@ LUMI_ENUM(AdUnitKind, rewarded_video = 0, interstitial = 1)
 
 // The reports of a level's progress; each is answered by calling its
 // completion, which the game's flow waits for.
-LUMI_ENUM(LevelReport, level_started = 0, level_completed = 1, level_failed = 2, level_revived = 3,
-          level_skipped = 4, rewarded_opportunity_missed = 5)
+LUMI_ENUM(LevelReport, level_started = 0, level_completed = 1, level_failed = 2, level_revived = 3, level_skipped = 4,
+          rewarded_opportunity_missed = 5)
 // The name a report has in the SDK's record ("LevelStarted").
 const char* LevelReportCallName(LevelReport report);
 

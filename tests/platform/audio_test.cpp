@@ -152,6 +152,8 @@ TEST(SoundSource, ContentAuthorsSourcesAndCallsThemByOperation) {
        "update_mode": "real_time"}]}]})");
   content.Scene("broken", R"({"objects": [{"name": "speaker", "components": [
       {"type": "SoundSource", "clip": "sounds/nothing"}]}]})");
+  content.Scene("loud", R"({"objects": [{"name": "speaker", "components": [
+      {"type": "SoundSource", "volume": 3, "pitch": 0}]}]})");
   test::TestWorld w(content.root());
   ASSERT_TRUE(w->LoadSceneNow("room", LoadSceneMode::replace));
   std::string error;
@@ -168,6 +170,12 @@ TEST(SoundSource, ContentAuthorsSourcesAndCallsThemByOperation) {
   EXPECT_FALSE(w->LoadSceneNow("broken", LoadSceneMode::add, &errors)) << "a clip name that names nothing";
   ASSERT_FALSE(errors.empty());
   EXPECT_NE(errors.front().pointer.find("/clip"), std::string::npos) << errors.front().ToString();
+  errors.clear();
+  EXPECT_FALSE(w->LoadSceneNow("loud", LoadSceneMode::add, &errors));
+  std::string all;
+  for (const auto& e : errors) all += e.ToString() + "\n";
+  EXPECT_NE(all.find("volume 3 is not within 0..1"), std::string::npos) << all;
+  EXPECT_NE(all.find("pitch 0 must be above 0"), std::string::npos) << all;
 }
 
 TEST(SoundSource, MissingClipsAreLoggedOnceAndPlayNothing) {

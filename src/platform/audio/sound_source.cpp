@@ -18,6 +18,11 @@ void SoundSource::Operations(OperationTable<SoundSource>& ops) {
   ops.Add("PlayOneShot", &SoundSource::PlayOneShotNamed);
 }
 
+void SoundSource::CheckContent(std::vector<std::string>& problems) const {
+  if (!(volume >= 0.0f && volume <= 1.0f)) problems.push_back(fmt::format("volume {} is not within 0..1", volume));
+  if (!(pitch > 0.0f)) problems.push_back(fmt::format("pitch {} must be above 0", pitch));
+}
+
 bool SoundSource::CanPlay() {
   if (IsActiveAndEnabled()) return true;
   // As on any engine: a source switched off makes no sound.

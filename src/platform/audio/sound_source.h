@@ -61,6 +61,9 @@ class SoundSource : public Component {
   // Seconds into its own clip.
   double PlaybackTime() const;
 
+  // Volume within 0..1, pitch above 0.
+  void CheckContent(std::vector<std::string>& problems) const override;
+
   void OnEnable() override;
   void OnDisable() override;
 

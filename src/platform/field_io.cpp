@@ -206,6 +206,28 @@ bool FieldReader::BeginList(std::size_t& n) {
   return false;
 }
 
+bool FieldReader::BeginKeyedList(std::vector<std::string>& keys) {
+  const Json& node = Node(stack_);
+  if (node.is_object()) {
+    for (auto it = node.begin(); it != node.end(); ++it) {
+      if (it.key().rfind("//", 0) != 0) keys.push_back(it.key());  // a designer's comment
+    }
+    return true;
+  }
+  if (node.is_null() && mode_ == Mode::lenient) {
+    notes_.push_back(Pointer());
+    return false;
+  }
+  Error(fmt::format("expected an object of named values, found {}", TypeText(node)));
+  return false;
+}
+
+void FieldReader::EnterKeyedEntry(const std::string& key) {
+  Frame f{&*Node(stack_).find(key)};
+  f.key = key;
+  stack_->push_back(std::move(f));
+}
+
 bool FieldReader::BeginRecord() {
   Frame& top = stack_->back();
   const Json& node = *top.node;

@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/color.h"
@@ -186,6 +187,21 @@ class FieldReader {
       Leave();
     }
   }
+  // A JSON object whose keys the designer chooses ({"_Color": ..., "_Tint":
+  // ...}), kept as (key, value) pairs.
+  template <class T>
+  void Read(std::vector<std::pair<std::string, T>>& entries) {
+    std::vector<std::string> keys;
+    if (!BeginKeyedList(keys)) return;
+    entries.clear();
+    entries.resize(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      entries[i].first = keys[i];
+      EnterKeyedEntry(keys[i]);
+      Read(entries[i].second);
+      Leave();
+    }
+  }
   template <class T>
     requires HasFields<T, FieldReader>
   void Read(T& record) {
@@ -209,6 +225,8 @@ class FieldReader {
   void EnterIndex(std::size_t i);
   void Leave();
   bool BeginList(std::size_t& n);
+  bool BeginKeyedList(std::vector<std::string>& keys);
+  void EnterKeyedEntry(const std::string& key);
   bool BeginRecord();
   void EndRecord();
   void ReadEnum(std::int64_t& value, const EnumTable& table);
@@ -291,6 +309,15 @@ class FieldWriter {
     EndArray();
   }
   template <class T>
+  void Write(const std::vector<std::pair<std::string, T>>& entries) {
+    BeginObject();
+    for (const auto& [key, value] : entries) {
+      Key(key);
+      Write(value);
+    }
+    EndObject();
+  }
+  template <class T>
     requires HasFields<T, FieldWriter>
   void Write(const T& record) {
     BeginObject();
@@ -336,6 +363,10 @@ class RefVisitor {
     if constexpr (MayHoldRefs<T>()) {
       for (T& item : list) Visit(item);
     }
+  }
+  template <class T>
+  void Visit(std::pair<std::string, T>& entry) {
+    Visit(entry.second);
   }
   template <class T>
     requires HasFields<T, RefVisitor>

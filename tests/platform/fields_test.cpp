@@ -83,6 +83,42 @@ TEST(Fields, RecordRoundTripsWithKeysInDeclarationOrder) {
   EXPECT_NE(WriteRecordToText(r, named).find("\"fruit\": \"plum\""), std::string::npos);
 }
 
+// Values under keys the designer picks, as a material's named colours.
+struct Palette {
+  std::vector<std::pair<std::string, Color>> colors;
+  std::vector<std::pair<std::string, Inner>> parts;
+  template <class V>
+  void Fields(V& v) {
+    v("colors", colors);
+    v("parts", parts);
+  }
+  bool operator==(const Palette&) const = default;
+};
+
+TEST(Fields, NamedValuesAreAnObjectOfTheDesignersKeys) {
+  Palette p;
+  std::vector<FieldError> errors;
+  ASSERT_TRUE(ReadRecordFromText(
+      R"({"colors": {"_Color": "#FF0000", "// note": "skipped", "_SkinColor": [0, 0, 1]}, "parts": {"hat": {"count": 2}}})",
+      p, FieldReader::Mode::strict, "palette.json", errors));
+  ASSERT_EQ(p.colors.size(), 2u) << "a \"//\" key is a comment";
+  EXPECT_EQ(p.colors[0], (std::pair<std::string, Color>{"_Color", Color(1, 0, 0, 1)}));
+  EXPECT_EQ(p.colors[1], (std::pair<std::string, Color>{"_SkinColor", Color(0, 0, 1, 1)}));
+  EXPECT_EQ(p.parts[0].second.count, 2);
+  Palette back;
+  ASSERT_TRUE(ReadRecordFromText(WriteRecordToText(p), back, FieldReader::Mode::strict, "again.json", errors));
+  EXPECT_EQ(back, p) << "written as an object and read back the same";
+
+  // A bad value is named by its key; a list where an object belongs is a fault.
+  Palette bad;
+  errors.clear();
+  EXPECT_FALSE(ReadRecordFromText(R"({"colors": {"_Color": "red"}, "parts": [1]})", bad, FieldReader::Mode::strict,
+                                  "bad.json", errors));
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_EQ(errors[0].pointer, "/colors/_Color");
+  EXPECT_EQ(errors[1].pointer, "/parts");
+}
+
 TEST(Fields, LenientReadingKeepsDefaultsForMissingKeysAndTakesNullRecords) {
   Record r;
   std::vector<FieldError> errors;

@@ -5,15 +5,21 @@
 #include <vector>
 
 #include "platform/fields.h"
+#include "platform/render/render_settings.h"
 
 namespace lumi {
 
 class GameObject;
 
-// Per-scene settings a scene file may carry under "settings".
+// Per-scene settings a scene file may carry under "settings": for now the
+// render settings (render/render_settings.h), whose keys sit directly under
+// "settings".
 struct SceneSettings {
+  RenderSettings render;
   template <class V>
-  void Fields(V&) {}
+  void Fields(V& v) {
+    render.Fields(v);
+  }
 };
 
 class Scene {

@@ -123,7 +123,10 @@ void ParticleEmitter::Simulate(float dt) {
       if (b.time >= from && b.time < end) Spawn(b.count);
     }
     rate_carry_ += std::max(0.0f, rate) * (end - from);
-    int due = int(std::floor(rate_carry_));
+    // A thousandth of a particle of slack, so sums of frame times that fall
+    // a hair short of a whole particle still make it (10 a second for half
+    // a second is 5).
+    int due = int(std::floor(rate_carry_ + 1e-3f));
     rate_carry_ -= float(due);
     Spawn(due);
     if (cycle <= 0.0f || to < cycle) {

@@ -13,8 +13,11 @@ void CameraBrain::OnEnable() { world().Service<VirtualCameras>().Add(*this); }
 void CameraBrain::OnDisable() { world().Service<VirtualCameras>().Remove(*this); }
 
 float CameraBrain::blend_fraction() const {
-  if (!blending_) return 1.0f;
-  return blend_duration_ > 0.0f ? std::clamp(blend_elapsed_ / blend_duration_, 0.0f, 1.0f) : 1.0f;
+  if (!blending_ || blend_duration_ <= 0.0f) return 1.0f;
+  // Frame times summed in floats may fall a hair short of the blend time;
+  // that last hair is no frame of blending.
+  float t = blend_elapsed_ / blend_duration_;
+  return t >= 1.0f - 1e-5f ? 1.0f : std::clamp(t, 0.0f, 1.0f);
 }
 
 float CameraBrain::Aspect() const {

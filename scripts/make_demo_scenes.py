@@ -82,8 +82,26 @@ def demo_scene():
         "points": [{"position": p, "segment": kind} for p, kind in DEMO_TRACK[:-1]] +
                   [{"position": DEMO_TRACK[-1][0]}],
     }
+    # The road: flat tiles seated along the track, overlapping a little so
+    # the bends show no gaps.
+    tiles = 96
+    tile_length = length([p for p, _ in DEMO_TRACK]) * 1.1 / tiles * 1.25
+    ground = [{
+        "name": f"ground_{i + 1}",
+        "components": [
+            on_track((i + 0.5) / tiles),
+            {"type": "PrimitiveRenderer", "primitive": "plane", "size": [4, 1, r(tile_length)],
+             "materials": ["materials/demo_track"], "cast_shadows": False},
+        ],
+    } for i in range(tiles)]
+    end = DEMO_TRACK[-1][0]
     return {
         "// about": "The engine demo: hold a finger down to run, move it sideways to steer.",
+        "settings": {
+            "ambient_color": "#7A8698",
+            "sky": "materials/sky_day",
+            "fog": {"enabled": True, "color": "#D8ECFF", "start": 40, "end": 140},
+        },
         "objects": [
             {
                 "template": "demo/runner",
@@ -91,9 +109,45 @@ def demo_scene():
                 "set": {"DemoRunnerWidget": {"speed": 6, "steer_world_per_pixel": 0.005}},
             },
             {"name": "timing", "components": [{"type": "DemoTimingWidget", "real_seconds": 2}]},
+            {"name": "sun", "rotation": [50, -30, 0],
+             "components": [{"type": "Light", "color": "#FFF4E0", "intensity": 1.1}]},
+            {"name": "main_camera", "tag": "MainCamera", "position": [0, 4, -7], "components": [
+                {"type": "Camera", "field_of_view": 60, "far_clip": 300, "clear": "sky"},
+                {"type": "CameraBrain", "default_blend_time": 1.5},
+            ]},
+            {"name": "shots", "children": [
+                {"name": "chase", "components": [
+                    {"type": "VirtualCamera", "priority": 10, "follow": "runner", "follow_offset": [0, 4, -7],
+                     "look_at": "runner", "look_at_offset": [0, 1, 4]},
+                ]},
+                {"name": "finish", "position": [r(end[0] - 6), 5, r(end[2] - 10)], "rotation": [20, 30, 0],
+                 "components": [
+                    {"type": "VirtualCamera", "enabled": False, "priority": 20, "field_of_view": 50,
+                     "target_group": "shots/finish"},
+                    {"type": "TargetGroup", "members": [
+                        {"target": "runner", "weight": 1, "radius": 1.5},
+                        {"target": "track/finish_line", "weight": 1, "radius": 2.5},
+                    ]},
+                ]},
+            ]},
+            {"name": "director", "components": [
+                {"type": "DemoCameraWidget", "runner": "runner", "finish_shot": "shots/finish",
+                 "brain": "main_camera", "confetti": "track/finish_line", "log_interval": 0.25},
+            ]},
             {"name": "track", "components": [path], "children": [
+                {"name": "ground", "children": ground},
                 {"name": "gates", "children": gates},
                 {"name": "coins", "children": coins},
+                {"name": "finish_line", "components": [
+                    on_track(1.0),
+                    {"type": "PrimitiveRenderer", "primitive": "box", "center": [0, 0.02, 0], "size": [4, 0.04, 0.6],
+                     "materials": ["materials/demo_post"]},
+                    {"type": "ParticleEmitter", "play_on_awake": False, "looping": False, "duration": 1.5,
+                     "rate": 0, "bursts": [{"time": 0, "count": 60}, {"time": 0.5, "count": 40}],
+                     "lifetime": [1.2, 2.0], "speed": [3, 6], "size": [0.08, 0.16], "end_size": 0.5,
+                     "start_color": "#FFE066", "end_color": "#FF5FA240", "gravity": 0.6, "spread_angle": 35,
+                     "emit_radius": 0.5, "materials": ["materials/demo_confetti"]},
+                ]},
             ]},
         ],
     }

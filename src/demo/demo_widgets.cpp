@@ -16,6 +16,7 @@ LUMI_REGISTER_COMPONENT(DemoTriggerWidget)
 LUMI_REGISTER_COMPONENT(DemoSpinnerWidget)
 LUMI_REGISTER_COMPONENT(DemoPulseWidget)
 LUMI_REGISTER_COMPONENT(DemoTimingWidget)
+LUMI_REGISTER_COMPONENT(DemoCameraWidget)
 
 // ----------------------------------------------------------------- runner --
 
@@ -183,6 +184,38 @@ Routine DemoTimingWidget::GameClockRoutine() {
 Routine DemoTimingWidget::RealTimeRoutine() {
   co_await WaitRealSeconds(real_seconds);
   Log::Info("Real-time wait of {} s passed", real_seconds);
+}
+
+// ---------------------------------------------------------------- camera --
+
+void DemoCameraWidget::Operations(OperationTable<DemoCameraWidget>& ops) {
+  ops.Add("ShowFinish", &DemoCameraWidget::ShowFinish);
+}
+
+void DemoCameraWidget::ShowFinish(bool show) {
+  if (!finish_shot) return;
+  finish_shot->SetEnabled(show);
+  Log::Info("Camera to the {} shot", show ? "finish" : "chase");
+}
+
+void DemoCameraWidget::Tick() {
+  if (runner && runner->finished() && !finish_seen_) {
+    finish_seen_ = true;
+    ShowFinish(true);
+    if (confetti) confetti->Play();
+  }
+  if (!brain) return;
+  const double now = world().time().GameClock();
+  if (brain->is_blending()) {
+    if (!was_blending_ || now >= next_log_) {
+      Log::Info("Camera blend {:.2f}", brain->blend_fraction());
+      next_log_ = now + log_interval;
+    }
+    was_blending_ = true;
+  } else if (was_blending_) {
+    was_blending_ = false;
+    Log::Info("Camera blend {:.2f}", brain->blend_fraction());
+  }
 }
 
 }  // namespace lumi::demo

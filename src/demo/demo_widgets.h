@@ -1,7 +1,8 @@
 // The demo scene's pieces: a runner that follows a path while a finger is
-// down, trigger volumes that report the runner once, spinning props and a
-// timing check of slow motion against real time. They show the engine at
-// work without any of the game's own systems.
+// down, trigger volumes that report the runner once, spinning props, a
+// timing check of slow motion against real time, and a director that
+// changes the camera's shot at the finish. They show the engine at work
+// without any of the game's own systems.
 #pragma once
 
 #include <glm/vec3.hpp>
@@ -9,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/cameras/camera_brain.h"
 #include "platform/component.h"
 #include "platform/physics.h"
+#include "platform/render/particle_emitter.h"
 #include "platform/spline/spline_follower.h"
 
 namespace lumi::demo {
@@ -137,6 +140,39 @@ class DemoTimingWidget : public Component {
  private:
   Routine GameClockRoutine();
   Routine RealTimeRoutine();
+};
+
+// When the runner reaches the end of its path, switches on the finish shot
+// (a virtual camera of higher priority, so the brain blends to it) and
+// plays the confetti; logs how far the blend has come every
+// `log_interval` seconds until it is over ("Camera blend 0.50").
+//   "runner": "runner", "finish_shot": "shots/finish", "brain": "main_camera",
+//   "confetti": "track/finish_line", "log_interval": 0.25
+class DemoCameraWidget : public Component {
+  LUMI_COMPONENT(DemoCameraWidget)
+ public:
+  Ref<DemoRunnerWidget> runner;
+  Ref<VirtualCamera> finish_shot;
+  Ref<CameraBrain> brain;
+  Ref<ParticleEmitter> confetti;
+  float log_interval = 0.25f;
+  template <class V>
+  void Fields(V& v) {
+    v("runner", runner);
+    v("finish_shot", finish_shot);
+    v("brain", brain);
+    v("confetti", confetti);
+    v("log_interval", log_interval);
+  }
+  static void Operations(OperationTable<DemoCameraWidget>& ops);
+  void Tick() override;
+  // Switches the finish shot on or off (the brain blends either way).
+  void ShowFinish(bool show);
+
+ private:
+  bool finish_seen_ = false;
+  bool was_blending_ = false;
+  double next_log_ = 0;
 };
 
 }  // namespace lumi::demo

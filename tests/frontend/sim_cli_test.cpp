@@ -54,6 +54,9 @@ TEST(Sim, DemoRunsTheTrackAndSlowMotionHoldsTheGameClock) {
   EXPECT_EQ(r.out.find("Game-clock second passed"), std::string::npos)
       << "ten real seconds at time scale 0.0001 are a thousandth of a second of game clock";
   EXPECT_NE(dir.Read("d/lumi.log").find("Runner runner starts"), std::string::npos) << "the log file is written";
+  EXPECT_NE(r.out.find("Camera to the finish shot"), std::string::npos);
+  EXPECT_NE(r.out.find("Camera blend 0.00"), std::string::npos) << "the finish shot blends in";
+  EXPECT_EQ(r.out.find("Camera blend 1.00"), std::string::npos) << "a game-time blend waits out the slow motion";
 }
 
 struct BadInput {

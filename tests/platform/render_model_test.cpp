@@ -546,6 +546,58 @@ TEST(Pixels, AHeadlessPhotoIsThePictureOfTheCamerasClearColour) {
   EXPECT_EQ(log.Count("No renderer in this run"), 1) << "said once, not per picture";
 }
 
+// Takes a photo the way the judge podium does: aim, wait a frame, read,
+// and in all cases put the camera away again.
+class PhotoTakerWidget : public Component {
+  LUMI_COMPONENT(PhotoTakerWidget)
+ public:
+  Ref<Camera> photo_camera;
+  bool ok = false;
+  bool done = false;
+  Texture photo{256, 256, TextureFormat::rgb8};
+  void Tick() override {
+    if (!started_) StartRoutine(TakePhotoRoutine());
+    started_ = true;
+  }
+  Routine TakePhotoRoutine() {
+    auto target = std::make_shared<RenderTexture>(256, 256, 32);
+    Camera* cam = photo_camera.get();
+    struct PutAway {
+      Camera* cam;
+      bool* done;
+      ~PutAway() {
+        cam->SetEnabled(false);
+        cam->target_texture.reset();
+        *done = true;
+      }
+    } put_away{cam, &done};
+    cam->target_texture = target;
+    cam->SetEnabled(true);
+    co_await NextFrame();
+    ok = world().Service<RenderWorld>().render_service().ReadPixels(*target, photo);
+  }
+
+ private:
+  bool started_ = false;
+};
+LUMI_REGISTER_COMPONENT(PhotoTakerWidget)
+
+TEST(Pixels, APhotoRoutineAimsWaitsAFrameAndReads) {
+  test::TestWorld w;
+  auto& cam = w->CreateObject("photo_camera").AddComponent<Camera>();
+  cam.clear = CameraClear::sky;
+  cam.SetEnabled(false);
+  w->active_scene()->settings.render.sky_horizon_color = Color(1, 0.5f, 0, 1);
+  auto& taker = w->CreateObject("podium").AddComponent<PhotoTakerWidget>();
+  taker.photo_camera = &cam;
+  w.Frames(3);
+  EXPECT_TRUE(taker.done);
+  EXPECT_TRUE(taker.ok) << "drawn at the end of the frame it was aimed in";
+  EXPECT_NEAR(taker.photo.GetPixel(128, 128).g, 0.5f, 0.003f) << "a sky-cleared camera shows the horizon";
+  EXPECT_FALSE(cam.enabled());
+  EXPECT_EQ(cam.target_texture, nullptr);
+}
+
 // ---------------------------------------------------------------- textures --
 
 TEST(Textures, PatternsFromContentRowsFromTheBottom) {

@@ -19,10 +19,13 @@ class World;
 
 // The drawing side, as the game sees it. Every enabled camera with a target
 // texture is drawn into it at the end of every frame; `RenderOnce` adds one
-// camera for the end of this frame only, switched on or not. A photo:
+// camera for the end of this frame only, switched on or not (a camera
+// without a target is skipped). A photo routine:
 //   camera.target_texture = target; enable the camera;
 //   co_await NextFrame();            // drawn at the end of this frame
 //   render.ReadPixels(*target, photo);
+// Aimed between frames (a script's call), the camera is drawn at the end of
+// the next frame, so such a caller waits until `target->drawn_frame() >= 0`.
 class RenderService {
  public:
   virtual ~RenderService() = default;

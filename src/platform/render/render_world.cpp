@@ -36,6 +36,9 @@ void Delist(std::vector<T*>& list, int& slot, SlotOf slot_of) {
 
 RenderWorld::RenderWorld(World& world) : world_(world) {
   hook_ = world_.AddFrameHook(FramePhase::late_tick, [this] { StepEmitters(); });
+  // From the start, so a camera aimed at a target this frame is drawn at
+  // its end even before anyone has asked for pixels.
+  service_ = std::make_unique<HeadlessRenderService>(world_);
 }
 
 RenderWorld::~RenderWorld() {
@@ -104,12 +107,11 @@ RenderSettings& RenderWorld::settings() {
   return scene ? scene->settings.render : fallback_settings_;
 }
 
-RenderService& RenderWorld::render_service() {
-  if (!service_) service_ = std::make_unique<HeadlessRenderService>(world_);
-  return *service_;
-}
+RenderService& RenderWorld::render_service() { return *service_; }
 
-void RenderWorld::SetRenderService(std::unique_ptr<RenderService> service) { service_ = std::move(service); }
+void RenderWorld::SetRenderService(std::unique_ptr<RenderService> service) {
+  service_ = service ? std::move(service) : std::make_unique<HeadlessRenderService>(world_);
+}
 
 // ------------------------------------------------------- headless service --
 
@@ -137,8 +139,12 @@ void HeadlessRenderService::DrawDueCameras() {
     pictures_[c.target_texture->id()] = picture;
     c.target_texture->MarkDrawn(world_.time().FrameCount());
   };
-  for (Camera* c : rw.CamerasInDrawOrder()) {
-    if (!c->IsDestroyed()) draw(*c);
+  bool any_target = false;
+  for (const Camera* c : rw.cameras()) any_target = any_target || c->target_texture != nullptr;
+  if (any_target) {
+    for (Camera* c : rw.CamerasInDrawOrder()) {
+      if (!c->IsDestroyed()) draw(*c);
+    }
   }
   std::vector<Ref<Camera>> once;
   once.swap(once_);

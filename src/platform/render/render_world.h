@@ -45,7 +45,8 @@ class RenderWorld final : public WorldService {
   // loaded. Changes last until that scene is unloaded.
   RenderSettings& settings();
 
-  // The front end's drawing, or the headless one when none was given.
+  // The front end's drawing, or the headless one until a front end gives
+  // its own (null goes back to the headless one).
   RenderService& render_service();
   void SetRenderService(std::unique_ptr<RenderService> service);
 

@@ -130,6 +130,39 @@ TEST(MaterialContent, FaultsNameTheFileAndProperty) {
   EXPECT_EQ(errors[1].pointer, "/colors/_Color");
 }
 
+// Content rules the field types cannot say, each reported by `lumi check`
+// at the component's place.
+TEST(RenderContent, FaultsFieldTypesCannotCatch) {
+  const struct {
+    const char* name;
+    const char* component;
+    const char* message;
+  } cases[] = {
+      {"segment without ends", R"({"type": "PrimitiveRenderer", "primitive": "segment"})", "needs \"from\" and \"to\""},
+      {"negative radius", R"({"type": "PrimitiveRenderer", "primitive": "sphere", "radius": -1})", "are 0 or more"},
+      {"blend shape index", R"({"type": "PrimitiveRenderer", "blend_shapes": [{"index": 99}]})", "outside 0 to 63"},
+      {"its own body", R"({"type": "PrimitiveRenderer", "part_of": "o"})", "not this one"},
+      {"burst after the cycle", R"({"type": "ParticleEmitter", "duration": 1, "bursts": [{"time": 2, "count": 5}]})",
+       "not within the cycle"},
+      {"range upside down", R"({"type": "ParticleEmitter", "speed": [3, 1]})", "\"speed\" is [least, most]"},
+      {"camera planes", R"({"type": "Camera", "near_clip": 10, "far_clip": 5})", "\"near_clip\" < \"far_clip\""},
+      {"framing share", R"({"type": "VirtualCamera", "group_framing_size": 1.5})", "at most 1"},
+      {"member without target", R"({"type": "TargetGroup", "members": [{"target": null}]})", "member 0 has no target"},
+  };
+  test::TestWorld w;
+  for (const auto& c : cases) {
+    std::vector<GameObject*> roots;
+    SceneSettings settings;
+    std::vector<FieldError> errors;
+    std::string scene = std::string(R"({"objects": [{"name": "o", "components": [)") + c.component + "]}]}";
+    EXPECT_FALSE(w->content().BuildSceneFromText(scene, "fx.json", roots, settings, errors)) << c.name;
+    for (GameObject* r : roots) delete r;
+    ASSERT_EQ(errors.size(), 1u) << c.name;
+    EXPECT_EQ(errors[0].pointer, "/objects/0/components/0") << c.name;
+    EXPECT_NE(errors[0].message.find(c.message), std::string::npos) << c.name << ": " << errors[0].message;
+  }
+}
+
 TEST(MaterialProperties, IdsAreSharedAndMissingValuesAreNeutral) {
   Material m;
   const int id = Material::PropertyId("_SkinColor");

@@ -24,6 +24,11 @@ void Camera::Properties(PropertyTable<Camera>& props) {
             [](Camera& c, float v) { c.background_color.b = v; });
 }
 
+void Camera::CheckContent(std::vector<std::string>& problems) const {
+  if (field_of_view <= 0 || field_of_view >= 180) problems.push_back("\"field_of_view\" is between 0 and 180 degrees");
+  if (near_clip <= 0 || far_clip <= near_clip) problems.push_back("0 < \"near_clip\" < \"far_clip\"");
+}
+
 void Camera::OnEnable() { world().Service<RenderWorld>().Add(*this); }
 void Camera::OnDisable() { world().Service<RenderWorld>().Remove(*this); }
 

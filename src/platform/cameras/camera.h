@@ -12,6 +12,8 @@
 #include <glm/vec3.hpp>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/color.h"
 #include "platform/component.h"
@@ -66,6 +68,7 @@ class Camera : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+  void CheckContent(std::vector<std::string>& problems) const override;
 
   // The main camera of `world` (see RenderWorld::main_camera); null if none.
   static Camera* Main(World& world);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
 #include <glm/geometric.hpp>
 
 #include "platform/game_object.h"
@@ -9,6 +10,15 @@
 namespace lumi {
 
 LUMI_REGISTER_COMPONENT(TargetGroup)
+
+void TargetGroup::CheckContent(std::vector<std::string>& problems) const {
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    if (!members[i].target) problems.push_back(fmt::format("member {} has no target", i));
+    if (members[i].weight < 0 || members[i].radius < 0) {
+      problems.push_back(fmt::format("member {}: weight and radius are 0 or more", i));
+    }
+  }
+}
 
 int TargetGroup::FindMember(const Transform& target) const {
   for (std::size_t i = 0; i < members.size(); ++i) {

@@ -5,6 +5,7 @@
 
 #include <glm/vec3.hpp>
 
+#include <string>
 #include <vector>
 
 #include "platform/component.h"
@@ -41,6 +42,8 @@ class TargetGroup : public Component {
   void Fields(V& v) {
     v("members", members);
   }
+
+  void CheckContent(std::vector<std::string>& problems) const override;
 
   // Adds `target` unless it is already a member (then nothing changes).
   void AddMember(Transform& target, float weight, float radius);

@@ -27,6 +27,16 @@ void VirtualCamera::Properties(PropertyTable<VirtualCamera>& props) {
   props.Add("field_of_view", &VirtualCamera::field_of_view);
 }
 
+void VirtualCamera::CheckContent(std::vector<std::string>& problems) const {
+  if (field_of_view <= 0 || field_of_view >= 180) problems.push_back("\"field_of_view\" is between 0 and 180 degrees");
+  if (group_framing_size <= 0 || group_framing_size > 1) {
+    problems.push_back("\"group_framing_size\" is a share of the picture, above 0 and at most 1");
+  }
+  if (minimum_distance < 0 || maximum_distance < minimum_distance) {
+    problems.push_back("0 <= \"minimum_distance\" <= \"maximum_distance\"");
+  }
+}
+
 void VirtualCamera::OnEnable() { world().Service<VirtualCameras>().Add(*this); }
 void VirtualCamera::OnDisable() { world().Service<VirtualCameras>().Remove(*this); }
 

@@ -8,6 +8,8 @@
 #include <glm/vec3.hpp>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/cameras/target_group.h"
 #include "platform/component.h"
@@ -81,6 +83,7 @@ class VirtualCamera : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+  void CheckContent(std::vector<std::string>& problems) const override;
 
   void SetPriority(int value) { priority = value; }
   // Its view for a picture of `aspect` (width / height).

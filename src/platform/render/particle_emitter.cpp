@@ -29,6 +29,22 @@ void ParticleEmitter::Operations(OperationTable<ParticleEmitter>& ops) {
   ops.Add("Emit", &ParticleEmitter::Emit);
 }
 
+void ParticleEmitter::CheckContent(std::vector<std::string>& problems) const {
+  if (duration < 0) problems.push_back("\"duration\" is 0 or more seconds");
+  if (rate < 0) problems.push_back("\"rate\" is 0 or more particles a second");
+  if (max_particles < 0) problems.push_back("\"max_particles\" is 0 or more");
+  for (const auto& [name, range] : {std::pair<const char*, glm::vec2>{"lifetime", lifetime}, {"speed", speed},
+                                    {"size", size}}) {
+    if (range.x > range.y) problems.push_back(fmt::format("\"{}\" is [least, most]", name));
+  }
+  if (lifetime.x <= 0) problems.push_back("a particle lives more than 0 seconds");
+  for (const ParticleBurst& b : bursts) {
+    if (b.count < 0 || b.time < 0 || (duration > 0 && b.time >= duration)) {
+      problems.push_back(fmt::format("a burst of {} at {} s is not within the cycle of {} s", b.count, b.time, duration));
+    }
+  }
+}
+
 void ParticleEmitter::OnEnable() {
   world().Service<RenderWorld>().Add(*this);
   if (play_on_awake) Play();

@@ -7,6 +7,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include <string>
 #include <vector>
 
 #include "platform/color.h"
@@ -97,6 +98,7 @@ class ParticleEmitter : public Renderer {
 
   void OnEnable() override;
   void OnDisable() override;
+  void CheckContent(std::vector<std::string>& problems) const override;
 
   // Starts a cycle from its beginning (again, when already playing: its
   // bursts fire anew); the particles alive stay.

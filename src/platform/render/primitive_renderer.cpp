@@ -19,6 +19,25 @@ namespace {
 constexpr int kMaxBlendShapes = 64;
 }  // namespace
 
+void PrimitiveRenderer::CheckContent(std::vector<std::string>& problems) const {
+  if (primitive == PrimitiveKind::segment && (!from || !to)) {
+    problems.push_back("a segment needs \"from\" and \"to\"");
+  }
+  if (radius < 0 || top_radius < 0 || height < 0 || tube_radius < 0) {
+    problems.push_back("\"radius\", \"top_radius\", \"height\" and \"tube_radius\" are 0 or more");
+  }
+  if (submesh < 0) problems.push_back("\"submesh\" is a material slot, 0 or more");
+  if (part_of.get() == this) problems.push_back("\"part_of\" names another renderer, not this one");
+  for (const BlendShapeData& shape : blend_shapes) {
+    if (shape.index < 0 || shape.index >= kMaxBlendShapes) {
+      problems.push_back(fmt::format("blend shape {} is outside 0 to {}", shape.index, kMaxBlendShapes - 1));
+    }
+  }
+  if (blend_shape_weights.size() > std::size_t(kMaxBlendShapes)) {
+    problems.push_back(fmt::format("more than {} blend-shape weights", kMaxBlendShapes));
+  }
+}
+
 void PrimitiveRenderer::OnEnable() { world().Service<RenderWorld>().Add(*this); }
 void PrimitiveRenderer::OnDisable() { world().Service<RenderWorld>().Remove(*this); }
 

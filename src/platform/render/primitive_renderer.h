@@ -6,6 +6,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
+#include <string>
 #include <vector>
 
 #include "platform/enum_table.h"
@@ -103,6 +104,7 @@ class PrimitiveRenderer : public Renderer {
 
   void OnEnable() override;
   void OnDisable() override;
+  void CheckContent(std::vector<std::string>& problems) const override;
 
   // ---- blend shapes. Weights are 0..100 by convention (more exaggerates).
   float GetBlendShapeWeight(int index) const;

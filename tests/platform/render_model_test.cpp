@@ -120,6 +120,31 @@ TEST_F(Materials, ClipsDriveAChannelOfTheRenderersOwnCopy) {
   EXPECT_NEAR(shared->color().a, 128.0f / 255.0f, 1e-6f) << "a clip on one gate must not fade every gate";
 }
 
+TEST(MaterialClips, AClipFadesOneGateAndDimsItsLamp) {
+  test::TestContent content;
+  content.Data("materials/gate", R"({"type": "Material", "colors": {"_Color": "#FFFFFF"}})");
+  content.Data("animations/fade", R"({"type": "AnimationClip_SO", "wrap": "hold", "tracks": [
+      {"path": "", "component": "PrimitiveRenderer", "property": "material.0._Color.a", "curve": {"keys": [[0, 1], [1, 0]]}},
+      {"path": "", "component": "PrimitiveRenderer", "property": "blend_shape.14", "curve": {"keys": [[0, 0], [1, 100]]}},
+      {"path": "lamp", "component": "Light", "property": "intensity", "curve": {"keys": [[0, 2], [1, 0]]}}]})");
+  content.Scene("s", R"({"objects": [
+      {"name": "gate", "components": [
+          {"type": "PrimitiveRenderer", "materials": ["materials/gate"]},
+          {"type": "ClipPlayer", "clips": ["animations/fade"]}],
+       "children": [{"name": "lamp", "components": [{"type": "Light"}]}]},
+      {"name": "other", "components": [{"type": "PrimitiveRenderer", "materials": ["materials/gate"]}]}]})");
+  test::TestWorld w(content.root());
+  ASSERT_TRUE(w->content().CheckAll().empty()) << "the clip's renderer tracks are known names";
+  ASSERT_TRUE(w->LoadSceneNow("s", LoadSceneMode::replace));
+  w.Frames(70);  // past the clip's second; it holds its last pose
+  auto* gate = w->FindObject("gate")->GetComponent<PrimitiveRenderer>();
+  EXPECT_NEAR(gate->shared_material()->color().a, 0.0f, 1e-3f);
+  EXPECT_NEAR(gate->GetBlendShapeWeight(14), 100.0f, 1e-2f);
+  EXPECT_NEAR(w->FindObject("gate/lamp")->GetComponent<Light>()->intensity, 0.0f, 1e-3f);
+  EXPECT_EQ(w->FindObject("other")->GetComponent<PrimitiveRenderer>()->shared_material()->color().a, 1.0f)
+      << "the other gate keeps its look";
+}
+
 TEST(MaterialContent, FaultsNameTheFileAndProperty) {
   test::TestContent content;
   content.Data("materials/bad", R"({"type": "Material", "shading": "glossy", "colors": {"_Color": "pink"}})");

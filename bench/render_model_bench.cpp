@@ -53,8 +53,9 @@ void BM_WalkPrimitives(benchmark::State& state) {
     benchmark::DoNotOptimize(tint);
   }
   state.counters["renderers"] = double(rw.primitive_renderers().size());
-  state.counters["ns_per_renderer"] = benchmark::Counter(
-      double(rw.primitive_renderers().size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_renderer"] =
+      benchmark::Counter(double(rw.primitive_renderers().size()),
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_WalkPrimitives)->Unit(benchmark::kMicrosecond);
 
@@ -75,9 +76,8 @@ void BM_ParticleFrame(benchmark::State& state) {
   for (int i = 0; i < 90; ++i) world.StepFrame(kFrame);
   for (auto _ : state) world.StepFrame(kFrame);
   state.counters["particles"] = double(e.particle_count());
-  state.counters["ns_per_particle"] = benchmark::Counter(double(e.particle_count()),
-                                                         benchmark::Counter::kIsIterationInvariantRate |
-                                                             benchmark::Counter::kInvert);
+  state.counters["ns_per_particle"] = benchmark::Counter(
+      double(e.particle_count()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ParticleFrame)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

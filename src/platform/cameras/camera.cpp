@@ -1,10 +1,9 @@
 #include "platform/cameras/camera.h"
 
-#include <glm/ext/matrix_clip_space.hpp>
-#include <glm/gtc/matrix_transform.hpp>
-
 #include <algorithm>
 #include <cmath>
+#include <glm/ext/matrix_clip_space.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/game_object.h"
 #include "platform/render/render_world.h"
@@ -16,12 +15,15 @@ LUMI_REGISTER_COMPONENT(Camera)
 
 void Camera::Properties(PropertyTable<Camera>& props) {
   props.Add("field_of_view", &Camera::field_of_view);
-  props.Add("background_color.r", [](const Camera& c) { return c.background_color.r; },
-            [](Camera& c, float v) { c.background_color.r = v; });
-  props.Add("background_color.g", [](const Camera& c) { return c.background_color.g; },
-            [](Camera& c, float v) { c.background_color.g = v; });
-  props.Add("background_color.b", [](const Camera& c) { return c.background_color.b; },
-            [](Camera& c, float v) { c.background_color.b = v; });
+  props.Add(
+      "background_color.r", [](const Camera& c) { return c.background_color.r; },
+      [](Camera& c, float v) { c.background_color.r = v; });
+  props.Add(
+      "background_color.g", [](const Camera& c) { return c.background_color.g; },
+      [](Camera& c, float v) { c.background_color.g = v; });
+  props.Add(
+      "background_color.b", [](const Camera& c) { return c.background_color.b; },
+      [](Camera& c, float v) { c.background_color.b = v; });
 }
 
 void Camera::CheckContent(std::vector<std::string>& problems) const {

@@ -10,7 +10,6 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
-
 #include <memory>
 #include <string>
 #include <vector>

@@ -48,7 +48,8 @@ void CameraBrain::UpdateCameras(float dt) {
     }
     float duration = best->blend_time >= 0.0f ? best->blend_time : default_blend_time;
     if (!had_live_ || duration <= 0.0f) {
-      blending_ = false;
+      blending_ = false;  // a cut
+      from_camera_ = nullptr;
     } else {
       // From what the camera shows now: the outgoing shot as it goes on
       // moving, or, when a blend was under way or no shot was live, the view

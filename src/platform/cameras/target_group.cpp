@@ -1,8 +1,8 @@
 #include "platform/cameras/target_group.h"
 
-#include <algorithm>
-
 #include <fmt/format.h>
+
+#include <algorithm>
 #include <glm/geometric.hpp>
 
 #include "platform/game_object.h"

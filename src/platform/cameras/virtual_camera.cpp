@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/geometric.hpp>
 
 #include "platform/cameras/camera_brain.h"
@@ -21,7 +20,9 @@ CameraState CameraState::Blend(const CameraState& a, const CameraState& b, float
   return s;
 }
 
-void VirtualCamera::Operations(OperationTable<VirtualCamera>& ops) { ops.Add("SetPriority", &VirtualCamera::SetPriority); }
+void VirtualCamera::Operations(OperationTable<VirtualCamera>& ops) {
+  ops.Add("SetPriority", &VirtualCamera::SetPriority);
+}
 
 void VirtualCamera::Properties(PropertyTable<VirtualCamera>& props) {
   props.Add("field_of_view", &VirtualCamera::field_of_view);
@@ -47,8 +48,8 @@ CameraState VirtualCamera::ComputeState(float aspect) const {
   s.rotation = t.Rotation();
   s.field_of_view = field_of_view;
   if (follow) {
-    s.position = follow->Position() + (follow_space == FollowSpace::target ? follow->Rotation() * follow_offset
-                                                                          : follow_offset);
+    s.position =
+        follow->Position() + (follow_space == FollowSpace::target ? follow->Rotation() * follow_offset : follow_offset);
   }
   if (look_at) {
     glm::vec3 d = look_at->Position() + look_at_offset - s.position;

@@ -4,10 +4,9 @@
 // highest priority and blends between shots.
 #pragma once
 
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
-
-#include <cstdint>
 #include <string>
 #include <vector>
 

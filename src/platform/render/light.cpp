@@ -9,9 +9,12 @@ LUMI_REGISTER_COMPONENT(Light)
 
 void Light::Properties(PropertyTable<Light>& props) {
   props.Add("intensity", &Light::intensity);
-  props.Add("color.r", [](const Light& l) { return l.color.r; }, [](Light& l, float v) { l.color.r = v; });
-  props.Add("color.g", [](const Light& l) { return l.color.g; }, [](Light& l, float v) { l.color.g = v; });
-  props.Add("color.b", [](const Light& l) { return l.color.b; }, [](Light& l, float v) { l.color.b = v; });
+  props.Add(
+      "color.r", [](const Light& l) { return l.color.r; }, [](Light& l, float v) { l.color.r = v; });
+  props.Add(
+      "color.g", [](const Light& l) { return l.color.g; }, [](Light& l, float v) { l.color.g = v; });
+  props.Add(
+      "color.b", [](const Light& l) { return l.color.b; }, [](Light& l, float v) { l.color.b = v; });
 }
 
 void Light::OnEnable() { world().Service<RenderWorld>().Add(*this); }

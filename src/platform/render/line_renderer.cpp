@@ -12,10 +12,12 @@ LUMI_REGISTER_COMPONENT(LineRenderer)
 void LineRenderer::Properties(PropertyTable<LineRenderer>& props) {
   props.Add("start_width", &LineRenderer::start_width);
   props.Add("end_width", &LineRenderer::end_width);
-  props.Add("start_color.a", [](const LineRenderer& l) { return l.start_color.a; },
-            [](LineRenderer& l, float v) { l.start_color.a = v; });
-  props.Add("end_color.a", [](const LineRenderer& l) { return l.end_color.a; },
-            [](LineRenderer& l, float v) { l.end_color.a = v; });
+  props.Add(
+      "start_color.a", [](const LineRenderer& l) { return l.start_color.a; },
+      [](LineRenderer& l, float v) { l.start_color.a = v; });
+  props.Add(
+      "end_color.a", [](const LineRenderer& l) { return l.end_color.a; },
+      [](LineRenderer& l, float v) { l.end_color.a = v; });
 }
 
 void LineRenderer::OnEnable() { world().Service<RenderWorld>().Add(*this); }

@@ -4,13 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include <glm/vec2.hpp>
 
 #include "platform/color.h"
 #include "platform/data_asset.h"

@@ -1,9 +1,8 @@
 #include "platform/render/particle_emitter.h"
 
-#include <glm/gtc/constants.hpp>
-
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/constants.hpp>
 
 #include "platform/game_object.h"
 #include "platform/log.h"
@@ -19,7 +18,9 @@ constexpr float kGravity = 9.81f;
 // A frame this long has stalled; the cycle does not try to catch up more.
 constexpr int kMaxCyclesPerStep = 64;
 
-float InRange(RandomStream& random, const glm::vec2& range) { return random.Range(range.x, std::max(range.x, range.y)); }
+float InRange(RandomStream& random, const glm::vec2& range) {
+  return random.Range(range.x, std::max(range.x, range.y));
+}
 }  // namespace
 
 void ParticleEmitter::Operations(OperationTable<ParticleEmitter>& ops) {
@@ -33,14 +34,15 @@ void ParticleEmitter::CheckContent(std::vector<std::string>& problems) const {
   if (duration < 0) problems.push_back("\"duration\" is 0 or more seconds");
   if (rate < 0) problems.push_back("\"rate\" is 0 or more particles a second");
   if (max_particles < 0) problems.push_back("\"max_particles\" is 0 or more");
-  for (const auto& [name, range] : {std::pair<const char*, glm::vec2>{"lifetime", lifetime}, {"speed", speed},
-                                    {"size", size}}) {
+  for (const auto& [name, range] :
+       {std::pair<const char*, glm::vec2>{"lifetime", lifetime}, {"speed", speed}, {"size", size}}) {
     if (range.x > range.y) problems.push_back(fmt::format("\"{}\" is [least, most]", name));
   }
   if (lifetime.x <= 0) problems.push_back("a particle lives more than 0 seconds");
   for (const ParticleBurst& b : bursts) {
     if (b.count < 0 || b.time < 0 || (duration > 0 && b.time >= duration)) {
-      problems.push_back(fmt::format("a burst of {} at {} s is not within the cycle of {} s", b.count, b.time, duration));
+      problems.push_back(
+          fmt::format("a burst of {} at {} s is not within the cycle of {} s", b.count, b.time, duration));
     }
   }
 }
@@ -125,9 +127,9 @@ void ParticleEmitter::Simulate(float dt) {
     p.velocity.y -= kGravity * gravity * dt;
     p.position += p.velocity * dt;
   }
-  particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
-                                  [](const Particle& p) { return p.age >= p.lifetime; }),
-                   particles_.end());
+  particles_.erase(
+      std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
+      particles_.end());
   if (!emitting_) return;
   const float cycle = std::max(0.0f, duration);
   float from = cycle_time_;

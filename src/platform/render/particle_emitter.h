@@ -6,7 +6,6 @@
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
-
 #include <string>
 #include <vector>
 

@@ -1,10 +1,9 @@
 #include "platform/render/primitive_renderer.h"
 
-#include <glm/gtc/matrix_transform.hpp>
-#include <glm/gtx/quaternion.hpp>
-
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
 
 #include "platform/game_object.h"
 #include "platform/log.h"
@@ -60,7 +59,8 @@ void PrimitiveRenderer::SetBlendShapeWeight(int index, float weight) {
 float PrimitiveRenderer::Widening() const {
   const PrimitiveRenderer* weights = part_of ? part_of.get() : this;
   float w = 1.0f;
-  for (const BlendShapeData& shape : blend_shapes) w += shape.widen * weights->GetBlendShapeWeight(shape.index) / 100.0f;
+  for (const BlendShapeData& shape : blend_shapes)
+    w += shape.widen * weights->GetBlendShapeWeight(shape.index) / 100.0f;
   return w;
 }
 
@@ -134,21 +134,38 @@ Bounds PrimitiveRenderer::WorldBounds() const {
   // Half extents of the shape in its own frame (standing along y).
   glm::vec3 e(0.0f);
   switch (primitive) {
-    case PrimitiveKind::box: e = glm::abs(size) * 0.5f; break;
-    case PrimitiveKind::sphere: e = glm::vec3(radius); break;
-    case PrimitiveKind::capsule: e = {radius, std::max(height * 0.5f, radius), radius}; break;
-    case PrimitiveKind::cylinder: e = {radius, height * 0.5f, radius}; break;
+    case PrimitiveKind::box:
+      e = glm::abs(size) * 0.5f;
+      break;
+    case PrimitiveKind::sphere:
+      e = glm::vec3(radius);
+      break;
+    case PrimitiveKind::capsule:
+      e = {radius, std::max(height * 0.5f, radius), radius};
+      break;
+    case PrimitiveKind::cylinder:
+      e = {radius, height * 0.5f, radius};
+      break;
     case PrimitiveKind::cone: {
       float r = std::max(radius, top_radius);
       e = {r, height * 0.5f, r};
       break;
     }
-    case PrimitiveKind::torus: e = {radius + tube_radius, tube_radius, radius + tube_radius}; break;
-    case PrimitiveKind::plane: e = {std::abs(size.x) * 0.5f, 0.0f, std::abs(size.z) * 0.5f}; break;
-    case PrimitiveKind::quad: e = {std::abs(size.x) * 0.5f, std::abs(size.y) * 0.5f, 0.0f}; break;
-    case PrimitiveKind::disc: e = {radius, radius, 0.0f}; break;
+    case PrimitiveKind::torus:
+      e = {radius + tube_radius, tube_radius, radius + tube_radius};
+      break;
+    case PrimitiveKind::plane:
+      e = {std::abs(size.x) * 0.5f, 0.0f, std::abs(size.z) * 0.5f};
+      break;
+    case PrimitiveKind::quad:
+      e = {std::abs(size.x) * 0.5f, std::abs(size.y) * 0.5f, 0.0f};
+      break;
+    case PrimitiveKind::disc:
+      e = {radius, radius, 0.0f};
+      break;
     case PrimitiveKind::none:
-    case PrimitiveKind::segment: break;
+    case PrimitiveKind::segment:
+      break;
   }
   e = glm::abs(e);
   float w = std::abs(Widening());

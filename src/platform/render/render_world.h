@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/render/render_settings.h"
 #include "platform/render/render_service.h"
+#include "platform/render/render_settings.h"
 #include "platform/world.h"
 
 namespace lumi {

@@ -107,10 +107,14 @@ namespace {
 
 float& Channel(Color& c, int channel) {
   switch (channel) {
-    case 0: return c.r;
-    case 1: return c.g;
-    case 2: return c.b;
-    default: return c.a;
+    case 0:
+      return c.r;
+    case 1:
+      return c.g;
+    case 2:
+      return c.b;
+    default:
+      return c.a;
   }
 }
 

@@ -6,7 +6,6 @@
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
-
 #include <memory>
 #include <string_view>
 #include <vector>

@@ -1,9 +1,9 @@
 #include "platform/render/texture.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <fmt/format.h>
 
 namespace lumi {
 
@@ -21,9 +21,12 @@ float ToUnit(std::uint8_t b) { return float(b) / 255.0f; }
 
 int BytesPerPixel(TextureFormat format) {
   switch (format) {
-    case TextureFormat::rgb8: return 3;
-    case TextureFormat::rgba8: return 4;
-    case TextureFormat::r8: return 1;
+    case TextureFormat::rgb8:
+      return 3;
+    case TextureFormat::rgba8:
+      return 4;
+    case TextureFormat::r8:
+      return 1;
   }
   return 4;
 }
@@ -63,9 +66,12 @@ Color Texture::GetPixel(int x, int y) const {
   const int bpp = BytesPerPixel(format_);
   const std::uint8_t* p = &bytes_[(std::size_t(y) * std::size_t(width_) + std::size_t(x)) * std::size_t(bpp)];
   switch (format_) {
-    case TextureFormat::rgb8: return {ToUnit(p[0]), ToUnit(p[1]), ToUnit(p[2]), 1.0f};
-    case TextureFormat::rgba8: return {ToUnit(p[0]), ToUnit(p[1]), ToUnit(p[2]), ToUnit(p[3])};
-    case TextureFormat::r8: return {ToUnit(p[0]), ToUnit(p[0]), ToUnit(p[0]), 1.0f};
+    case TextureFormat::rgb8:
+      return {ToUnit(p[0]), ToUnit(p[1]), ToUnit(p[2]), 1.0f};
+    case TextureFormat::rgba8:
+      return {ToUnit(p[0]), ToUnit(p[1]), ToUnit(p[2]), ToUnit(p[3])};
+    case TextureFormat::r8:
+      return {ToUnit(p[0]), ToUnit(p[0]), ToUnit(p[0]), 1.0f};
   }
   return Color::Clear();
 }
@@ -75,13 +81,17 @@ void Texture::SetPixel(int x, int y, const Color& c) {
   const int bpp = BytesPerPixel(format_);
   std::uint8_t* p = &bytes_[(std::size_t(y) * std::size_t(width_) + std::size_t(x)) * std::size_t(bpp)];
   switch (format_) {
-    case TextureFormat::rgba8: p[3] = ToByte(c.a); [[fallthrough]];
+    case TextureFormat::rgba8:
+      p[3] = ToByte(c.a);
+      [[fallthrough]];
     case TextureFormat::rgb8:
       p[0] = ToByte(c.r);
       p[1] = ToByte(c.g);
       p[2] = ToByte(c.b);
       break;
-    case TextureFormat::r8: p[0] = ToByte(c.r); break;
+    case TextureFormat::r8:
+      p[0] = ToByte(c.r);
+      break;
   }
 }
 
@@ -101,9 +111,14 @@ void Texture::Generate() {
       bool b = false;
       switch (pattern_) {
         case TexturePattern::none:
-        case TexturePattern::solid: break;
-        case TexturePattern::stripes: b = (x / period) % 2 == 1; break;
-        case TexturePattern::checker: b = ((x / period) + (y / period)) % 2 == 1; break;
+        case TexturePattern::solid:
+          break;
+        case TexturePattern::stripes:
+          b = (x / period) % 2 == 1;
+          break;
+        case TexturePattern::checker:
+          b = ((x / period) + (y / period)) % 2 == 1;
+          break;
         case TexturePattern::dots: {
           // A dot in the middle of every period × period cell.
           float cx = float(x % period) + 0.5f - float(period) * 0.5f;

@@ -38,20 +38,6 @@ struct Content::FileContext {
 
 namespace {
 
-std::string EscapeKey(std::string_view key) {
-  std::string out;
-  for (char c : key) {
-    if (c == '~') {
-      out += "~0";
-    } else if (c == '/') {
-      out += "~1";
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
 void ListJsonFiles(const fs::path& dir, std::vector<std::string>& out) {
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) return;
@@ -123,7 +109,7 @@ void Content::ApplyObjectKeys(const void* spec_ptr, const std::string& pointer, 
   for (auto it = spec.begin(); it != spec.end(); ++it) {
     const std::string& key = it.key();
     const Json& v = it.value();
-    std::string p = pointer + "/" + EscapeKey(key);
+    std::string p = pointer + "/" + EscapeJsonPointer(key);
     if (key.rfind("//", 0) == 0) continue;
     if (key == "name") {
       if (v.is_string()) {
@@ -237,7 +223,7 @@ void Content::ApplyOverrides(const void* set_ptr, const std::string& pointer, Fi
   for (auto it = set.begin(); it != set.end(); ++it) {
     const std::string& key = it.key();
     if (key.rfind("//", 0) == 0) continue;
-    std::string p = pointer + "/" + EscapeKey(key);
+    std::string p = pointer + "/" + EscapeJsonPointer(key);
     std::size_t slash = key.rfind('/');
     std::string prefix = slash == std::string::npos ? std::string() : key.substr(0, slash);
     std::string last = slash == std::string::npos ? key : key.substr(slash + 1);
@@ -505,7 +491,7 @@ bool Content::BuildSceneFromText(std::string_view text, const std::string& label
       reader.Read(settings);
       for (const auto& e : reader.errors()) errors.push_back(e);
     } else if (key.rfind("//", 0) != 0) {
-      ctx.Error("/" + EscapeKey(key), "unknown key");
+      ctx.Error("/" + EscapeJsonPointer(key), "unknown key");
     }
   }
   ResolveRefs(ctx);

@@ -14,6 +14,20 @@ namespace lumi {
 
 using Json = nlohmann::json;
 
+std::string EscapeJsonPointer(std::string_view key) {
+  std::string out;
+  for (char c : key) {
+    if (c == '~') {
+      out += "~0";
+    } else if (c == '/') {
+      out += "~1";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 std::string FieldError::ToString() const {
   if (pointer.empty()) return fmt::format("{}: {}", file, message);
   return fmt::format("{}:{}: {}", file, pointer, message);
@@ -75,19 +89,6 @@ namespace {
 
 const Json& Node(const std::vector<FieldReader::Frame>* stack);
 
-std::string EscapePointer(std::string_view key) {
-  std::string out;
-  for (char c : key) {
-    if (c == '~') {
-      out += "~0";
-    } else if (c == '/') {
-      out += "~1";
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
 
 const char* TypeText(const Json& j) {
   switch (j.type()) {
@@ -153,7 +154,7 @@ std::string FieldReader::Pointer() const {
     if (f.is_index) {
       p += std::to_string(f.index);
     } else {
-      p += EscapePointer(f.key);
+      p += EscapeJsonPointer(f.key);
     }
   }
   return p;
@@ -168,7 +169,7 @@ bool FieldReader::EnterKey(std::string_view name, unsigned flags) {
   auto it = node.find(name);
   if (it == node.end()) {
     if (mode_ == Mode::strict && (flags & kFieldRequired) && !partial_) {
-      errors_.push_back({file_, Pointer() + "/" + EscapePointer(name), "missing required field"});
+      errors_.push_back({file_, Pointer() + "/" + EscapeJsonPointer(name), "missing required field"});
     }
     return false;
   }
@@ -258,7 +259,7 @@ void FieldReader::EndRecord() {
         break;
       }
     }
-    if (!seen) errors_.push_back({file_, Pointer() + "/" + EscapePointer(key), "unknown key"});
+    if (!seen) errors_.push_back({file_, Pointer() + "/" + EscapeJsonPointer(key), "unknown key"});
   }
 }
 

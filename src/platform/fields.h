@@ -76,6 +76,9 @@ class ContentResolver {
   virtual bool HasTemplate(std::string_view name) = 0;
 };
 
+// A key as a step of a JSON pointer ("a/b" → "a~1b").
+std::string EscapeJsonPointer(std::string_view key);
+
 // A field error: the file, the JSON pointer of the value, and what is wrong.
 struct FieldError {
   std::string file;

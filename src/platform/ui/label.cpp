@@ -1,0 +1,73 @@
+#include "platform/ui/label.h"
+
+#include "platform/game_object.h"
+#include "platform/ui/font_metrics.h"
+#include "platform/ui/rect_layout.h"
+#include "platform/ui/ui_service.h"
+#include "platform/world.h"
+
+namespace lumi {
+
+LUMI_REGISTER_COMPONENT(Label)
+
+void Label::Properties(PropertyTable<Label>& table) {
+  table.Add(
+      "color.r", [](const Label& l) { return l.color.r; }, [](Label& l, float v) { l.color.r = v; });
+  table.Add(
+      "color.g", [](const Label& l) { return l.color.g; }, [](Label& l, float v) { l.color.g = v; });
+  table.Add(
+      "color.b", [](const Label& l) { return l.color.b; }, [](Label& l, float v) { l.color.b = v; });
+  table.Add(
+      "color.a", [](const Label& l) { return l.color.a; }, [](Label& l, float v) { l.color.a = v; });
+  table.Add("font_size", &Label::font_size);
+}
+
+void Label::Operations(OperationTable<Label>& ops) {
+  ops.Add("SetText", &Label::SetText);
+  ops.Add("SetMaxVisibleCharacters", &Label::SetMaxVisibleCharacters);
+}
+
+TextSettings Label::Settings(glm::vec2 size) const {
+  TextSettings s;
+  s.width = size.x;
+  s.height = size.y;
+  s.font_size = font_size;
+  s.bold = bold;
+  s.horizontal = horizontal_alignment;
+  s.vertical = vertical_alignment;
+  s.wrap = wrap;
+  s.line_spacing = line_spacing;
+  s.auto_size = auto_size;
+  s.font_size_min = font_size_min;
+  s.font_size_max = font_size_max;
+  return s;
+}
+
+const TextLayout& Label::LayoutIn(glm::vec2 size) const {
+  TextSettings s = Settings(size);
+  if (laid_fonts_ != Fonts::generation() || !(s == laid_settings_) || text != laid_text_) {
+    layout_.Build(text, s);
+    laid_text_ = text;
+    laid_settings_ = s;
+    laid_fonts_ = Fonts::generation();
+  }
+  return layout_;
+}
+
+const TextLayout& Label::Layout() const {
+  UiLocation where;
+  glm::vec2 size(0.0f);
+  if (world().Service<UiService>().Locate(gameObject(), where)) {
+    size = where.element.local.size();
+  } else if (const RectLayout* rect = GetComponent<RectLayout>()) {
+    size = rect->size;
+  }
+  return LayoutIn(size);
+}
+
+Color Label::QuadColor(const TextQuad& quad) const {
+  if (!quad.colored) return color;
+  return {quad.color.r, quad.color.g, quad.color.b, quad.color.a * color.a};
+}
+
+}  // namespace lumi

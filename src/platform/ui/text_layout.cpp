@@ -129,16 +129,17 @@ void TextLayout::Collect(const std::vector<TextRun>& runs, float label_size) {
           if (cp == '\r') continue;
           if (cp == '\t') cp = ' ';
           if (run.style.uppercase) cp = Upper(cp);
-          Item it = base;
+          float kern = 0;
+          if (prev_glyph >= 0) {
+            const Item& p = items_[std::size_t(prev_glyph)];
+            if (p.face == face && p.size == size) kern = face->Kerning(p.codepoint, cp) * size;
+          }
+          prev_glyph = int(items_.size());
+          Item& it = items_.emplace_back(base);
           it.codepoint = cp;
           it.space = cp == ' ';
           it.advance = face->GlyphFor(cp).advance * size;
-          if (prev_glyph >= 0) {
-            const Item& p = items_[std::size_t(prev_glyph)];
-            if (p.face == face && p.size == size) it.kern_before = face->Kerning(p.codepoint, cp) * size;
-          }
-          prev_glyph = int(items_.size());
-          items_.push_back(it);
+          it.kern_before = kern;
           ++character_count;
         }
         break;
@@ -277,7 +278,7 @@ void TextLayout::Place(const std::vector<TextRun>& runs, const TextSettings& set
       const Item& it = items_[std::size_t(k)];
       if (k > s.begin) pen += it.kern_before;
       if (!it.space) {
-        TextQuad q;
+        TextQuad& q = quads.emplace_back();
         q.origin = {pen, line.baseline};
         q.size = it.size;
         q.bold = runs[std::size_t(it.run)].style.bold;
@@ -297,7 +298,6 @@ void TextLayout::Place(const std::vector<TextRun>& runs, const TextSettings& set
           q.min = {pen + g.x0 * it.size, line.baseline + g.y0 * it.size};
           q.max = {pen + g.x1 * it.size, line.baseline + g.y1 * it.size};
         }
-        quads.push_back(q);
       }
       pen += it.advance;
       ++character;

@@ -18,8 +18,20 @@
 namespace lumi {
 namespace {
 
+Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+bool NameMatches(const GameObject& object, std::string_view name) {
+  if (name.find('/') == std::string_view::npos) return object.name() == name;
+  std::string path = object.Path();
+  if (path == name) return true;
+  return path.size() > name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0 &&
+         path[path.size() - name.size() - 1] == '/';
+}
+
+}  // namespace
+
 // The interface components of one object, found in one pass.
-struct Parts {
+struct UiService::Parts {
   Canvas* canvas = nullptr;
   CanvasGroup* group = nullptr;
   RectLayout* rect = nullptr;
@@ -28,7 +40,7 @@ struct Parts {
   Button* button = nullptr;
 };
 
-Parts PartsOf(const GameObject& object) {
+UiService::Parts UiService::PartsOf(const GameObject& object) {
   Parts p;
   for (const auto& c : object.components()) {
     if (c->IsDestroyed()) continue;
@@ -50,18 +62,6 @@ Parts PartsOf(const GameObject& object) {
   }
   return p;
 }
-
-Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
-
-bool NameMatches(const GameObject& object, std::string_view name) {
-  if (name.find('/') == std::string_view::npos) return object.name() == name;
-  std::string path = object.Path();
-  if (path == name) return true;
-  return path.size() > name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0 &&
-         path[path.size() - name.size() - 1] == '/';
-}
-
-}  // namespace
 
 UiService::UiService(World& world) : world_(world) {
   hook_ = world_.AddFrameHook(FramePhase::input, [this] {
@@ -141,7 +141,11 @@ const std::vector<UiElement>& UiService::BuildElements() {
 }
 
 void UiService::Walk(GameObject& object, const UiPlacement& placement, Groups groups, Canvas& canvas) {
-  Parts parts = PartsOf(object);
+  WalkWith(object, PartsOf(object), placement, groups, canvas);
+}
+
+void UiService::WalkWith(GameObject& object, const Parts& parts, const UiPlacement& placement, Groups groups,
+                         Canvas& canvas) {
   if (parts.group && parts.group->enabled()) {
     groups.alpha *= parts.group->alpha;
     groups.interactable = groups.interactable && parts.group->interactable;
@@ -158,15 +162,27 @@ void UiService::Walk(GameObject& object, const UiPlacement& placement, Groups gr
   if (parts.image && parts.image->enabled()) {
     Image* image = parts.image;
     e.image = image;
-    // The look of the button this image belongs to.
+    // The look of the button this image belongs to: the button on its own
+    // object, or one above that names it as its target.
+    // The groups walked so far stand for the button's own (Button::Tint
+    // would walk them again).
+    auto look = [&](const Button& b) {
+      if (!b.interactable || !groups.interactable) return b.disabled_color;
+      return b.pressed() ? b.pressed_color : b.normal_color;
+    };
     Color tint = Color::White();
-    for (const GameObject* o = &object; o; o = o->parent()) {
-      const Button* b = o == &object ? parts.button : o->GetComponent<Button>();
-      if (b && b->enabled() && b->TargetImage() == image) {
-        tint = b->Tint();
-        break;
+    const Button* own = parts.button;
+    if (own && own->enabled() && (!own->target_image || own->target_image.get() == image)) {
+      tint = look(*own);
+    } else {
+      for (const GameObject* o = object.parent(); o; o = o->parent()) {
+        const Button* b = PartsOf(*o).button;
+        if (b && b->enabled() && b->target_image.get() == image) {
+          tint = b->Tint();
+          break;
+        }
+        if (o == &canvas.gameObject()) break;
       }
-      if (o == &canvas.gameObject()) break;
     }
     e.image_color = Multiply(image->color, tint);
     e.image_color.a *= groups.alpha;
@@ -180,7 +196,7 @@ void UiService::Walk(GameObject& object, const UiPlacement& placement, Groups gr
     if (!child->active_in_hierarchy() || child->IsDestroyed()) continue;
     Parts cp = PartsOf(*child);
     if (cp.canvas && !cp.canvas->enabled()) continue;  // a switched-off canvas hides what is on it
-    Walk(*child, UiPlacement::ForChild(placement, cp.rect, child->transform().local_scale()), groups, canvas);
+    WalkWith(*child, cp, UiPlacement::ForChild(placement, cp.rect, child->transform().local_scale()), groups, canvas);
   }
 }
 
@@ -193,7 +209,7 @@ UiService::Hit UiService::HitTest(glm::vec2 screen) const {
     Hit hit;
     hit.target = e.object;
     for (GameObject* o = e.object; o; o = o->parent()) {
-      Button* b = o->GetComponent<Button>();
+      Button* b = PartsOf(*o).button;
       if (b && b->IsActiveAndEnabled()) {
         hit.button = b;
         break;

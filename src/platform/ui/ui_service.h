@@ -91,7 +91,10 @@ class UiService final : public WorldService {
     bool interactable;
     bool blocks_raycasts;
   };
+  struct Parts;  // the interface components of one object
+  static Parts PartsOf(const GameObject& object);
   void Walk(GameObject& object, const UiPlacement& placement, Groups groups, Canvas& canvas);
+  void WalkWith(GameObject& object, const Parts& parts, const UiPlacement& placement, Groups groups, Canvas& canvas);
   void Dispatch();
 
   World& world_;

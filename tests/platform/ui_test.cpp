@@ -17,7 +17,9 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
+#include "platform/ui/layout_group.h"
 #include "platform/ui/rect_layout.h"
+#include "platform/ui/scroll_view.h"
 #include "platform/ui/ui_service.h"
 #include "platform/world.h"
 #include "support/test_support.h"
@@ -173,6 +175,85 @@ TEST(UiLayout, ScaleShrinksAboutThePivotAndScreenPositionsRoundTrip) {
   text.SetScreenPosition({310, 720});
   EXPECT_NEAR(text.ScreenPosition().x, 310, 0.01f) << "inside a scaled parent too";
   EXPECT_NEAR(text.ScreenPosition().y, 720, 0.01f);
+}
+
+TEST(UiLayout, GroupsPlaceTheirChildren) {
+  // A 1000 × 1000 group hanging from the top-left of a 1080 × 1920 canvas,
+  // children of 100 × 50, 200 × 80 and 50 × 50 (and one inactive). Expected
+  // rects are (left, top) and (right, bottom) measured down from the group's
+  // top-left corner.
+  struct Case {
+    const char* name;
+    LayoutKind kind;
+    ChildAlignment align;
+    std::vector<glm::vec4> rects;  // left, top, right, bottom
+  };
+  const Case cases[] = {
+      {"row", LayoutKind::horizontal, ChildAlignment::start,
+       {{10, 20, 110, 70}, {115, 20, 315, 100}, {320, 20, 370, 70}}},
+      {"row centred across", LayoutKind::horizontal, ChildAlignment::center,
+       {{10, 485, 110, 535}, {115, 470, 315, 550}, {320, 485, 370, 535}}},
+      {"column", LayoutKind::vertical, ChildAlignment::start,
+       {{10, 20, 110, 70}, {10, 75, 210, 155}, {10, 160, 60, 210}}},
+      {"column to the end", LayoutKind::vertical, ChildAlignment::end,
+       {{900, 20, 1000, 70}, {800, 75, 1000, 155}, {950, 160, 1000, 210}}},
+      // Cells of 300 × 200 with 5 spacing: three columns fit in 1000.
+      {"grid", LayoutKind::grid, ChildAlignment::start,
+       {{10, 20, 310, 220}, {315, 20, 615, 220}, {620, 20, 920, 220}}},
+  };
+  for (const auto& c : cases) {
+    Built b;
+    MakeCanvas(b, {1080, 1920});
+    RectLayout& group_rect = AddRect(b, "group", nullptr, {0, 1}, {0, 1}, {0, 1}, {0, 0}, {1000, 1000});
+    LayoutGroup& group = group_rect.gameObject().AddComponent<LayoutGroup>();
+    group.kind = c.kind;
+    group.child_alignment = c.align;
+    group.padding = {10, 0, 20, 0};
+    group.spacing = {5, 5};
+    group.cell_size = {300, 200};
+    const glm::vec2 sizes[] = {{100, 50}, {200, 80}, {50, 50}};
+    std::vector<RectLayout*> kids;
+    for (int i = 0; i < 3; ++i) {
+      // Authored anywhere: the group moves them.
+      kids.push_back(&AddRect(b, "kid", &group_rect.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
+                              {123, 456}, sizes[i]));
+      if (i == 0) AddRect(b, "hidden", &group_rect.transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0})
+                      .gameObject()
+                      .SetActive(false);
+    }
+    b.ui->BuildElements();
+    for (std::size_t i = 0; i < kids.size(); ++i) {
+      const glm::vec4& r = c.rects[i];
+      ExpectRect(kids[i]->ScreenRect(), {r.x, 1920 - r.w}, {r.z, 1920 - r.y}, fmt::format("{} child {}", c.name, i));
+    }
+  }
+}
+
+TEST(UiLayout, AGroupThatFitsItsContentGrowsWithIt) {
+  Built b;
+  MakeCanvas(b, {1080, 1920});
+  // Stretched across the top: only its height is the group's to choose.
+  RectLayout& list = AddRect(b, "list", nullptr, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 10});
+  LayoutGroup& group = list.gameObject().AddComponent<LayoutGroup>();
+  group.kind = LayoutKind::grid;
+  group.cell_size = {250, 250};
+  group.spacing = {20, 20};
+  group.padding = {20, 20, 30, 40};
+  group.fit_content = true;
+  struct Step {
+    int items;
+    float height;
+  };
+  // (1080 − 40 + 20) / 270: 3 columns; rows × 250 + (rows − 1) × 20 + 70.
+  const Step steps[] = {{0, 70}, {1, 320}, {3, 320}, {4, 590}, {7, 860}};
+  int made = 0;
+  for (const auto& s : steps) {
+    for (; made < s.items; ++made) AddRect(b, "item", &list.transform(), {0, 0}, {0, 0}, {0, 0}, {0, 0}, {1, 1});
+    UiRect r = list.ScreenRect();  // game code asking right after adding items
+    EXPECT_NEAR(r.size().y, s.height, 0.01f) << s.items << " items";
+    EXPECT_NEAR(r.max.y, 1920, 0.01f) << "hangs from the top";
+    EXPECT_NEAR(r.size().x, 1080, 0.01f);
+  }
 }
 
 TEST(UiLayout, ImageFillsAndCorners) {
@@ -470,6 +551,105 @@ TEST(UiInput, ClickListenersRunAfterTheAuthoredCalls) {
   calls.clear();
   a.Click();
   EXPECT_EQ(calls, (std::vector<std::string>{"third"}));
+}
+
+// ------------------------------------------------------------------ scroll --
+
+// A store-like list: a 600 × 800 viewport centred on the screen (y 560 to
+// 1360) holding ten 600 × 200 items in a column, 2000 units tall.
+std::string ScrollScene() {
+  std::string items;
+  for (int i = 0; i < 10; ++i) {
+    if (i) items += ",";
+    items += fmt::format(R"({{"name": "item_{0}", "components": [
+        {{"type": "RectLayout", "size": [600, 200]}}, {{"type": "Image"}},
+        {{"type": "Button", "on_click": [{{"target": "game", "operation": "Clicked", "argument": "item_{0}"}}]}}]}})",
+                         i);
+  }
+  return InputScene(fmt::format(R"({{"name": "store", "components": [
+      {{"type": "RectLayout", "size": [600, 800]}}, {{"type": "Image"}}, {{"type": "RectMask"}},
+      {{"type": "ScrollView", "content": "ui/store/content"}}],
+    "children": [{{"name": "content", "components": [
+      {{"type": "RectLayout", "anchor_min": [0, 1], "anchor_max": [1, 1], "pivot": [0.5, 1], "size": [0, 0]}},
+      {{"type": "LayoutGroup", "kind": "vertical", "fit_content": true}}],
+      "children": [{}]}}]}})",
+                                items));
+}
+
+TEST(UiScroll, AMaskClipsTouchesAndWhatIsDrawn) {
+  InputFixture f(ScrollScene());
+  UiService& ui = f.world().Service<UiService>();
+  ui.BuildElements();
+  EXPECT_EQ(ui.HitTest({540, 1260}).button, &f.button("store/content/item_0"));
+  EXPECT_EQ(ui.HitTest({540, 460}).button, nullptr) << "item 4 lies there, outside the viewport";
+  for (const auto& e : ui.BuildElements()) {
+    if (e.object->name() == "item_4") {
+      EXPECT_TRUE(e.clipped);
+      ExpectRect(e.clip, {240, 560}, {840, 1360}, "the viewport's rect");
+    }
+  }
+  std::string error;
+  EXPECT_FALSE(ui.Press("item_6", error));
+  EXPECT_EQ(error, "the button \"item_6\" (ui/store/content/item_6) is hidden outside its mask (scrolled out of view)");
+}
+
+TEST(UiScroll, DraggingScrollsInsteadOfClicking) {
+  InputFixture f(ScrollScene());
+  ScrollView& view = *f.world().FindObject("ui/store")->GetComponent<ScrollView>();
+  // A tap clicks the item under it.
+  f.Frame({"d 540 1260"});
+  EXPECT_TRUE(f.recorder->seen[0]) << "the scroll view's touches are the interface's";
+  f.Frame({"u 540 1260"});
+  EXPECT_EQ(f.clicks("item_0"), 1);
+
+  // A drag: below the threshold the item still looks pressed, beyond it the
+  // list follows the finger and the item lets go.
+  f.Frame({"d 540 1260"});
+  f.Frame({"m 540 1270"});
+  EXPECT_TRUE(f.button("store/content/item_0").pressed());
+  f.Frame({"m 540 1300"});
+  EXPECT_FALSE(f.button("store/content/item_0").pressed());
+  EXPECT_TRUE(view.dragging());
+  for (int i = 1; i <= 4; ++i) f.Frame({fmt::format("m 540 {}", 1300 + 100 * i)});
+  f.Frame({"m 540 1700"});  // held still: the flick's speed dies down
+  f.Frame({"m 540 1700"});
+  EXPECT_NEAR(view.ScrolledFraction().y, 430.0f / 1200.0f, 1e-4f) << "the 10 pixels before it became a drag do not count";
+  f.Frame({"u 540 1700"});
+  f.Frame({});
+  EXPECT_EQ(f.clicks("item_0"), 1) << "a drag is not a click";
+  // What is under the finger now is a later item.
+  UiService& ui = f.world().Service<UiService>();
+  ui.BuildElements();
+  EXPECT_EQ(ui.HitTest({540, 1260}).button, &f.button("store/content/item_2"));
+
+  // The list stops at its ends.
+  f.Frame({"d 540 600"});
+  for (int i = 1; i <= 3; ++i) f.Frame({fmt::format("m 540 {}", 600 + 1000 * i)});
+  EXPECT_FLOAT_EQ(view.ScrolledFraction().y, 1.0f);
+  f.Frame({"m 540 -4000"});
+  EXPECT_FLOAT_EQ(view.ScrolledFraction().y, 0.0f);
+  f.Frame({"u 540 -4000"});
+}
+
+TEST(UiScroll, AFlickGlidesOnRealTimeAndComesToRest) {
+  InputFixture f(ScrollScene());
+  ScrollView& view = *f.world().FindObject("ui/store")->GetComponent<ScrollView>();
+  f.world().time().SetTimeScale(0.0001);  // a frozen game, as under the continue offer
+  f.Frame({"d 540 700"});
+  for (int i = 1; i <= 4; ++i) f.Frame({fmt::format("m 540 {}", 700 + 60 * i)});
+  f.Frame({"u 540 940"});
+  float released = view.ScrolledFraction().y;
+  EXPECT_GT(view.velocity().y, 0);
+  f.Frame({});
+  float next = view.ScrolledFraction().y;
+  EXPECT_GT(next, released) << "it keeps going after the finger lifts";
+  float speed = view.velocity().y;
+  for (int i = 0; i < 600 && view.velocity().y != 0; ++i) f.Frame({});
+  EXPECT_EQ(view.velocity().y, 0.0f) << "and stops";
+  EXPECT_LT(view.velocity().y, speed);
+  EXPECT_GT(view.ScrolledFraction().y, next);
+  view.ScrollToStart();
+  EXPECT_FLOAT_EQ(view.ScrolledFraction().y, 0.0f);
 }
 
 // ------------------------------------------------------------ press by name --

@@ -1,5 +1,7 @@
 #include "platform/ui/event_system.h"
 
+#include <glm/geometric.hpp>
+
 #include <algorithm>
 
 #include "platform/ui/ui_service.h"
@@ -19,6 +21,7 @@ void EventSystem::OnDisable() {
 void EventSystem::ReleaseAll() {
   for (const Press& p : presses_) {
     if (Button* b = p.button.get()) b->pressed_ = false;
+    if (ScrollView* v = p.scroll.get(); v && p.dragging) v->EndDrag();
   }
   presses_.clear();
 }
@@ -36,49 +39,73 @@ void EventSystem::Dispatch(UiService& ui) {
   std::vector<Touch> touches = input.touches();
   // A finger no longer listed (the front end lost it) lets go.
   std::erase_if(presses_, [&](const Press& p) {
-    bool gone = input.FindTouch(p.finger) == nullptr || !p.button;
-    if (gone && p.button) p.button->pressed_ = false;
+    bool gone = input.FindTouch(p.finger) == nullptr || (!p.button && !p.scroll);
+    if (gone) {
+      if (p.button) p.button->pressed_ = false;
+      if (p.scroll && p.dragging) p.scroll->EndDrag();
+    }
     return gone;
   });
   for (const Touch& t : touches) {
     auto press = std::find_if(presses_.begin(), presses_.end(), [&](const Press& p) { return p.finger == t.finger_id; });
-    switch (t.phase) {
-      case TouchPhase::began: {
-        if (press != presses_.end()) presses_.erase(press);
-        UiService::Hit hit = ui.HitTest(t.position);
-        if (hit.button && hit.button->IsInteractable()) {
-          input.Claim(t.finger_id);
-          presses_.push_back({t.finger_id, Ref<Button>(hit.button)});
-          hit.button->pressed_ = true;
-        }
-        break;
+    if (t.phase == TouchPhase::began) {
+      if (press != presses_.end()) presses_.erase(press);
+      UiService::Hit hit = ui.HitTest(t.position);
+      Button* button = hit.button && hit.button->IsInteractable() ? hit.button : nullptr;
+      if (button || hit.scroll) {
+        input.Claim(t.finger_id);
+        presses_.push_back({t.finger_id, Ref<Button>(button), Ref<ScrollView>(hit.scroll), t.position, false});
+        if (button) button->pressed_ = true;
       }
+      continue;
+    }
+    if (press == presses_.end()) continue;
+    Button* b = press->button.get();
+    ScrollView* view = press->scroll.get();
+    if (!b && !view) {  // destroyed by an earlier click this frame
+      presses_.erase(press);
+      continue;
+    }
+    switch (t.phase) {
       case TouchPhase::moved:
       case TouchPhase::stationary: {
-        if (press == presses_.end()) break;
-        Button* b = press->button.get();
-        if (!b) {
-          presses_.erase(press);
-          break;
+        if (view && !press->dragging) {
+          glm::vec2 moved = t.position - press->start;
+          if (!view->horizontal) moved.x = 0;
+          if (!view->vertical) moved.y = 0;
+          if (glm::length(moved) >= drag_threshold) {
+            press->dragging = true;
+            if (b) b->pressed_ = false;
+            press->button = nullptr;
+            b = nullptr;
+            view->BeginDrag();
+          }
         }
-        b->pressed_ = ui.HitTest(t.position).button == b && b->IsInteractable();
+        if (press->dragging) {
+          if (view) view->DragBy(t.delta_position);
+        } else if (b) {
+          b->pressed_ = ui.HitTest(t.position).button == b && b->IsInteractable();
+        }
         break;
       }
       case TouchPhase::ended: {
-        if (press == presses_.end()) break;
-        Button* b = press->button.get();
+        bool dragging = press->dragging;
         presses_.erase(press);
-        if (!b) break;  // destroyed by an earlier click this frame
-        b->pressed_ = false;
-        if (ui.HitTest(t.position).button == b) b->Click();
+        if (dragging) {
+          if (view) view->EndDrag();
+        } else if (b) {
+          b->pressed_ = false;
+          if (ui.HitTest(t.position).button == b) b->Click();
+        }
         break;
       }
       case TouchPhase::cancelled: {
-        if (press == presses_.end()) break;
-        if (Button* b = press->button.get()) b->pressed_ = false;
+        if (b) b->pressed_ = false;
+        if (view && press->dragging) view->EndDrag();
         presses_.erase(press);
         break;
       }
+      case TouchPhase::began: break;
     }
   }
 }

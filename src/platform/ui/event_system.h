@@ -7,6 +7,7 @@
 
 #include "platform/component.h"
 #include "platform/ui/button.h"
+#include "platform/ui/scroll_view.h"
 
 namespace lumi {
 
@@ -15,15 +16,25 @@ class UiService;
 // With no active EventSystem no button reacts. With several, the first one
 // switched on dispatches and the others wait (logged once).
 //
-// A touch that begins on an interactable button is claimed for its whole
-// life (`Touch::claimed_by_ui`): game code reading touches in Tick sees the
-// claim in the same frame. The button looks pressed while the finger stays
-// over it and clicks when the finger lifts over it; a touch that ends
-// elsewhere, or is cancelled, clicks nothing. A touch that begins on a
-// button that is not interactable, or on no button, is left to the game.
+// A touch that begins on an interactable button, or inside a scroll view,
+// is claimed for its whole life (`Touch::claimed_by_ui`): game code reading
+// touches in Tick sees the claim in the same frame. The button looks pressed
+// while the finger stays over it and clicks when the finger lifts over it; a
+// touch that ends elsewhere, or is cancelled, clicks nothing. Inside a
+// scroll view, a finger that moves `drag_threshold` pixels drags the view
+// instead and its button does not click. A touch that begins on a button
+// that is not interactable, or on no button, is left to the game.
+//   "drag_threshold": 20
 class EventSystem : public Component {
   LUMI_COMPONENT(EventSystem)
  public:
+  float drag_threshold = 20.0f;
+
+  template <class V>
+  void Fields(V& v) {
+    v("drag_threshold", drag_threshold);
+  }
+
   void OnEnable() override;
   void OnDisable() override;
 
@@ -37,7 +48,10 @@ class EventSystem : public Component {
  private:
   struct Press {
     int finger;
-    Ref<Button> button;
+    Ref<Button> button;     // empty once the touch became a drag
+    Ref<ScrollView> scroll;  // the view it may drag
+    glm::vec2 start{0.0f};
+    bool dragging = false;
   };
   void ReleaseAll();
   std::vector<Press> presses_;

@@ -14,6 +14,8 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
+#include "platform/ui/layout_group.h"
+#include "platform/ui/scroll_view.h"
 
 namespace lumi {
 namespace {
@@ -38,6 +40,9 @@ struct UiService::Parts {
   Image* image = nullptr;
   Label* label = nullptr;
   Button* button = nullptr;
+  LayoutGroup* layout = nullptr;
+  RectMask* mask = nullptr;
+  ScrollView* scroll = nullptr;
 };
 
 UiService::Parts UiService::PartsOf(const GameObject& object) {
@@ -58,6 +63,12 @@ UiService::Parts UiService::PartsOf(const GameObject& object) {
       if (!p.group) p.group = static_cast<CanvasGroup*>(raw);
     } else if (type == &Canvas::StaticType()) {
       if (!p.canvas) p.canvas = static_cast<Canvas*>(raw);
+    } else if (type == &LayoutGroup::StaticType()) {
+      if (!p.layout) p.layout = static_cast<LayoutGroup*>(raw);
+    } else if (type == &RectMask::StaticType()) {
+      if (!p.mask) p.mask = static_cast<RectMask*>(raw);
+    } else if (type == &ScrollView::StaticType()) {
+      if (!p.scroll) p.scroll = static_cast<ScrollView*>(raw);
     }
   }
   return p;
@@ -135,7 +146,10 @@ const std::vector<UiElement>& UiService::BuildElements() {
   });
   glm::vec2 screen = world_.input().ScreenSize();
   for (Canvas* c : roots_) {
-    Walk(c->gameObject(), UiPlacement::ForCanvas(screen, c->ScaleFor(screen)), {1.0f, true, true}, *c);
+    UiPlacement placement = UiPlacement::ForCanvas(screen, c->ScaleFor(screen));
+    Parts parts = PartsOf(c->gameObject());
+    if (parts.layout && parts.layout->enabled()) parts.layout->Arrange(placement.local);
+    WalkWith(c->gameObject(), parts, placement, {1.0f, true, true, false, {}}, *c);
   }
   return elements_;
 }
@@ -159,6 +173,8 @@ void UiService::WalkWith(GameObject& object, const Parts& parts, const UiPlaceme
   e.alpha = groups.alpha;
   e.interactable = groups.interactable;
   e.blocks_raycasts = groups.blocks_raycasts;
+  e.clipped = groups.clipped;
+  e.clip = groups.clip;
   if (parts.image && parts.image->enabled()) {
     Image* image = parts.image;
     e.image = image;
@@ -192,10 +208,21 @@ void UiService::WalkWith(GameObject& object, const Parts& parts, const UiPlaceme
   if (parts.label && parts.label->enabled()) e.label = parts.label;
   elements_.push_back(e);
 
+  // A mask clips what lies under it to its own rect.
+  if (parts.mask && parts.mask->enabled()) {
+    UiRect own = e.screen_rect;
+    if (groups.clipped) {
+      own.min = glm::max(own.min, groups.clip.min);
+      own.max = glm::max(own.min, glm::min(own.max, groups.clip.max));
+    }
+    groups.clipped = true;
+    groups.clip = own;
+  }
   for (GameObject* child : object.children()) {
     if (!child->active_in_hierarchy() || child->IsDestroyed()) continue;
     Parts cp = PartsOf(*child);
     if (cp.canvas && !cp.canvas->enabled()) continue;  // a switched-off canvas hides what is on it
+    if (cp.layout && cp.layout->enabled()) cp.layout->Arrange(placement.local);
     WalkWith(*child, cp, UiPlacement::ForChild(placement, cp.rect, child->transform().local_scale()), groups, canvas);
   }
 }
@@ -206,14 +233,13 @@ UiService::Hit UiService::HitTest(glm::vec2 screen) const {
     if (!e.blocks_raycasts) continue;
     bool takes = (e.image && e.image->raycast_target) || (e.label && e.label->raycast_target);
     if (!takes || !e.screen_rect.Contains(screen)) continue;
+    if (e.clipped && !e.clip.Contains(screen)) continue;
     Hit hit;
     hit.target = e.object;
     for (GameObject* o = e.object; o; o = o->parent()) {
-      Button* b = PartsOf(*o).button;
-      if (b && b->IsActiveAndEnabled()) {
-        hit.button = b;
-        break;
-      }
+      Parts parts = PartsOf(*o);
+      if (!hit.button && !hit.scroll && parts.button && parts.button->IsActiveAndEnabled()) hit.button = parts.button;
+      if (!hit.scroll && parts.scroll && parts.scroll->IsActiveAndEnabled()) hit.scroll = parts.scroll;
       if (o == &e.canvas->gameObject()) break;
     }
     return hit;
@@ -237,11 +263,15 @@ bool UiService::Locate(const GameObject& object, UiLocation& out) const {
   if (!canvas) return false;
   glm::vec2 screen = world_.input().ScreenSize();
   UiPlacement p = UiPlacement::ForCanvas(screen, canvas->ScaleFor(screen));
+  if (LayoutGroup* g = PartsOf(*chain[root]).layout; g && g->enabled()) g->Arrange(p.local);
   UiPlacement parent = p;
   for (int i = root - 1; i >= 0; --i) {
     parent = p;
     const GameObject* o = chain[i];
-    p = UiPlacement::ForChild(p, PartsOf(*o).rect, o->transform().local_scale());
+    Parts parts = PartsOf(*o);
+    // A group sizes itself (and places its children) before it is placed.
+    if (parts.layout && parts.layout->enabled()) parts.layout->Arrange(p.local);
+    p = UiPlacement::ForChild(p, parts.rect, o->transform().local_scale());
   }
   out.canvas = canvas;
   out.parent = parent;
@@ -298,6 +328,8 @@ bool UiService::Press(std::string_view name, std::string& error) {
         glm::vec2 at = e->screen_rect.center();
         if (at.x < 0 || at.y < 0 || at.x > screen.x || at.y > screen.y) {
           why = "is off the screen";
+        } else if (e->clipped && !e->clip.Contains(at)) {
+          why = "is hidden outside its mask (scrolled out of view)";
         } else if (Hit hit = HitTest(at); hit.button != b) {
           why = hit.target ? fmt::format("is covered by {}", hit.target->Path())
                            : std::string("has no image that takes touches");

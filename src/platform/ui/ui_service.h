@@ -21,6 +21,8 @@ class Canvas;
 class EventSystem;
 class Image;
 class Label;
+class LayoutGroup;
+class ScrollView;
 
 // One element as the renderer draws it and touches find it.
 struct UiElement {
@@ -32,6 +34,9 @@ struct UiElement {
   float alpha = 1.0f;
   bool interactable = true;
   bool blocks_raycasts = true;
+  // Inside a RectMask: only what lies within `clip` (pixels) shows.
+  bool clipped = false;
+  UiRect clip;
   // What it shows (null when its object has none, or it is switched off).
   Image* image = nullptr;
   Label* label = nullptr;
@@ -57,12 +62,14 @@ class UiService final : public WorldService {
   // now. Rebuilt by each call; the renderer calls it once a frame.
   const std::vector<UiElement>& BuildElements();
 
-  // The top-most element taking touches at a screen point, and the button
-  // it belongs to (null when it is not part of an enabled button). Both are
-  // null over empty screen. Uses the elements of the last BuildElements.
+  // The top-most element taking touches at a screen point, the button it
+  // belongs to (null when it is not part of an enabled button) and the
+  // scroll view it lies in. All null over empty screen. Uses the elements of
+  // the last BuildElements.
   struct Hit {
     GameObject* target = nullptr;
     Button* button = nullptr;
+    ScrollView* scroll = nullptr;
   };
   Hit HitTest(glm::vec2 screen) const;
 
@@ -73,8 +80,8 @@ class UiService final : public WorldService {
   // Presses a button by its object's name, or by the end of its path
   // ("store/close_button"), as the player would: false with the reason when
   // no such button exists, when it is inactive, not interactable, hidden
-  // under something else or off the screen, or when no EventSystem would
-  // route the tap.
+  // under something else, outside its mask or off the screen, or when no
+  // EventSystem would route the tap.
   bool Press(std::string_view name, std::string& error);
 
   EventSystem* current_event_system();
@@ -86,10 +93,13 @@ class UiService final : public WorldService {
   void Remove(EventSystem& system);
 
  private:
+  // What an element takes from the elements above it.
   struct Groups {
     float alpha;
     bool interactable;
     bool blocks_raycasts;
+    bool clipped;
+    UiRect clip;
   };
   struct Parts;  // the interface components of one object
   static Parts PartsOf(const GameObject& object);

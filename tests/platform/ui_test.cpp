@@ -256,6 +256,26 @@ TEST(UiLayout, AGroupThatFitsItsContentGrowsWithIt) {
   }
 }
 
+TEST(UiLayout, WorldTextCentresOnItsObject) {
+  test::TestWorld w;
+  // The number over a money gate: no canvas, no rect, half a unit tall.
+  GameObject& gate = w->CreateObject("gate_number");
+  Label& number = gate.AddComponent<Label>();
+  number.text = "x2";
+  number.font_size = 0.5f;
+  const TextLayout& layout = number.Layout();
+  EXPECT_EQ(number.WorldRect(), UiRect{});
+  ASSERT_EQ(layout.lines.size(), 1u);
+  EXPECT_NEAR(layout.lines[0].x, -layout.lines[0].width / 2, 1e-5f) << "centred on the object";
+  EXPECT_NEAR(layout.lines[0].baseline + layout.lines[0].ascent, layout.height / 2, 1e-5f) << "and across";
+  // With a rect: its size about its pivot, here standing on the object.
+  auto& rect = gate.AddComponent<RectLayout>();
+  rect.size = {2, 1};
+  rect.pivot = {0.5f, 0};
+  EXPECT_EQ(number.WorldRect(), (UiRect{{-1, 0}, {1, 1}}));
+  EXPECT_NEAR(number.Layout().lines[0].x, 1 - number.Layout().lines[0].width / 2, 1e-5f) << "inside the 2-unit rect";
+}
+
 TEST(UiLayout, ImageFillsAndCorners) {
   struct Case {
     FillMethod method;

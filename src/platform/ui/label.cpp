@@ -56,13 +56,14 @@ const TextLayout& Label::LayoutIn(glm::vec2 size) const {
 
 const TextLayout& Label::Layout() const {
   UiLocation where;
-  glm::vec2 size(0.0f);
-  if (world().Service<UiService>().Locate(gameObject(), where)) {
-    size = where.element.local.size();
-  } else if (const RectLayout* rect = GetComponent<RectLayout>()) {
-    size = rect->size;
-  }
-  return LayoutIn(size);
+  if (world().Service<UiService>().Locate(gameObject(), where)) return LayoutIn(where.element.local.size());
+  return LayoutIn(WorldRect().size());
+}
+
+UiRect Label::WorldRect() const {
+  const RectLayout* rect = GetComponent<RectLayout>();
+  if (!rect) return {};
+  return {-rect->pivot * rect->size, (glm::vec2(1.0f) - rect->pivot) * rect->size};
 }
 
 Color Label::QuadColor(const TextQuad& quad) const {

@@ -10,11 +10,16 @@
 
 #include "platform/color.h"
 #include "platform/component.h"
+#include "platform/ui/rect_layout.h"
 #include "platform/ui/text_layout.h"
 
 namespace lumi {
 
-// Its rect is its object's RectLayout.
+// Under a canvas its rect is its object's RectLayout. A label under no
+// canvas is world text (the number on a gate): set in its object's local x/y
+// plane, in world units before the object's transform, with its RectLayout's
+// size and pivot placing the rect about the object (`WorldRect`); without
+// a RectLayout the rect is a point, so centred text centres on the object.
 //   "text": "<sprite=0>{0}"
 //   "font_size": 36           canvas units (the em square)
 //   "color": "#FFFFFF"        text without a <color> tag; its alpha fades all
@@ -72,6 +77,8 @@ class Label : public Component {
   const TextLayout& LayoutIn(glm::vec2 size) const;
   // The text set inside its own rect as it is now.
   const TextLayout& Layout() const;
+  // World text's rect in the object's local x/y plane (see above).
+  UiRect WorldRect() const;
   // The characters a conversation types out one by one.
   int CharacterCount() const { return Layout().character_count; }
   bool IsCharacterVisible(int character) const {

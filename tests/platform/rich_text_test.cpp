@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -282,6 +283,32 @@ TEST(TextLayout, AutoSizeFindsTheLargestSizeThatFits) {
   s.font_size_max = tight.font_size + 2;
   s.font_size_min = tight.font_size + 2;
   EXPECT_GT(Lay("Would you like to get DOUBLE for 15 minutes?", s).height, 100) << "a little larger does not fit";
+}
+
+TEST(TextLayout, NonsenseSettingsSetNothingWrong) {
+  struct Case {
+    const char* name;
+    float size, width, height;
+    bool auto_size;
+  };
+  const Case cases[] = {
+      {"zero size", 0, 300, 100, false},
+      {"negative size", -20, 300, 100, false},
+      {"not a number", std::nanf(""), 300, 100, false},
+      {"negative width", 40, -300, 100, false},
+      {"auto size in no room", 40, 0.001f, 0.001f, true},
+  };
+  for (const auto& c : cases) {
+    TextSettings s;
+    s.font_size = c.size;
+    s.width = c.width;
+    s.height = c.height;
+    s.auto_size = c.auto_size;
+    TextLayout layout = Lay("Collect <sprite=0> now<br>ok", s);
+    EXPECT_TRUE(std::isfinite(layout.width) && std::isfinite(layout.height)) << c.name;
+    EXPECT_EQ(layout.character_count, 15) << c.name;
+    for (const auto& q : layout.quads) EXPECT_TRUE(std::isfinite(q.min.x) && std::isfinite(q.max.y)) << c.name;
+  }
 }
 
 TEST(TextLayout, AMissingFontIsLoggedAndTextStillLaysOut) {

@@ -14,7 +14,8 @@ namespace lumi {
 // top; equal orders in the order they were created); inside one, children
 // draw after their parent and later siblings over earlier ones. Switching
 // the component off hides the canvas and everything on it. A canvas under
-// another one is laid out and drawn as part of it.
+// another one is laid out and drawn as part of it. A top-level canvas is the
+// whole screen: its own object's RectLayout and scale are not used.
 //   "reference_resolution": [1080, 1920]  the screen the layout is made for
 //   "match_width_or_height": 0.5  how the scale follows the real screen:
 //       0 keeps the reference width, 1 its height, between them a blend

@@ -1,6 +1,7 @@
 #include "platform/ui/text_layout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/ui/font_metrics.h"
 #include "platform/ui/ui_sprites.h"
@@ -52,10 +53,12 @@ void TextLayout::Build(std::string_view source, const TextSettings& settings) {
 }
 
 void TextLayout::BuildRuns(const std::vector<TextRun>& runs, const TextSettings& settings) {
-  float size = settings.font_size;
-  if (settings.auto_size && settings.width > 0 && settings.height > 0) {
-    float lo = std::min(settings.font_size_min, settings.font_size_max);
-    float hi = std::max(settings.font_size_min, settings.font_size_max);
+  // A size that is not a size sets nothing visible rather than garbage.
+  auto sane = [](float v) { return std::isfinite(v) && v > 0 ? v : 0.0f; };
+  float size = sane(settings.font_size);
+  if (settings.auto_size && settings.width > 0 && settings.height > 0 && sane(settings.font_size_max) > 0) {
+    float lo = std::min(sane(settings.font_size_min), sane(settings.font_size_max));
+    float hi = std::max(sane(settings.font_size_min), sane(settings.font_size_max));
     Collect(runs, hi);
     Place(runs, settings, false);
     if (Fits(settings)) {

@@ -154,10 +154,6 @@ const std::vector<UiElement>& UiService::BuildElements() {
   return elements_;
 }
 
-void UiService::Walk(GameObject& object, const UiPlacement& placement, Groups groups, Canvas& canvas) {
-  WalkWith(object, PartsOf(object), placement, groups, canvas);
-}
-
 void UiService::WalkWith(GameObject& object, const Parts& parts, const UiPlacement& placement, Groups groups,
                          Canvas& canvas) {
   if (parts.group && parts.group->enabled()) {
@@ -179,9 +175,8 @@ void UiService::WalkWith(GameObject& object, const Parts& parts, const UiPlaceme
     Image* image = parts.image;
     e.image = image;
     // The look of the button this image belongs to: the button on its own
-    // object, or one above that names it as its target.
-    // The groups walked so far stand for the button's own (Button::Tint
-    // would walk them again).
+    // object, or one above that names it as its target. For the own button
+    // the groups walked so far decide, as Button::Tint would.
     auto look = [&](const Button& b) {
       if (!b.interactable || !groups.interactable) return b.disabled_color;
       return b.pressed() ? b.pressed_color : b.normal_color;

@@ -103,7 +103,6 @@ class UiService final : public WorldService {
   };
   struct Parts;  // the interface components of one object
   static Parts PartsOf(const GameObject& object);
-  void Walk(GameObject& object, const UiPlacement& placement, Groups groups, Canvas& canvas);
   void WalkWith(GameObject& object, const Parts& parts, const UiPlacement& placement, Groups groups, Canvas& canvas);
   void Dispatch();
 

@@ -335,6 +335,32 @@ TEST(UiLayout, PropertiesForAnimationClips) {
   }
 }
 
+TEST(UiLayout, AClipFillsABarAndBobsALabel) {
+  // The reward reveal's bar fills while its caption bobs: an animation clip
+  // driving an image's fill and a transform's position on interface objects.
+  test::TestContent content;
+  content.Data("animations/reveal", R"({"type": "AnimationClip_SO", "length": 1, "tracks": [
+      {"path": "bar", "component": "Image", "property": "fill_amount", "curve": {"keys": [[0, 0], [1, 1]]}},
+      {"path": "caption", "property": "position.y", "curve": {"keys": [[0, 0], [1, 30]]}}]})");
+  content.Scene("reveal", R"({"objects": [{"name": "ui", "components": [{"type": "Canvas"}], "children": [
+      {"name": "panel", "components": [{"type": "ClipPlayer", "clips": ["animations/reveal"]}], "children": [
+        {"name": "bar", "components": [{"type": "RectLayout", "size": [400, 40]},
+                                       {"type": "Image", "fill_method": "horizontal", "fill_amount": 0}]},
+        {"name": "caption", "components": [{"type": "RectLayout", "anchored_position": [0, 100], "size": [400, 80]},
+                                           {"type": "Label", "text": "REWARD"}]}]}]}]})");
+  test::TestWorld w(content.root());
+  std::vector<FieldError> errors;
+  ASSERT_TRUE(w->LoadSceneNow("reveal", LoadSceneMode::replace, &errors)) << errors[0].ToString();
+  w.Frames(30);  // half a second
+  GameObject* bar = w->FindObject("ui/panel/bar");
+  GameObject* caption = w->FindObject("ui/panel/caption");
+  EXPECT_NEAR(bar->GetComponent<Image>()->fill_amount, 0.5f, 0.02f);
+  EXPECT_NEAR(caption->GetComponent<RectLayout>()->ScreenPosition().y, 960 + 100 + 15, 0.6f)
+      << "the transform's position moves the element on from its anchors";
+  UiRect shown = bar->GetComponent<Image>()->FilledRect(bar->GetComponent<RectLayout>()->ScreenRect());
+  EXPECT_NEAR(shown.size().x, 200, 8);
+}
+
 // ------------------------------------------------------------------ input --
 
 // Screen 1080 × 1920 at scale 1. Buttons are 300 × 200, centred on x 540:

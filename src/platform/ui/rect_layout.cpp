@@ -80,13 +80,18 @@ UiPlacement UiPlacement::ForCanvas(glm::vec2 screen, float canvas_scale) {
   return p;
 }
 
-UiPlacement UiPlacement::ForChild(const UiPlacement& parent, const RectLayout* rect, const glm::vec3& local_scale) {
+UiPlacement UiPlacement::ForChild(const UiPlacement& parent, const RectLayout* rect, const Transform& transform) {
   UiPlacement c;
   c.canvas_scale = parent.canvas_scale;
   c.local = rect ? rect->RectIn(parent.local) : parent.local;
+  // The transform's position moves the element on from where its anchors
+  // put it (a clip bobbing a label up and down).
+  glm::vec2 nudge(transform.local_position().x, transform.local_position().y);
+  c.local.min += nudge;
+  c.local.max += nudge;
   glm::vec2 pivot = rect ? rect->pivot : glm::vec2(0.5f);
   glm::vec2 at = c.local.min + pivot * c.local.size();
-  glm::vec2 s(local_scale.x, local_scale.y);
+  glm::vec2 s(transform.local_scale().x, transform.local_scale().y);
   // Scaling about the pivot: p ↦ at + (p − at)·s, then the parent's map.
   c.scale = parent.scale * s;
   c.offset = parent.offset + parent.scale * (at - at * s);

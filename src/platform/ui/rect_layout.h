@@ -6,6 +6,7 @@
 #include <glm/vec2.hpp>
 
 #include "platform/component.h"
+#include "platform/transform.h"
 
 namespace lumi {
 
@@ -28,8 +29,10 @@ struct UiRect {
 //   "size": [300, 120]            the size when the anchors meet; with
 //       stretching anchors, what is added to the span between them
 // An object under a canvas without a RectLayout fills its parent. The
-// object's transform scale (x, y) scales the element about its pivot, with
-// everything under it; its transform position and rotation are not used.
+// object's transform moves the element on by its position (x, y, in the
+// parent's units: what a clip's "position.y" track bobs) and scales it about
+// its pivot by its scale (x, y), with everything under it; its rotation is
+// not used.
 class RectLayout : public Component {
   LUMI_COMPONENT(RectLayout)
  public:
@@ -79,8 +82,9 @@ struct UiPlacement {
   // The placement of the canvas itself on a screen of this many pixels.
   static UiPlacement ForCanvas(glm::vec2 screen, float canvas_scale);
   // A child's placement: its RectLayout (null: fill the parent) in the
-  // parent's rect, scaled about its pivot by its transform.
-  static UiPlacement ForChild(const UiPlacement& parent, const RectLayout* rect, const glm::vec3& local_scale);
+  // parent's rect, moved by its transform's position and scaled about its
+  // pivot by its transform's scale.
+  static UiPlacement ForChild(const UiPlacement& parent, const RectLayout* rect, const Transform& transform);
 };
 
 }  // namespace lumi

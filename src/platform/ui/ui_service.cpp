@@ -218,7 +218,7 @@ void UiService::WalkWith(GameObject& object, const Parts& parts, const UiPlaceme
     Parts cp = PartsOf(*child);
     if (cp.canvas && !cp.canvas->enabled()) continue;  // a switched-off canvas hides what is on it
     if (cp.layout && cp.layout->enabled()) cp.layout->Arrange(placement.local);
-    WalkWith(*child, cp, UiPlacement::ForChild(placement, cp.rect, child->transform().local_scale()), groups, canvas);
+    WalkWith(*child, cp, UiPlacement::ForChild(placement, cp.rect, child->transform()), groups, canvas);
   }
 }
 
@@ -266,7 +266,7 @@ bool UiService::Locate(const GameObject& object, UiLocation& out) const {
     Parts parts = PartsOf(*o);
     // A group sizes itself (and places its children) before it is placed.
     if (parts.layout && parts.layout->enabled()) parts.layout->Arrange(p.local);
-    p = UiPlacement::ForChild(p, parts.rect, o->transform().local_scale());
+    p = UiPlacement::ForChild(p, parts.rect, o->transform());
   }
   out.canvas = canvas;
   out.parent = parent;

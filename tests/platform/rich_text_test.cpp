@@ -1,9 +1,10 @@
 // The game's rich text: which tags are understood and how, and where the
 // characters of a label end up with the real DejaVu metrics: lines, widths,
 // icons, bold, alignment, typing out, a missing font.
-#include <gtest/gtest.h>
+#include "platform/ui/rich_text.h"
 
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
@@ -12,7 +13,6 @@
 
 #include "platform/log.h"
 #include "platform/ui/font_metrics.h"
-#include "platform/ui/rich_text.h"
 #include "platform/ui/text_layout.h"
 #include "platform/ui/ui_sprites.h"
 #include "support/test_support.h"
@@ -30,9 +30,12 @@ std::string Describe(const TextRun& r) {
   if (!r.style.absolute_size && r.style.size != 1.0f) style += fmt::format(" size {}%", r.style.size * 100);
   if (!style.empty()) style = "{" + style.substr(1) + "}";
   switch (r.kind) {
-    case TextRun::Kind::text: return "\"" + std::string(r.text) + "\"" + style;
-    case TextRun::Kind::sprite: return fmt::format("sprite {}", r.sprite) + style;
-    case TextRun::Kind::line_break: return "br";
+    case TextRun::Kind::text:
+      return "\"" + std::string(r.text) + "\"" + style;
+    case TextRun::Kind::sprite:
+      return fmt::format("sprite {}", r.sprite) + style;
+    case TextRun::Kind::line_break:
+      return "br";
   }
   return "?";
 }
@@ -58,18 +61,23 @@ TEST(RichText, TagsTheGameWritesBecomeStyledRuns) {
       {"coin counter", "<sprite=0>120", {"sprite 0", "\"120\""}},
       {"multiplier title", "GET <size=70%>X</size>3", {"\"GET \"", "\"X\"{size 70%}", "\"3\""}},
       {"love answer", "<size=120><sprite=3></size>", {"sprite 3{size 120}"}},
-      {"debug panel lines", "ABTestID:1<br>PLEASE RESTART GAME<br>",
+      {"debug panel lines",
+       "ABTestID:1<br>PLEASE RESTART GAME<br>",
        {"\"ABTestID:1\"", "br", "\"PLEASE RESTART GAME\"", "br"}},
-      {"reward reveal", "REWARD<br><uppercase><color=#FFD600>NEW Pet</color></uppercase>",
+      {"reward reveal",
+       "REWARD<br><uppercase><color=#FFD600>NEW Pet</color></uppercase>",
        {"\"REWARD\"", "br", "\"NEW Pet\"{#FFD600FF u}"}},
       {"free item price", "<color=#ffb700><sprite=4> FREE", {"sprite 4{#FFB700FF}", "\" FREE\"{#FFB700FF}"}},
       {"bold", "<b>Bold</b> plain", {"\"Bold\"{b}", "\" plain\""}},
-      {"nested colours return to the outer one", "<color=red>a<color=#0000FF>b</color>c</color>d",
+      {"nested colours return to the outer one",
+       "<color=red>a<color=#0000FF>b</color>c</color>d",
        {"\"a\"{#FF0000FF}", "\"b\"{#0000FFFF}", "\"c\"{#FF0000FF}", "\"d\""}},
-      {"colour with alpha, quoted name", "<color=#FF000080>x<color=\"yellow\">y",
+      {"colour with alpha, quoted name",
+       "<color=#FF000080>x<color=\"yellow\">y",
        {"\"x\"{#FF000080}", "\"y\"{#FFFF00FF}"}},
       {"newline breaks like <br>", "one\ntwo", {"\"one\"", "br", "\"two\""}},
-      {"tags in any case", "<COLOR=Green>a</Color><B>b</b><Size=50%>c</SIZE><BR><UpperCase>d",
+      {"tags in any case",
+       "<COLOR=Green>a</Color><B>b</b><Size=50%>c</SIZE><BR><UpperCase>d",
        {"\"a\"{#00FF00FF}", "\"b\"{b}", "\"c\"{size 50%}", "br", "\"d\"{u}"}},
       {"unknown tags show as written", "<i>hi</i> <color=blurple>x", {"\"<i>hi</i> <color=blurple>x\""}},
       {"bad values show as written", "<size=0>a<size=big>b<sprite=x>c", {"\"<size=0>a<size=big>b<sprite=x>c\""}},

@@ -1,9 +1,8 @@
 // The interface model: where elements land on different screens, which
 // element a finger finds, how a tap becomes a click and is kept from the
 // game, and pressing buttons by name from scripts.
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include <map>
 #include <string>
@@ -93,12 +92,11 @@ TEST(UiLayout, TheCanvasScaleFollowsTheScreen) {
   };
   // Worked by hand: the blend is geometric, √(width ratio × height ratio) at 0.5.
   const Case cases[] = {
-      {{1080, 1920}, 0.5f, 1.0f},
-      {{540, 960}, 0.5f, 0.5f},
-      {{1080, 2340}, 0.0f, 1.0f},      // a tall phone keeping the reference width
-      {{1080, 2340}, 1.0f, 1.21875f},  // 2340 / 1920
-      {{1080, 2340}, 0.5f, 1.103970f}, // √1.21875
-      {{1536, 2048}, 0.5f, 1.231681f}, // a tablet: √(1.42222 × 1.06667)
+      {{1080, 1920}, 0.5f, 1.0f},      {{540, 960}, 0.5f, 0.5f},
+      {{1080, 2340}, 0.0f, 1.0f},       // a tall phone keeping the reference width
+      {{1080, 2340}, 1.0f, 1.21875f},   // 2340 / 1920
+      {{1080, 2340}, 0.5f, 1.103970f},  // √1.21875
+      {{1536, 2048}, 0.5f, 1.231681f},  // a tablet: √(1.42222 × 1.06667)
   };
   for (const auto& c : cases) {
     Canvas canvas;
@@ -189,17 +187,24 @@ TEST(UiLayout, GroupsPlaceTheirChildren) {
     std::vector<glm::vec4> rects;  // left, top, right, bottom
   };
   const Case cases[] = {
-      {"row", LayoutKind::horizontal, ChildAlignment::start,
+      {"row",
+       LayoutKind::horizontal,
+       ChildAlignment::start,
        {{10, 20, 110, 70}, {115, 20, 315, 100}, {320, 20, 370, 70}}},
-      {"row centred across", LayoutKind::horizontal, ChildAlignment::center,
+      {"row centred across",
+       LayoutKind::horizontal,
+       ChildAlignment::center,
        {{10, 485, 110, 535}, {115, 470, 315, 550}, {320, 485, 370, 535}}},
-      {"column", LayoutKind::vertical, ChildAlignment::start,
+      {"column",
+       LayoutKind::vertical,
+       ChildAlignment::start,
        {{10, 20, 110, 70}, {10, 75, 210, 155}, {10, 160, 60, 210}}},
-      {"column to the end", LayoutKind::vertical, ChildAlignment::end,
+      {"column to the end",
+       LayoutKind::vertical,
+       ChildAlignment::end,
        {{900, 20, 1000, 70}, {800, 75, 1000, 155}, {950, 160, 1000, 210}}},
       // Cells of 300 × 200 with 5 spacing: three columns fit in 1000.
-      {"grid", LayoutKind::grid, ChildAlignment::start,
-       {{10, 20, 310, 220}, {315, 20, 615, 220}, {620, 20, 920, 220}}},
+      {"grid", LayoutKind::grid, ChildAlignment::start, {{10, 20, 310, 220}, {315, 20, 615, 220}, {620, 20, 920, 220}}},
   };
   for (const auto& c : cases) {
     Built b;
@@ -215,11 +220,12 @@ TEST(UiLayout, GroupsPlaceTheirChildren) {
     std::vector<RectLayout*> kids;
     for (int i = 0; i < 3; ++i) {
       // Authored anywhere: the group moves them.
-      kids.push_back(&AddRect(b, "kid", &group_rect.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
-                              {123, 456}, sizes[i]));
-      if (i == 0) AddRect(b, "hidden", &group_rect.transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0})
-                      .gameObject()
-                      .SetActive(false);
+      kids.push_back(
+          &AddRect(b, "kid", &group_rect.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {123, 456}, sizes[i]));
+      if (i == 0)
+        AddRect(b, "hidden", &group_rect.transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0})
+            .gameObject()
+            .SetActive(false);
     }
     b.ui->BuildElements();
     for (std::size_t i = 0; i < kids.size(); ++i) {
@@ -298,7 +304,8 @@ TEST(UiLayout, ImageFillsAndCorners) {
     image.fill_method = c.method;
     image.fill_origin = c.origin;
     image.fill_amount = c.amount;
-    ExpectRect(image.FilledRect(r), c.min, c.max, fmt::format("{} {} {}", EnumText(c.method), EnumText(c.origin), c.amount));
+    ExpectRect(image.FilledRect(r), c.min, c.max,
+               fmt::format("{} {} {}", EnumText(c.method), EnumText(c.origin), c.amount));
   }
   // The offer countdown: a ring from the top, clockwise, three quarters left.
   Image ring;
@@ -319,9 +326,12 @@ TEST(UiLayout, PropertiesForAnimationClips) {
     const char* property;
   };
   const Case cases[] = {
-      {Image::StaticType(), "color.a"},          {Image::StaticType(), "fill_amount"},
-      {Label::StaticType(), "color.a"},          {Label::StaticType(), "color.r"},
-      {RectLayout::StaticType(), "anchored_position.y"}, {RectLayout::StaticType(), "size.x"},
+      {Image::StaticType(), "color.a"},
+      {Image::StaticType(), "fill_amount"},
+      {Label::StaticType(), "color.a"},
+      {Label::StaticType(), "color.r"},
+      {RectLayout::StaticType(), "anchored_position.y"},
+      {RectLayout::StaticType(), "size.x"},
       {CanvasGroup::StaticType(), "alpha"},
   };
   test::TestWorld w;
@@ -416,10 +426,18 @@ struct InputFixture {
       float x = 0, y = 0;
       if (e.size() > 2) std::sscanf(e.c_str() + 2, "%f %f", &x, &y);
       switch (e[0]) {
-        case 'd': world().input().FingerDown(finger, {x, y}); break;
-        case 'm': world().input().FingerMove(finger, {x, y}); break;
-        case 'u': world().input().FingerUp(finger, {x, y}); break;
-        case 'c': world().input().FingerCancel(finger); break;
+        case 'd':
+          world().input().FingerDown(finger, {x, y});
+          break;
+        case 'm':
+          world().input().FingerMove(finger, {x, y});
+          break;
+        case 'u':
+          world().input().FingerUp(finger, {x, y});
+          break;
+        case 'c':
+          world().input().FingerCancel(finger);
+          break;
       }
     }
     w->Frames(1);
@@ -659,7 +677,8 @@ TEST(UiScroll, DraggingScrollsInsteadOfClicking) {
   for (int i = 1; i <= 4; ++i) f.Frame({fmt::format("m 540 {}", 1300 + 100 * i)});
   f.Frame({"m 540 1700"});  // held still: the flick's speed dies down
   f.Frame({"m 540 1700"});
-  EXPECT_NEAR(view.ScrolledFraction().y, 430.0f / 1200.0f, 1e-4f) << "the 10 pixels before it became a drag do not count";
+  EXPECT_NEAR(view.ScrolledFraction().y, 430.0f / 1200.0f, 1e-4f)
+      << "the 10 pixels before it became a drag do not count";
   f.Frame({"u 540 1700"});
   f.Frame({});
   EXPECT_EQ(f.clicks("item_0"), 1) << "a drag is not a click";
@@ -768,8 +787,9 @@ TEST(UiPress, AScriptPressesAButtonThroughLumiSim) {
 
   auto locked = run("locked.json");
   EXPECT_EQ(locked.exit_code, 1);
-  EXPECT_NE((locked.out + locked.err).find("step 1: the button \"locked_button\" (ui/locked_button) is not interactable"),
-            std::string::npos)
+  EXPECT_NE(
+      (locked.out + locked.err).find("step 1: the button \"locked_button\" (ui/locked_button) is not interactable"),
+      std::string::npos)
       << locked.out << locked.err;
 
   auto ghost = run("ghost.json");

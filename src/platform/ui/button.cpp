@@ -28,9 +28,12 @@ Button::Look Button::CurrentLook() const {
 
 Color Button::Tint() const {
   switch (CurrentLook()) {
-    case Look::pressed: return pressed_color;
-    case Look::disabled: return disabled_color;
-    case Look::normal: break;
+    case Look::pressed:
+      return pressed_color;
+    case Look::disabled:
+      return disabled_color;
+    case Look::normal:
+      break;
   }
   return normal_color;
 }

@@ -1,8 +1,7 @@
 #include "platform/ui/event_system.h"
 
-#include <glm/geometric.hpp>
-
 #include <algorithm>
+#include <glm/geometric.hpp>
 
 #include "platform/ui/ui_service.h"
 #include "platform/world.h"
@@ -47,7 +46,8 @@ void EventSystem::Dispatch(UiService& ui) {
     return gone;
   });
   for (const Touch& t : touches) {
-    auto press = std::find_if(presses_.begin(), presses_.end(), [&](const Press& p) { return p.finger == t.finger_id; });
+    auto press =
+        std::find_if(presses_.begin(), presses_.end(), [&](const Press& p) { return p.finger == t.finger_id; });
     if (t.phase == TouchPhase::began) {
       if (press != presses_.end()) presses_.erase(press);
       UiService::Hit hit = ui.HitTest(t.position);
@@ -105,7 +105,8 @@ void EventSystem::Dispatch(UiService& ui) {
         presses_.erase(press);
         break;
       }
-      case TouchPhase::began: break;
+      case TouchPhase::began:
+        break;
     }
   }
 }

@@ -48,7 +48,7 @@ class EventSystem : public Component {
  private:
   struct Press {
     int finger;
-    Ref<Button> button;     // empty once the touch became a drag
+    Ref<Button> button;      // empty once the touch became a drag
     Ref<ScrollView> scroll;  // the view it may drag
     glm::vec2 start{0.0f};
     bool dragging = false;

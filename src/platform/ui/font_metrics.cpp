@@ -127,8 +127,8 @@ float FontFace::Kerning(std::uint32_t left, std::uint32_t right) const {
   if (a < std::uint32_t(kKernCount) && b < std::uint32_t(kKernCount)) {
     std::size_t i = std::size_t(a) * kKernCount + b;
     if (!kern_known_[i]) {
-      kern_[i] = float(stbtt_GetGlyphKernAdvance(&font_->info, GlyphFor(left).index, GlyphFor(right).index)) *
-                 em_scale_;
+      kern_[i] =
+          float(stbtt_GetGlyphKernAdvance(&font_->info, GlyphFor(left).index, GlyphFor(right).index)) * em_scale_;
       kern_known_[i] = 1;
     }
     return kern_[i];

@@ -19,9 +19,9 @@ namespace lumi {
 class FontFace {
  public:
   struct Glyph {
-    float advance = 0;                  // pen movement after the glyph
+    float advance = 0;                     // pen movement after the glyph
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // ink box, y up from the baseline
-    int index = 0;                      // glyph index in the font (0: none)
+    int index = 0;                         // glyph index in the font (0: none)
   };
 
   // Reads `path`; never fails, falls back to the stand-in metric.

@@ -53,10 +53,18 @@ RadialFill Image::RadialWedge(const UiRect& rect) const {
   RadialFill w;
   w.center = rect.center();
   switch (fill_origin) {
-    case FillOrigin::right: w.start_degrees = 0; break;
-    case FillOrigin::top: w.start_degrees = 90; break;
-    case FillOrigin::left: w.start_degrees = 180; break;
-    case FillOrigin::bottom: w.start_degrees = -90; break;
+    case FillOrigin::right:
+      w.start_degrees = 0;
+      break;
+    case FillOrigin::top:
+      w.start_degrees = 90;
+      break;
+    case FillOrigin::left:
+      w.start_degrees = 180;
+      break;
+    case FillOrigin::bottom:
+      w.start_degrees = -90;
+      break;
   }
   float sweep = 360.0f * (fill_method == FillMethod::radial ? ClampedFill() : 1.0f);
   w.sweep_degrees = fill_clockwise ? -sweep : sweep;

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <glm/vec2.hpp>
-
 #include <string>
 
 #include "platform/color.h"

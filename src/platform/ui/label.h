@@ -3,9 +3,8 @@
 // conversation box that types itself out. Rich-text tags are in rich_text.h.
 #pragma once
 
-#include <glm/vec2.hpp>
-
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <string>
 
 #include "platform/color.h"

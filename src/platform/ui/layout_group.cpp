@@ -14,9 +14,12 @@ namespace {
 
 float AlignShare(ChildAlignment a) {
   switch (a) {
-    case ChildAlignment::center: return 0.5f;
-    case ChildAlignment::end: return 1.0f;
-    case ChildAlignment::start: break;
+    case ChildAlignment::center:
+      return 0.5f;
+    case ChildAlignment::end:
+      return 1.0f;
+    case ChildAlignment::start:
+      break;
   }
   return 0.0f;
 }

@@ -32,6 +32,7 @@ struct NamedColor {
   std::string_view name;
   Color color;
 };
+// clang-format off
 constexpr NamedColor kNamedColors[] = {
     {"black", {0, 0, 0, 1}},
     {"blue", {0, 0, 1, 1}},
@@ -46,6 +47,7 @@ constexpr NamedColor kNamedColors[] = {
     {"white", {1, 1, 1, 1}},
     {"yellow", {1, 1, 0, 1}},
 };
+// clang-format on
 
 // A size value: "120" (canvas units) or "70%" (of the label's size).
 bool ParseSize(std::string_view v, TextStyle& style) {
@@ -170,8 +172,19 @@ void RichText::Parse(std::string_view source, bool bold, std::vector<TextRun>& r
     bool has_value = eq != std::string_view::npos;
 
     // What the tag does once the text before it is in its run.
-    enum class Act { none, push_color, pop_color, push_size, pop_size, bold_on, bold_off, upper_on, upper_off,
-                     sprite, line_break };
+    enum class Act {
+      none,
+      push_color,
+      pop_color,
+      push_size,
+      pop_size,
+      bold_on,
+      bold_off,
+      upper_on,
+      upper_off,
+      sprite,
+      line_break
+    };
     Act act = Act::none;
     Color color;
     TextStyle size_style;
@@ -198,9 +211,9 @@ void RichText::Parse(std::string_view source, bool bold, std::vector<TextRun>& r
           if (InlineSprites::Find(sprite)) {
             act = Act::sprite;
           } else {
-            Log::Once(fmt::format("rich-text sprite {}", sprite),
-                      fmt::format("A label asks for <sprite={}>, an icon the game does not have; it shows as text",
-                                  sprite));
+            Log::Once(
+                fmt::format("rich-text sprite {}", sprite),
+                fmt::format("A label asks for <sprite={}>, an icon the game does not have; it shows as text", sprite));
           }
         }
       }
@@ -217,15 +230,27 @@ void RichText::Parse(std::string_view source, bool bold, std::vector<TextRun>& r
     }
     flush(i);
     switch (act) {
-      case Act::push_color: colors.Push(color); break;
-      case Act::pop_color: colors.Pop(); break;
-      case Act::push_size: sizes.Push({size_style.absolute_size, size_style.size}); break;
-      case Act::pop_size: sizes.Pop(); break;
-      case Act::bold_on: ++bold_depth; break;
+      case Act::push_color:
+        colors.Push(color);
+        break;
+      case Act::pop_color:
+        colors.Pop();
+        break;
+      case Act::push_size:
+        sizes.Push({size_style.absolute_size, size_style.size});
+        break;
+      case Act::pop_size:
+        sizes.Pop();
+        break;
+      case Act::bold_on:
+        ++bold_depth;
+        break;
       case Act::bold_off:
         if (bold_depth > (bold ? 1 : 0)) --bold_depth;
         break;
-      case Act::upper_on: ++upper_depth; break;
+      case Act::upper_on:
+        ++upper_depth;
+        break;
       case Act::upper_off:
         if (upper_depth > 0) --upper_depth;
         break;
@@ -238,7 +263,8 @@ void RichText::Parse(std::string_view source, bool bold, std::vector<TextRun>& r
         runs.push_back(r);
         break;
       }
-      case Act::none: break;
+      case Act::none:
+        break;
     }
     i = close + 1;
     run_start = i;

@@ -25,8 +25,8 @@
 namespace lumi {
 
 struct TextStyle {
-  Color color;               // meaningful when `colored`
-  bool colored = false;      // a <color> tag chose it; else the label's colour
+  Color color;           // meaningful when `colored`
+  bool colored = false;  // a <color> tag chose it; else the label's colour
   bool bold = false;
   bool uppercase = false;
   bool absolute_size = false;

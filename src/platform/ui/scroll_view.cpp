@@ -27,9 +27,9 @@ bool ScrollView::Rects(UiRect& view, UiRect& moving) const {
   RectLayout* c = content.get();
   if (!c) return false;
   if (c->gameObject().parent() != &gameObject()) {
-    Log::Once(fmt::format("scroll content {}", gameObject().Path()),
-              fmt::format("ScrollView on {}: its content must be a child of it; it does not scroll",
-                          gameObject().Path()));
+    Log::Once(
+        fmt::format("scroll content {}", gameObject().Path()),
+        fmt::format("ScrollView on {}: its content must be a child of it; it does not scroll", gameObject().Path()));
     return false;
   }
   UiLocation where;

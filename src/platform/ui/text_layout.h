@@ -3,9 +3,8 @@
 // The renderer draws these quads as they are; tests read the same numbers.
 #pragma once
 
-#include <glm/vec2.hpp>
-
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <string_view>
 #include <vector>
 
@@ -21,7 +20,7 @@ LUMI_ENUM(HorizontalAlignment, left = 0, center = 1, right = 2)
 LUMI_ENUM(VerticalAlignment, top = 0, middle = 1, bottom = 2)
 
 struct TextSettings {
-  float width = 0;   // the label's rect in canvas units
+  float width = 0;  // the label's rect in canvas units
   float height = 0;
   float font_size = 36;
   bool bold = false;
@@ -41,16 +40,16 @@ struct TextSettings {
 // One glyph or inline icon, in the label's rect: origin at its bottom-left
 // corner, y up, canvas units.
 struct TextQuad {
-  glm::vec2 min{0.0f};     // the ink box (the icon's picture for a sprite)
+  glm::vec2 min{0.0f};  // the ink box (the icon's picture for a sprite)
   glm::vec2 max{0.0f};
-  glm::vec2 origin{0.0f};  // the pen on the baseline
-  float size = 0;          // font size it is set at
+  glm::vec2 origin{0.0f};       // the pen on the baseline
+  float size = 0;               // font size it is set at
   std::uint32_t codepoint = 0;  // 0 for a sprite
   int sprite = -1;
   bool bold = false;
-  bool colored = false;    // `color` from a <color> tag; else the label's
+  bool colored = false;  // `color` from a <color> tag; else the label's
   Color color;
-  int character = 0;       // its place among the label's characters
+  int character = 0;  // its place among the label's characters
   int line = 0;
 };
 
@@ -58,9 +57,9 @@ struct TextLine {
   int first_quad = 0;
   int quad_count = 0;
   int first_character = 0;
-  float x = 0;         // left end of the line's ink run
+  float x = 0;  // left end of the line's ink run
   float baseline = 0;
-  float width = 0;     // without trailing spaces
+  float width = 0;  // without trailing spaces
   float ascent = 0;
   float descent = 0;
 };

@@ -82,9 +82,8 @@ UiService::UiService(World& world) : world_(world) {
       Log::Info("Exception while routing touches to the interface: {}", e.what());
     }
   });
-  world_.Service<TestHooks>().SetPresser([this](std::string_view button, std::string& error) {
-    return Press(button, error);
-  });
+  world_.Service<TestHooks>().SetPresser(
+      [this](std::string_view button, std::string& error) { return Press(button, error); });
 }
 
 UiService::~UiService() { world_.RemoveFrameHook(hook_); }
@@ -109,8 +108,8 @@ void UiService::Add(EventSystem& system) {
   }
   systems_.emplace_back(&system);
   if (systems_.size() > 1) {
-    Log::Once("several event systems",
-              fmt::format("More than one EventSystem is active; {} routes the touches", systems_.front()->gameObject().Path()));
+    Log::Once("several event systems", fmt::format("More than one EventSystem is active; {} routes the touches",
+                                                   systems_.front()->gameObject().Path()));
   }
 }
 

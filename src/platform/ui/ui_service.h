@@ -4,7 +4,6 @@
 #pragma once
 
 #include <glm/vec2.hpp>
-
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,7 +28,7 @@ struct UiElement {
   GameObject* object = nullptr;
   Canvas* canvas = nullptr;  // the top-level canvas it is on
   UiPlacement placement;
-  UiRect screen_rect;        // pixels, origin bottom-left
+  UiRect screen_rect;  // pixels, origin bottom-left
   // Canvas groups above it, multiplied and combined.
   float alpha = 1.0f;
   bool interactable = true;

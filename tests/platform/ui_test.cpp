@@ -371,6 +371,45 @@ TEST(UiLayout, AClipFillsABarAndBobsALabel) {
   EXPECT_NEAR(shown.size().x, 200, 8);
 }
 
+TEST(UiLayout, ContentChecksCatchWhatTheFieldsCannotSay) {
+  struct Case {
+    const char* name;
+    const char* components;  // of one object under the canvas
+    const char* message;
+  };
+  const Case cases[] = {
+      {"fill beyond full", R"({"type": "Image", "fill_amount": 1.5})", "fill_amount 1.5 is not within 0..1"},
+      {"no font size", R"({"type": "Label", "font_size": 0})", "font_size 0 must be above 0"},
+      {"auto size upside down", R"({"type": "Label", "auto_size": true, "font_size_min": 50, "font_size_max": 20})",
+       "auto size needs 0 < font_size_min (50) <= font_size_max (20)"},
+      {"an icon the game lacks", R"({"type": "Label", "text": "x<SPRITE=9>"})",
+       "text asks for <sprite=9>, an icon the game does not have"},
+      {"a grid of nothing", R"({"type": "LayoutGroup", "kind": "grid", "cell_size": [0, 100]})",
+       "a grid's cell_size [0, 100] must be above 0 both ways"},
+      {"scroll view without content", R"({"type": "ScrollView"})", "a scroll view needs its content"},
+      {"scroll content elsewhere", R"({"type": "ScrollView", "content": "ui"})", "must be a child of it"},
+      {"fading past opaque", R"({"type": "CanvasGroup", "alpha": 2})", "alpha 2 is not within 0..1"},
+  };
+  for (const auto& c : cases) {
+    test::TestContent content;
+    content.Scene("bad", fmt::format(R"({{"objects": [{{"name": "ui", "components": [{{"type": "Canvas"}},
+        {{"type": "RectLayout"}}], "children": [{{"name": "piece", "components": [{}]}}]}}]}})",
+                                     c.components));
+    test::TestWorld w(content.root());
+    std::string all;
+    for (const FieldError& e : w->content().CheckAll()) all += e.ToString() + "\n";
+    EXPECT_NE(all.find(c.message), std::string::npos) << c.name << ":\n" << all;
+  }
+  test::TestContent content;
+  content.Scene("bad", R"({"objects": [{"name": "ui", "components": [
+      {"type": "Canvas", "reference_resolution": [0, 1920], "match_width_or_height": 2}]}]})");
+  test::TestWorld w(content.root());
+  std::string all;
+  for (const FieldError& e : w->content().CheckAll()) all += e.ToString() + "\n";
+  EXPECT_NE(all.find("reference_resolution [0, 1920] must be above 0 both ways"), std::string::npos) << all;
+  EXPECT_NE(all.find("match_width_or_height 2 is not within 0..1"), std::string::npos) << all;
+}
+
 // ------------------------------------------------------------------ input --
 
 // Screen 1080 × 1920 at scale 1. Buttons are 300 × 200, centred on x 540:

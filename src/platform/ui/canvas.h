@@ -37,6 +37,7 @@ class Canvas : public Component {
 
   // Pixels per canvas unit on a screen of this size.
   float ScaleFor(glm::vec2 screen) const;
+  void CheckContent(std::vector<std::string>& problems) const override;
 
   void OnEnable() override;
   void OnDisable() override;
@@ -62,6 +63,7 @@ class CanvasGroup : public Component {
   static void Properties(PropertyTable<CanvasGroup>& table);
   static void Operations(OperationTable<CanvasGroup>& ops);
   void SetAlpha(float value) { alpha = value; }
+  void CheckContent(std::vector<std::string>& problems) const override;
 };
 
 }  // namespace lumi

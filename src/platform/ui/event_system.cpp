@@ -1,5 +1,7 @@
 #include "platform/ui/event_system.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <glm/geometric.hpp>
 
@@ -9,6 +11,10 @@
 namespace lumi {
 
 LUMI_REGISTER_COMPONENT(EventSystem)
+
+void EventSystem::CheckContent(std::vector<std::string>& problems) const {
+  if (!(drag_threshold >= 0)) problems.push_back(fmt::format("drag_threshold {} must not be negative", drag_threshold));
+}
 
 void EventSystem::OnEnable() { world().Service<UiService>().Add(*this); }
 

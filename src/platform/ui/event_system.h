@@ -14,7 +14,8 @@ namespace lumi {
 class UiService;
 
 // With no active EventSystem no button reacts. With several, the first one
-// switched on dispatches and the others wait (logged once).
+// switched on dispatches and the others wait (logged once). It reads the
+// touches itself: no separate input module goes beside it.
 //
 // A touch that begins on an interactable button, or inside a scroll view,
 // is claimed for its whole life (`Touch::claimed_by_ui`): game code reading
@@ -37,6 +38,7 @@ class EventSystem : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+  void CheckContent(std::vector<std::string>& problems) const override;
 
   // Routes this frame's touches (the interface service calls it in the
   // input phase, after the touches are read).

@@ -1,5 +1,7 @@
 #include "platform/ui/image.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -22,6 +24,13 @@ void Image::Properties(PropertyTable<Image>& table) {
 void Image::Operations(OperationTable<Image>& ops) {
   ops.Add("SetFillAmount", &Image::SetFillAmount);
   ops.Add("SetSprite", &Image::SetSprite);
+}
+
+void Image::CheckContent(std::vector<std::string>& problems) const {
+  if (!(fill_amount >= 0 && fill_amount <= 1)) {
+    problems.push_back(fmt::format("fill_amount {} is not within 0..1", fill_amount));
+  }
+  if (!(corner_radius >= 0)) problems.push_back(fmt::format("corner_radius {} must not be negative", corner_radius));
 }
 
 float Image::ClampedFill() const { return std::isfinite(fill_amount) ? std::clamp(fill_amount, 0.0f, 1.0f) : 0.0f; }

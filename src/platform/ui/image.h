@@ -73,6 +73,7 @@ class Image : public Component {
   RadialFill RadialWedge(const UiRect& rect) const;
   // The corner radius that fits `rect`: at most half its shorter side.
   float CornerRadiusIn(const UiRect& rect) const;
+  void CheckContent(std::vector<std::string>& problems) const override;
 };
 
 }  // namespace lumi

@@ -1,5 +1,7 @@
 #include "platform/ui/label.h"
 
+#include <fmt/format.h>
+
 #include "platform/game_object.h"
 #include "platform/ui/font_metrics.h"
 #include "platform/ui/rect_layout.h"
@@ -25,6 +27,21 @@ void Label::Properties(PropertyTable<Label>& table) {
 void Label::Operations(OperationTable<Label>& ops) {
   ops.Add("SetText", &Label::SetText);
   ops.Add("SetMaxVisibleCharacters", &Label::SetMaxVisibleCharacters);
+}
+
+void Label::CheckContent(std::vector<std::string>& problems) const {
+  if (!(font_size > 0)) problems.push_back(fmt::format("font_size {} must be above 0", font_size));
+  if (auto_size && !(font_size_min > 0 && font_size_min <= font_size_max)) {
+    problems.push_back(
+        fmt::format("auto size needs 0 < font_size_min ({}) <= font_size_max ({})", font_size_min, font_size_max));
+  }
+  if (!(line_spacing > 0)) problems.push_back(fmt::format("line_spacing {} must be above 0", line_spacing));
+  if (max_visible_characters < -1) {
+    problems.push_back(fmt::format("max_visible_characters {} must be -1 (all) or more", max_visible_characters));
+  }
+  for (int icon : RichText::MissingIcons(text)) {
+    problems.push_back(fmt::format("text asks for <sprite={}>, an icon the game does not have", icon));
+  }
 }
 
 TextSettings Label::Settings(glm::vec2 size) const {

@@ -87,6 +87,7 @@ class Label : public Component {
   // label's alpha, or the label's colour.
   Color QuadColor(const TextQuad& quad) const;
   TextSettings Settings(glm::vec2 size) const;
+  void CheckContent(std::vector<std::string>& problems) const override;
 
  private:
   mutable TextLayout layout_;

@@ -1,5 +1,7 @@
 #include "platform/ui/layout_group.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -32,6 +34,13 @@ void Place(RectLayout& child, float x, float down, glm::vec2 size) {
 }
 
 }  // namespace
+
+void LayoutGroup::CheckContent(std::vector<std::string>& problems) const {
+  if (columns < 0) problems.push_back(fmt::format("columns {} must be 0 (as many as fit) or more", columns));
+  if (kind == LayoutKind::grid && !(cell_size.x > 0 && cell_size.y > 0)) {
+    problems.push_back(fmt::format("a grid's cell_size [{}, {}] must be above 0 both ways", cell_size.x, cell_size.y));
+  }
+}
 
 int LayoutGroup::ColumnsFor(float width) const {
   if (columns > 0) return columns;

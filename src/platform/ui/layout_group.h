@@ -59,6 +59,7 @@ class LayoutGroup : public Component {
   void Arrange(const UiRect& parent);
   // The columns a grid of this width has.
   int ColumnsFor(float width) const;
+  void CheckContent(std::vector<std::string>& problems) const override;
 };
 
 }  // namespace lumi

@@ -104,6 +104,22 @@ bool RichText::ParseColor(std::string_view value, Color& out) {
   return false;
 }
 
+std::vector<int> RichText::MissingIcons(std::string_view source) {
+  std::vector<int> missing;
+  for (std::size_t at = source.find('<'); at != std::string_view::npos; at = source.find('<', at + 1)) {
+    std::size_t close = source.find('>', at);
+    if (close == std::string_view::npos) break;
+    std::string_view body = source.substr(at + 1, close - at - 1);
+    std::size_t eq = body.find('=');
+    int index = 0;
+    if (eq != std::string_view::npos && EqualsNoCase(body.substr(0, eq), "sprite") &&
+        ParseInt(Unquote(body.substr(eq + 1)), index) && !InlineSprites::Find(index)) {
+      missing.push_back(index);
+    }
+  }
+  return missing;
+}
+
 void RichText::Parse(std::string_view source, bool bold, std::vector<TextRun>& runs) {
   runs.clear();
   struct SizeTag {

@@ -54,6 +54,9 @@ class RichText {
   static void Parse(std::string_view source, bool bold, std::vector<TextRun>& runs);
   // The colour a <color=…> value names; false when it names none.
   static bool ParseColor(std::string_view value, Color& out);
+  // The indices of "<sprite=N>" tags naming icons the game lacks (content
+  // checks report them; at run time they show as text).
+  static std::vector<int> MissingIcons(std::string_view source);
 };
 
 }  // namespace lumi

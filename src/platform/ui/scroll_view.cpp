@@ -21,6 +21,18 @@ constexpr float kFarAway = 1e9f;
 constexpr float kRestingSpeed = 1.0f;  // units a second below which a glide stops
 }  // namespace
 
+void ScrollView::CheckContent(std::vector<std::string>& problems) const {
+  if (!content) {
+    problems.push_back("a scroll view needs its content");
+  } else if (content->gameObject().parent() != &gameObject()) {
+    problems.push_back(fmt::format("its content \"{}\" must be a child of it", content->gameObject().name()));
+  }
+  if (!horizontal && !vertical) problems.push_back("a scroll view that scrolls neither way");
+  if (!(deceleration_rate >= 0 && deceleration_rate <= 1)) {
+    problems.push_back(fmt::format("deceleration_rate {} is not within 0..1", deceleration_rate));
+  }
+}
+
 void ScrollView::Operations(OperationTable<ScrollView>& ops) { ops.Add("ScrollToStart", &ScrollView::ScrollToStart); }
 
 bool ScrollView::Rects(UiRect& view, UiRect& moving) const {

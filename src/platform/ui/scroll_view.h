@@ -62,6 +62,7 @@ class ScrollView : public Component {
 
   void Tick() override;
   void OnDisable() override;
+  void CheckContent(std::vector<std::string>& problems) const override;
 
  private:
   // The content's rect and the viewport's, in the viewport's units.

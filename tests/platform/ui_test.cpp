@@ -282,6 +282,25 @@ TEST(UiLayout, WorldTextCentresOnItsObject) {
   EXPECT_NEAR(number.Layout().lines[0].x, 1 - number.Layout().lines[0].width / 2, 1e-5f) << "inside the 2-unit rect";
 }
 
+TEST(UiLayout, LabelColoursForTheRenderer) {
+  test::TestWorld w;
+  Label& label = w->CreateObject("bubble").AddComponent<Label>();
+  label.text = "a<color=#FF000080>b<sprite=0></color><sprite=0>";
+  label.color = {0, 0, 0, 0.5f};
+  const TextLayout& layout = label.LayoutIn({400, 100});
+  ASSERT_EQ(layout.quads.size(), 4u);
+  const char* expected[] = {
+      "#00000080",  // plain text: the label's colour
+      "#FF000040",  // tagged: the tag's colour, both alphas
+      "#FFFFFF40",  // an icon inside the tag: its own colours, both alphas
+      "#FFFFFF80",  // an icon: its own colours, the label's alpha
+  };
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(label.QuadColor(layout.quads[i]).ToHex(), expected[i]) << i;
+  label.max_visible_characters = 2;
+  EXPECT_TRUE(label.IsCharacterVisible(layout.quads[1].character));
+  EXPECT_FALSE(label.IsCharacterVisible(layout.quads[2].character)) << "typed out so far: two characters";
+}
+
 TEST(UiLayout, ImageFillsAndCorners) {
   struct Case {
     FillMethod method;

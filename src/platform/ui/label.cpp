@@ -84,6 +84,9 @@ UiRect Label::WorldRect() const {
 }
 
 Color Label::QuadColor(const TextQuad& quad) const {
+  // Icons keep their own colours (a gold coin in a green "+10"); only the
+  // label's fading reaches them.
+  if (quad.sprite >= 0) return {1, 1, 1, color.a * (quad.colored ? quad.color.a : 1.0f)};
   if (!quad.colored) return color;
   return {quad.color.r, quad.color.g, quad.color.b, quad.color.a * color.a};
 }

@@ -84,7 +84,8 @@ class Label : public Component {
     return max_visible_characters < 0 || character < max_visible_characters;
   }
   // A quad's colour before canvas-group alpha: its tag's colour with the
-  // label's alpha, or the label's colour.
+  // label's alpha, or the label's colour; an icon's is white (its picture's
+  // own colours) with the label's alpha.
   Color QuadColor(const TextQuad& quad) const;
   TextSettings Settings(glm::vec2 size) const;
   void CheckContent(std::vector<std::string>& problems) const override;

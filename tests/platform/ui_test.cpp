@@ -724,7 +724,7 @@ TEST(UiScroll, DraggingScrollsInsteadOfClicking) {
   f.Frame({"u 540 1260"});
   EXPECT_EQ(f.clicks("item_0"), 1);
 
-  // A drag: below the threshold the item still looks pressed, beyond it the
+  // A drag (the threshold is 27 pixels here): below it the item still looks pressed, beyond it the
   // list follows the finger and the item lets go.
   f.Frame({"d 540 1260"});
   f.Frame({"m 540 1270"});

@@ -13,7 +13,14 @@ namespace lumi {
 LUMI_REGISTER_COMPONENT(EventSystem)
 
 void EventSystem::CheckContent(std::vector<std::string>& problems) const {
-  if (!(drag_threshold >= 0)) problems.push_back(fmt::format("drag_threshold {} must not be negative", drag_threshold));
+  if (!(drag_threshold >= 0 && drag_threshold <= 1)) {
+    problems.push_back(fmt::format("drag_threshold {} is not within 0..1 of the screen", drag_threshold));
+  }
+}
+
+float EventSystem::DragThresholdPixels() const {
+  glm::vec2 screen = world().input().ScreenSize();
+  return drag_threshold * std::min(screen.x, screen.y);
 }
 
 void EventSystem::OnEnable() { world().Service<UiService>().Add(*this); }
@@ -42,6 +49,7 @@ void EventSystem::Dispatch(UiService& ui) {
   Input& input = world().input();
   // Clicks run game code; they see this frame's touches as they were.
   std::vector<Touch> touches = input.touches();
+  const float threshold = DragThresholdPixels();
   // A finger no longer listed (the front end lost it) lets go.
   std::erase_if(presses_, [&](const Press& p) {
     bool gone = input.FindTouch(p.finger) == nullptr || (!p.button && !p.scroll);
@@ -79,7 +87,7 @@ void EventSystem::Dispatch(UiService& ui) {
           glm::vec2 moved = t.position - press->start;
           if (!view->horizontal) moved.x = 0;
           if (!view->vertical) moved.y = 0;
-          if (glm::length(moved) >= drag_threshold) {
+          if (glm::length(moved) >= threshold) {
             press->dragging = true;
             if (b) b->pressed_ = false;
             press->button = nullptr;

@@ -22,14 +22,15 @@ class UiService;
 // touches in Tick sees the claim in the same frame. The button looks pressed
 // while the finger stays over it and clicks when the finger lifts over it; a
 // touch that ends elsewhere, or is cancelled, clicks nothing. Inside a
-// scroll view, a finger that moves `drag_threshold` pixels drags the view
+// scroll view, a finger that moves `drag_threshold` drags the view
 // instead and its button does not click. A touch that begins on a button
 // that is not interactable, or on no button, is left to the game.
-//   "drag_threshold": 20
+//   "drag_threshold": 0.025   a share of the screen's shorter side, so a
+//       tap with a trembling finger stays a tap on every screen
 class EventSystem : public Component {
   LUMI_COMPONENT(EventSystem)
  public:
-  float drag_threshold = 20.0f;
+  float drag_threshold = 0.025f;
 
   template <class V>
   void Fields(V& v) {
@@ -46,6 +47,8 @@ class EventSystem : public Component {
   // The button a finger is holding down, or null.
   Button* HeldButton(int finger) const;
   bool holding() const { return !presses_.empty(); }
+  // `drag_threshold` in pixels on the screen as it is now.
+  float DragThresholdPixels() const;
 
  private:
   struct Press {

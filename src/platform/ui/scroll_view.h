@@ -20,7 +20,7 @@ class RectMask : public Component {
 // `fit_content`) the player drags. Give the viewport a RectMask so the
 // content is clipped, and a raycast-target Image so touches between the
 // items reach it. A drag that starts on a button inside becomes a scroll
-// once the finger has moved `EventSystem::drag_threshold` pixels, and that
+// once the finger has moved `EventSystem::drag_threshold`, and that
 // button then does not click. Content smaller than the viewport stays at
 // its start (top, left); larger content scrolls no further than its ends.
 // Scrolling runs on real time, so it works while the game is slowed.

@@ -101,12 +101,9 @@ void World::ForEachListed(std::vector<Component*>& list, F&& call, const char* w
 void World::StepFrame(std::int64_t real_delta_ticks) {
   using Clock = std::chrono::steady_clock;
   auto mark = Clock::now();
+  // Ends a phase: its hooks run, then its time is taken, so a phase's
+  // figure includes the services that work in it.
   auto lap = [&](FramePhase phase) {
-    auto now = Clock::now();
-    double us = std::chrono::duration<double, std::micro>(now - mark).count();
-    stats_.last[std::size_t(phase)] = us;
-    stats_.total[std::size_t(phase)] += us;
-    mark = now;
     for (std::size_t i = 0; i < hooks_.size(); ++i) {
       if (hooks_[i].phase != phase) continue;
       // A hook may create a service that adds hooks of its own; the copy
@@ -114,6 +111,11 @@ void World::StepFrame(std::int64_t real_delta_ticks) {
       FrameHook fn = hooks_[i].fn;
       fn();
     }
+    auto now = Clock::now();
+    double us = std::chrono::duration<double, std::micro>(now - mark).count();
+    stats_.last[std::size_t(phase)] = us;
+    stats_.total[std::size_t(phase)] += us;
+    mark = now;
   };
 
   int steps = time_.BeginFrame(real_delta_ticks);

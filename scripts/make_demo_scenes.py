@@ -130,6 +130,45 @@ def demo_scene():
                     ]},
                 ]},
             ]},
+            {"name": "prop", "position": [2.6, 0, 6], "components": [
+                {"type": "PrimitiveRenderer", "primitive": "box", "center": [0, 0.6, 0], "size": [0.8, 1.2, 0.8],
+                 "materials": ["materials/demo_post"]},
+                {"type": "Animator", "controller": "animations/demo_prop"},
+                {"type": "DemoLogWidget"},
+            ]},
+            {"name": "advert", "components": [{"type": "DemoAdvertWidget", "placement": "Default"}]},
+            {"name": "event_system", "components": [{"type": "EventSystem"}]},
+            {"name": "hud", "components": [{"type": "Canvas"}], "children": [
+                {"name": "hint", "components": [
+                    {"type": "RectLayout", "anchor_min": [0.5, 1], "anchor_max": [0.5, 1], "pivot": [0.5, 1],
+                     "anchored_position": [0, -140], "size": [900, 140]},
+                    {"type": "Label", "text": "Hold to <b>run</b>, slide to <color=yellow>steer</color>",
+                     "font_size": 64, "color": "#FFFFFF"},
+                    {"type": "ClipPlayer", "clips": ["animations/demo_label_pulse"]},
+                ]},
+                {"name": "start_button", "components": [
+                    {"type": "RectLayout", "anchor_min": [0.5, 0], "anchor_max": [0.5, 0], "pivot": [0.5, 0],
+                     "anchored_position": [0, 160], "size": [520, 170]},
+                    {"type": "Image", "color": "#FF6FA8", "corner_radius": 60},
+                    {"type": "Button", "on_click": [{"target": "runner", "operation": "StartRun"}]},
+                ], "children": [
+                    {"name": "caption", "components": [
+                        {"type": "RectLayout", "anchor_min": [0, 0], "anchor_max": [1, 1]},
+                        {"type": "Label", "text": "<b>START</b>", "font_size": 72, "color": "#FFFFFF"},
+                    ]},
+                ]},
+                {"name": "advert_button", "components": [
+                    {"type": "RectLayout", "anchor_min": [1, 1], "anchor_max": [1, 1], "pivot": [1, 1],
+                     "anchored_position": [-40, -320], "size": [300, 120]},
+                    {"type": "Image", "color": "#6C5CE7", "corner_radius": 40},
+                    {"type": "Button", "on_click": [{"target": "advert", "operation": "RequestAdvert"}]},
+                ], "children": [
+                    {"name": "caption", "components": [
+                        {"type": "RectLayout", "anchor_min": [0, 0], "anchor_max": [1, 1]},
+                        {"type": "Label", "text": "<sprite=4> +50 <sprite=0>", "font_size": 52, "color": "#FFFFFF"},
+                    ]},
+                ]},
+            ]},
             {"name": "director", "components": [
                 {"type": "DemoCameraWidget", "runner": "runner", "finish_shot": "shots/finish",
                  "brain": "main_camera", "confetti": "track/finish_line", "log_interval": 0.25},

@@ -7,6 +7,7 @@
 
 #include "platform/game_object.h"
 #include "platform/log.h"
+#include "platform/sdk/sdks.h"
 #include "platform/world.h"
 
 namespace lumi::demo {
@@ -16,6 +17,8 @@ LUMI_REGISTER_COMPONENT(DemoTriggerWidget)
 LUMI_REGISTER_COMPONENT(DemoSpinnerWidget)
 LUMI_REGISTER_COMPONENT(DemoPulseWidget)
 LUMI_REGISTER_COMPONENT(DemoTimingWidget)
+LUMI_REGISTER_COMPONENT(DemoAdvertWidget)
+LUMI_REGISTER_COMPONENT(DemoLogWidget)
 LUMI_REGISTER_COMPONENT(DemoCameraWidget)
 
 // ----------------------------------------------------------------- runner --
@@ -217,5 +220,43 @@ void DemoCameraWidget::Tick() {
     Log::Info("Camera blend {:.2f}", brain->blend_fraction());
   }
 }
+
+// ---------------------------------------------------------------- advert --
+
+void DemoAdvertWidget::Operations(OperationTable<DemoAdvertWidget>& ops) {
+  ops.Add("RequestAdvert", &DemoAdvertWidget::RequestAdvert);
+}
+
+void DemoAdvertWidget::OnEnable() {
+  PublishingSdk& sdk = world().Service<Sdks>().publishing();
+  rewarded_listener_ = sdk.on_rewarded_video_rewarded.Add([this](const std::string& where) {
+    if (waiting_ && where == placement) rewarded_ = true;
+  });
+  closed_listener_ = sdk.on_ad_closed.Add([this](AdUnitKind kind, const std::string& where) {
+    if (!waiting_ || kind != AdUnitKind::rewarded_video || where != placement) return;
+    waiting_ = false;
+    Log::Info("Advert answered: {}", rewarded_ ? "rewarded" : "not rewarded");
+  });
+}
+
+void DemoAdvertWidget::OnDisable() {
+  PublishingSdk& sdk = world().Service<Sdks>().publishing();
+  sdk.on_rewarded_video_rewarded.Remove(rewarded_listener_);
+  sdk.on_ad_closed.Remove(closed_listener_);
+}
+
+void DemoAdvertWidget::RequestAdvert() {
+  if (waiting_) return;
+  waiting_ = true;
+  rewarded_ = false;
+  Log::Info("Advert requested for {}", placement);
+  world().Service<Sdks>().publishing().ShowRewardedVideo(placement);
+}
+
+// ------------------------------------------------------------------- log --
+
+void DemoLogWidget::Operations(OperationTable<DemoLogWidget>& ops) { ops.Add("Say", &DemoLogWidget::Say); }
+
+void DemoLogWidget::Say(const std::string& text) { Log::Info("{}: {}", gameObject().name(), text); }
 
 }  // namespace lumi::demo

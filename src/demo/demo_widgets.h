@@ -175,4 +175,37 @@ class DemoCameraWidget : public Component {
   double next_log_ = 0;
 };
 
+// Asks the publishing SDK for a rewarded video and logs how it ended:
+// "Advert answered: rewarded" when the video was watched to the end, "Advert
+// answered: not rewarded" when it was closed early, failed or was missing.
+//   "placement": "Default"
+class DemoAdvertWidget : public Component {
+  LUMI_COMPONENT(DemoAdvertWidget)
+ public:
+  std::string placement = "Default";
+  template <class V>
+  void Fields(V& v) {
+    v("placement", placement);
+  }
+  static void Operations(OperationTable<DemoAdvertWidget>& ops);
+  void OnEnable() override;
+  void OnDisable() override;
+  void RequestAdvert();
+
+ private:
+  bool waiting_ = false;
+  bool rewarded_ = false;
+  int rewarded_listener_ = 0;
+  int closed_listener_ = 0;
+};
+
+// Writes a line to the log when an event list or an animation asks: the
+// demo's way of showing that something happened ("Say" with the text).
+class DemoLogWidget : public Component {
+  LUMI_COMPONENT(DemoLogWidget)
+ public:
+  static void Operations(OperationTable<DemoLogWidget>& ops);
+  void Say(const std::string& text);
+};
+
 }  // namespace lumi::demo

@@ -118,3 +118,37 @@ TEST(Check, ShippedContentIsCleanAndBrokenContentIsListed) {
 
 }  // namespace
 }  // namespace lumi
+
+namespace lumi {
+namespace {
+
+// The demo wires the engine's models together: a button starts the run, a
+// trigger changes an animator's state, an advert is asked for and answered.
+TEST(Sim, DemoButtonsAnimatorAndAdvertAnswerAsTheSettingsSay) {
+  test::TempDir dir;
+  dir.Write("script.json", R"({"steps": [
+    {"wait_frames": 2},
+    {"press": "start_button"},
+    {"call": "prop", "operation": "SetTrigger", "argument": "pop"},
+    {"press": "advert_button"},
+    {"wait_log": "Advert answered", "timeout_seconds": 10},
+    {"press": "hud/nothing_here"}]})");
+  const std::pair<const char*, const char*> outcomes[] = {
+      {"rewarded", "Advert answered: rewarded"},
+      {"closed_early", "Advert answered: not rewarded"},
+      {"failed", "Advert answered: not rewarded"},
+  };
+  for (auto& [outcome, line] : outcomes) {
+    dir.Write("sdk.json", std::string(R"({"rewarded": {"outcome": ")") + outcome + R"("}})");
+    auto r = test::RunLumi({"sim", "--scene", "demo", "--script", dir.File("script.json"), "--sdk",
+                            dir.File("sdk.json"), "--data-dir", dir.File(std::string("d_") + outcome)});
+    EXPECT_EQ(r.exit_code, 1) << "the last press names no button";
+    EXPECT_NE(r.err.find("nothing_here"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("Runner runner starts"), std::string::npos) << outcome;
+    EXPECT_NE(r.out.find("prop: pops"), std::string::npos) << "the trigger moved the animator to its pop state";
+    EXPECT_NE(r.out.find(line), std::string::npos) << outcome << "\n" << r.out;
+  }
+}
+
+}  // namespace
+}  // namespace lumi

@@ -26,7 +26,7 @@ int RunCheck(const CheckArgs& args);
 struct PlayArgs {
   std::string content_dir;
   std::string data_dir;
-  std::string scene = "demo";
+  std::string scene = "_index";
 };
 CLI::App* AddPlayCommand(CLI::App& app, PlayArgs& args);
 int RunPlay(const PlayArgs& args);

@@ -5,6 +5,7 @@
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/sdk/sdks.h"
+#include "platform/test_hooks.h"
 #include "platform/world.h"
 
 namespace lumi {
@@ -49,6 +50,29 @@ void AdsManager::SetUp() {
   if (is_ready_) return;
   Listen();
   is_ready_ = true;
+  // Scripts ask for adverts as an offer would; the answer is in the log.
+  TestHooks& hooks = world().Service<TestHooks>();
+  hooks.Register("show_rewarded_video", [this](const EventArg& argument, std::string& error) {
+    return RequestFromScript(argument, error, true);
+  });
+  hooks.Register("show_interstitial", [this](const EventArg& argument, std::string& error) {
+    return RequestFromScript(argument, error, false);
+  });
+}
+
+bool AdsManager::RequestFromScript(const EventArg& argument, std::string& error, bool rewarded) {
+  const std::string* placement = std::get_if<std::string>(&argument.value);
+  if (!placement || placement->empty()) {
+    error = "the argument is the placement name, such as \"Revive_RV\"";
+    return false;
+  }
+  auto answered = [](const AdResponseData&) {};
+  if (rewarded) {
+    ShowRewardedVideo(*placement, answered, this);
+  } else {
+    ShowInterstitial(*placement, answered, this);
+  }
+  return true;
 }
 
 void AdsManager::Listen() {
@@ -66,6 +90,10 @@ void AdsManager::Listen() {
 
 void AdsManager::StopListening() {
   if (!is_ready_) return;
+  if (TestHooks* hooks = world().FindService<TestHooks>()) {
+    hooks->Unregister("show_rewarded_video");
+    hooks->Unregister("show_interstitial");
+  }
   Sdks* sdks = world().FindService<Sdks>();
   if (!sdks) return;
   sdks->ad_mediation().on_rewarded_video_available.Remove(available_id_);

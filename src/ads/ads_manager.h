@@ -50,7 +50,9 @@ class AdsManager : public Component {
   Callback<bool> AD_AVAILABILITY_SUBSCRIBERS;
 
   // Listens to the SDKs' advert events and starts the availability poll.
-  // The boot calls it once; later calls change nothing.
+  // The boot calls it once; later calls change nothing. Scripts may then ask
+  // for adverts through the test hooks "show_rewarded_video" and
+  // "show_interstitial" (argument: the placement name).
   void SetUp();
   bool is_ready() const { return is_ready_; }
   bool IsRewardedVideoAvailable();
@@ -92,6 +94,7 @@ class AdsManager : public Component {
   };
 
   Sdks* FindSdks() const;
+  bool RequestFromScript(const EventArg& argument, std::string& error, bool rewarded);
   void Listen();
   void StopListening();
   void NotifyAvailability();

@@ -144,6 +144,9 @@ bool SimScript::Parse(std::string_view text, const std::string& file, SimScript&
       step.kind = SimStep::Kind::wait_log;
       string("wait_log", step.text, true);
       number("timeout_seconds", step.timeout_seconds);
+    } else if (s.contains("load_scene")) {
+      step.kind = SimStep::Kind::load_scene;
+      string("load_scene", step.path, true);
     } else if (s.contains("log")) {
       step.kind = SimStep::Kind::log;
       string("log", step.text, true);

@@ -9,7 +9,8 @@
 //     {"press": "start_button"},                          // a button by name
 //     {"wait_frames": 10}, {"wait_seconds": 1.5}, {"wait_real_seconds": 2},
 //     {"wait_log": "reached the end", "timeout_seconds": 30},
-//     {"log": "marker text"}
+//     {"log": "marker text"},
+//     {"load_scene": "_index"}                            // as a level-select button does
 //   ]}
 #pragma once
 
@@ -33,7 +34,8 @@ struct SimStep {
     wait_real_seconds,
     wait_log,
     log,
-    hook,  // a named test hook a game system registers (a death, for example)
+    hook,        // a named test hook a game system registers (a death, for example)
+    load_scene,  // opens a scene by name at the end of the frame, replacing the loaded ones
   } kind = Kind::wait_frames;
   // touch
   enum class Phase { down, move, up, cancel } phase = Phase::down;

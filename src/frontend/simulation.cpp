@@ -147,6 +147,13 @@ bool Simulation::Act(const SimStep& step) {
     case SimStep::Kind::log:
       Log::Write(step.text);
       return true;
+    case SimStep::Kind::load_scene:
+      if (!world.IsSceneRegistered(step.path)) {
+        failure_ = fmt::format("no scene \"{}\"", step.path);
+        return false;
+      }
+      world.LoadScene(step.path);
+      return true;
     default:
       return true;
   }

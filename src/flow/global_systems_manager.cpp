@@ -9,6 +9,7 @@
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/sdk/sdks.h"
+#include "platform/ui/event_system.h"
 #include "platform/world.h"
 
 namespace lumi {
@@ -226,6 +227,38 @@ void GlobalSystemsManager::AcceptPrivacyPolicy() {
     SaveGame();
   }
   ActuallyContinueToGamePlay();
+}
+
+// ------------------------------------------------------ input dispatch --
+
+void GlobalSystemsManager::EnsureSingleEventSystem(EventSystem* only_system_to_have_active) {
+  try {
+    std::vector<EventSystem*> found;
+    world().FindAll(found);
+    EventSystem* only = only_system_to_have_active;
+    if (!found.empty()) {
+      // With the scene's own dispatcher named, every other one goes, also
+      // when there is just one other: two active dispatchers would fight
+      // over the touches.
+      if (found.size() > 1 || (only && found.front() != only)) {
+        for (std::size_t i = 0; i < found.size(); ++i) {
+          if ((!only && i == 0) || found[i] == only) continue;
+          found[i]->gameObject().SetActive(false);
+        }
+      }
+      if (only) {
+        only->gameObject().SetActive(true);
+        only->SetEnabled(true);
+      }
+    } else if (only) {
+      only->gameObject().SetActive(true);
+      only->SetEnabled(true);
+    } else {
+      world().CreateObject("EventSystemJ").AddComponent<EventSystem>();
+    }
+  } catch (const std::exception& e) {
+    Log::Info("EnsureSingleEventSystem {}", e.what());
+  }
 }
 
 }  // namespace lumi

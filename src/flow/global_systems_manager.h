@@ -19,6 +19,7 @@
 
 namespace lumi {
 
+class EventSystem;
 class SaveData;
 class SaveDataManager;
 
@@ -82,6 +83,10 @@ class GlobalSystemsManager : public Component {
   std::string GetActiveABTestID() const { return kActiveABTestID; }
   // The privacy button: accepted, saved, and on into the game.
   void AcceptPrivacyPolicy();
+  // Leaves exactly one input dispatcher active when a level scene starts:
+  // `only_system_to_have_active` when given (the scene's own), else the first
+  // one found; with none at all, a new object "EventSystemJ" carries one.
+  void EnsureSingleEventSystem(EventSystem* only_system_to_have_active);
 
   bool awake_setup_done() const { return awake_setup_done_; }
   double time_activated() const { return time_activated_; }

@@ -42,6 +42,10 @@ void LoadingScreenManager::ShowScreen(bool show) {
   if (actual_screen) actual_screen->SetActive(show);
 }
 
+void LoadingScreenManager::EnableCanvas() {
+  if (canvas) canvas->SetEnabled(true);
+}
+
 void LoadingScreenManager::Fire(const char* trigger, void (LoadingScreenManager::*complete)()) {
   if (loading_screen_animator) {
     loading_screen_animator->SetTrigger(trigger);
@@ -54,6 +58,7 @@ void LoadingScreenManager::Fire(const char* trigger, void (LoadingScreenManager:
 }
 
 void LoadingScreenManager::openLoadingScreen(Action call_bk) {
+  EnableCanvas();
   Log::Write("openLoadingScreen");
   close_routine_.Stop();
   action_complete_callback = std::move(call_bk);
@@ -63,6 +68,7 @@ void LoadingScreenManager::openLoadingScreen(Action call_bk) {
 }
 
 void LoadingScreenManager::closeLoadingScreen(Action call_bk) {
+  EnableCanvas();
   Log::Write("closeLoadingScreen");
   action_complete_callback = std::move(call_bk);
   ShowScreen(true);

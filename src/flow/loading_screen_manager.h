@@ -7,6 +7,8 @@
 
 #include "platform/animation/animator.h"
 #include "platform/component.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
 
 namespace lumi {
 
@@ -27,11 +29,15 @@ class LoadingScreenManager : public Component {
 
   Ref<Animator> loading_screen_animator;
   Ref<GameObject> actual_screen;
+  Ref<Canvas> canvas;
+  Ref<Image> loading_image;
 
   template <class V>
   void Fields(V& v) {
     v("loading_screen_animator", loading_screen_animator);
     v("actual_screen", actual_screen);
+    v("canvas", canvas);
+    v("loading_image", loading_image);
   }
   static void Operations(OperationTable<LoadingScreenManager>& ops);
 
@@ -59,6 +65,7 @@ class LoadingScreenManager : public Component {
   void CloseOperation() { closeLoadingScreen({}); }
   void Fire(const char* trigger, void (LoadingScreenManager::*complete)());
   void ShowScreen(bool show);
+  void EnableCanvas();
 
   bool covering_ = true;
   Action action_complete_callback;

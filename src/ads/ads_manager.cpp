@@ -16,9 +16,10 @@ AdsManager* AdsManager::instance = nullptr;
 
 void AdsManager::CheckContent(std::vector<std::string>& problems) const {
   if (!(reward_grace_seconds >= 0 && reward_grace_seconds <= 1)) {
-    problems.push_back(fmt::format("reward_grace_seconds is {}; it must be 0..1 s, or a player who closed a video "
-                                   "waits too long for the answer",
-                                   reward_grace_seconds));
+    problems.push_back(
+        fmt::format("reward_grace_seconds is {}; it must be 0..1 s, or a player who closed a video "
+                    "waits too long for the answer",
+                    reward_grace_seconds));
   }
   if (!(interstitial_show_timeout_seconds > 0)) {
     problems.push_back("interstitial_show_timeout_seconds must be above 0");
@@ -30,8 +31,7 @@ void AdsManager::CheckContent(std::vector<std::string>& problems) const {
 
 void AdsManager::OnCreate() {
   if (instance && instance != this) {
-    Log::Info("AdsManager on {} stays idle: the one on {} is live", gameObject().Path(),
-              instance->gameObject().Path());
+    Log::Info("AdsManager on {} stays idle: the one on {} is live", gameObject().Path(), instance->gameObject().Path());
     return;
   }
   instance = this;
@@ -201,8 +201,8 @@ void AdsManager::Answer(Request& request, AdResponseType type, const std::string
   request = Request{};
   const std::string type_name = EnumText(type);
   if (done.has_requester && !done.requester) {
-    Log::Info("Advert answer: {} {} ({}) dropped: the component that asked for it is gone", done.placement,
-              type_name, why);
+    Log::Info("Advert answer: {} {} ({}) dropped: the component that asked for it is gone", done.placement, type_name,
+              why);
     return;
   }
   Log::Info("Advert answer: {} {} ({})", done.placement, type_name, why);

@@ -33,9 +33,8 @@ void RewardableBaseClass::SetUp() {
 
 void RewardableBaseClass::SubscribeToAdAvailability() {
   if (ad_sub_made_ || !AdsManager::instance) return;
-  subscription_ = AdsManager::instance->SubscribeToAdAvailability([this](bool available) {
-    RefreshAdVisuals(available);
-  });
+  subscription_ =
+      AdsManager::instance->SubscribeToAdAvailability([this](bool available) { RefreshAdVisuals(available); });
   ad_sub_made_ = true;
 }
 

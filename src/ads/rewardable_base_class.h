@@ -48,8 +48,7 @@ class RewardableBaseClass : public Component {
     ops.Add("SetUp", static_cast<void (T::*)()>(&T::SetUp));
     ops.Add("CloseSystem", static_cast<void (T::*)()>(&T::CloseSystem));
     ops.Add("ManualSubscribeToAdAvailability", static_cast<void (T::*)()>(&T::ManualSubscribeToAdAvailability));
-    ops.Add("ManualUnSubscribeToAdAvailability",
-            static_cast<void (T::*)()>(&T::ManualUnSubscribeToAdAvailability));
+    ops.Add("ManualUnSubscribeToAdAvailability", static_cast<void (T::*)()>(&T::ManualUnSubscribeToAdAvailability));
   }
 
  private:

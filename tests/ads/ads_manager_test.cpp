@@ -3,12 +3,13 @@
 // reward answered FAIL (a reward just after the close still pays), requests
 // replacing each other, answers for offers that are gone, availability for
 // the offers' buttons, and game state left alone by all of it.
+#include "ads/ads_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "ads/ads_manager.h"
 #include "flow/boot_run.h"
 #include "persistence/save_data_manager.h"
 #include "platform/animation/clip_player.h"
@@ -187,8 +188,8 @@ TEST(AdsManagerInterstitial, EachOutcomeLetsTheCallerGoOn) {
        "Advert answer: Restart_Level FAIL (not shown: the interstitial failed to play)", AdResponseType::FAIL},
       {"unavailable", InterstitialOutcome::unavailable, 2, 10,
        "Advert answer: Restart_Level FAIL (not shown: no interstitial is ready)", AdResponseType::FAIL},
-      {"never closes", InterstitialOutcome::shown, 1000, 61 * 60, "Advert answer: Restart_Level FAIL (not closed within 60 s)",
-       AdResponseType::FAIL},
+      {"never closes", InterstitialOutcome::shown, 1000, 61 * 60,
+       "Advert answer: Restart_Level FAIL (not closed within 60 s)", AdResponseType::FAIL},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -294,8 +295,8 @@ TEST(AdsManagerSim, ScriptedRequestsGiveTheirAnswers) {
       {"hook": "show_rewarded_video", "argument": "Extra_Keys"}, {"wait_real_seconds": 1},
       {"hook": "show_rewarded_video", "argument": "End_Level_Winning"}, {"wait_frames": 1},
       {"hook": "show_interstitial", "argument": "Restart_Level"}, {"wait_real_seconds": 3}]})");
-  auto r = test::RunLumi({"sim", "--data-dir", dir.File("d"), "--sdk", dir.File("sdk.json"), "--script",
-                          dir.File("script.json")});
+  auto r = test::RunLumi(
+      {"sim", "--data-dir", dir.File("d"), "--sdk", dir.File("sdk.json"), "--script", dir.File("script.json")});
   ASSERT_EQ(r.exit_code, 0) << r.err;
   std::vector<std::string> got;
   for (std::size_t start = 0; start < r.out.size();) {

@@ -109,11 +109,11 @@ TEST(Boot, FromAnEmptyDataFolderIntoTheFirstLevel) {
     ItemCategoryID category;
     ItemID item;
   };
-  for (Owned o : {Owned{ItemCategoryID::him, ItemID::normal_boyfriend}, Owned{ItemCategoryID::dance, ItemID::normal_dance},
-                  Owned{ItemCategoryID::color, ItemID::default_makeup},
-                  Owned{ItemCategoryID::character, ItemID::bear_cup_balloon},
-                  Owned{ItemCategoryID::mount, ItemID::alpaca_mount},
-                  Owned{ItemCategoryID::meta_item, ItemID::magic_mirror}}) {
+  for (Owned o :
+       {Owned{ItemCategoryID::him, ItemID::normal_boyfriend}, Owned{ItemCategoryID::dance, ItemID::normal_dance},
+        Owned{ItemCategoryID::color, ItemID::default_makeup},
+        Owned{ItemCategoryID::character, ItemID::bear_cup_balloon}, Owned{ItemCategoryID::mount, ItemID::alpaca_mount},
+        Owned{ItemCategoryID::meta_item, ItemID::magic_mirror}}) {
     EXPECT_TRUE(store.IsItemPurchased(o.category, o.item)) << EnumText(o.item);
     EXPECT_EQ(store.GetActiveItemID(o.category), o.item) << EnumText(o.category);
   }

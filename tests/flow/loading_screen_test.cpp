@@ -36,7 +36,8 @@ struct ScreenRun {
     static ShippedContentCopy copy;
     static const bool written = [] {
       copy.Scene("screen_only", kScreenOnly);
-      copy.Scene("second_screen", R"({"objects": [{"name": "later", "components": [{"type": "LoadingScreenManager"}]}]})");
+      copy.Scene("second_screen",
+                 R"({"objects": [{"name": "later", "components": [{"type": "LoadingScreenManager"}]}]})");
       return true;
     }();
     (void)written;

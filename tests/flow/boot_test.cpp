@@ -125,6 +125,14 @@ TEST(Boot, FromAnEmptyDataFolderIntoTheFirstLevel) {
       << "adverts hold the game while they show";
 }
 
+TEST(Boot, PlayStartsAtTheBootToo) {
+  test::TempDir dir;
+  auto r = RunLumi({"play", "--data-dir", dir.File("d")});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_NE(r.out.find("ABTestID :1"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(kLevelOpened), std::string::npos) << r.out;
+}
+
 TEST(Boot, SetUpWaitsForTheSdkAndTheMinimumTime) {
   struct Case {
     double ready_delay;

@@ -24,13 +24,15 @@ struct ColorData {
 
 // content/data/standard_colors.json:
 //   {"type": "StandardColorData_SO",
-//    "null_color": "#FF00FF",        what a colour without a row shows
-//    "colors": [{"standardColor": "light_brown", "color": "#FFFFFF"}, ...],
-//    "CUSTOM_COLOR": "#E0AC88"}      the answer for `custom` until a level
+//    "null_color": "#FFFFFF",        what a colour without a row shows
+//    "colors": [{"standardColor": "skin_color_2", "color": "#C68A5E"}, ...],
+//    "CUSTOM_COLOR": "#F5D5C0"}      the answer for `custom` until a level
 //                                    sets the player's saved skin colour
-// `light_brown` is the untinted skin, so its row is white: a tint of white
-// leaves the skin material's own colour. Of two rows for one colour the
-// first counts; a row for `custom` is never read.
+// Rows are the colours as the player sees them (editor buttons, gate
+// icons, mount tints). `light_brown` is the untinted skin: the character
+// draws it with a white tint, which leaves the skin material's own light
+// brown, so its row is that tone for the buttons. Of two rows for one
+// colour the first counts; a row for `custom` is never read.
 class StandardColorData_SO final : public DataAsset {
   LUMI_DATA_ASSET(StandardColorData_SO)
  public:

@@ -75,6 +75,13 @@ bool BodyPartCreationData::Parse() {
 
 // -------------------------------------------------------------- catalogue --
 
+std::shared_ptr<BodyPartsDatabase_SO> BodyPartsDatabase_SO::CopyWithCollections(
+    std::vector<BodyPartsCollection> level_collections) const {
+  std::shared_ptr<BodyPartsDatabase_SO> copy = CloneAsset(*this);
+  copy->collections = std::move(level_collections);
+  return copy;
+}
+
 const BodyPartsCollection* BodyPartsDatabase_SO::FindCollection(BodyPartType type) const {
   for (const BodyPartsCollection& c : collections) {
     if (c.type == type) return &c;

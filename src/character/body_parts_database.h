@@ -3,6 +3,7 @@
 // on its own copy that lists only the parts it can need.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,10 @@ class BodyPartsDatabase_SO final : public DataAsset {
     v("collections", collections);
     v("bodyPartCreationDatas", bodyPartCreationDatas);
   }
+
+  // A level's own catalogue: a copy of this one whose collections are the
+  // level's (only the parts it can need). This one is left as it is.
+  std::shared_ptr<BodyPartsDatabase_SO> CopyWithCollections(std::vector<BodyPartsCollection> level_collections) const;
 
   // The first collection of `type`, which alone answers for that slot.
   const BodyPartsCollection* FindCollection(BodyPartType type) const;

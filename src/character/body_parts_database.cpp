@@ -1,7 +1,9 @@
 #include "character/body_parts_database.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <iterator>
 
 #include "character/body_part_widget.h"
 #include "platform/content.h"
@@ -11,6 +13,22 @@
 namespace lumi {
 
 LUMI_REGISTER_DATA_ASSET(BodyPartsDatabase_SO)
+
+BodyPartType BodyPartTypeOfBlock(BodyPartID id) {
+  static constexpr BodyPartType kBlocks[] = {
+      BodyPartType::none,  BodyPartType::hair,    BodyPartType::head,     BodyPartType::torso, BodyPartType::lower_body,
+      BodyPartType::wings, BodyPartType::outfit,  BodyPartType::skirt,    BodyPartType::hat,   BodyPartType::gloves,
+      BodyPartType::tail,  BodyPartType::helmet,  BodyPartType::cape,     BodyPartType::shoes, BodyPartType::glasses,
+      BodyPartType::smell, BodyPartType::coverup, BodyPartType::body_hair};
+  int block = static_cast<int>(id) / 100;
+  if (static_cast<int>(id) <= 0 || block >= int(std::size(kBlocks))) return BodyPartType::none;
+  return kBlocks[block];
+}
+
+bool FitsSlot(BodyPartType type, BodyPartID id) {
+  BodyPartType own = BodyPartTypeOfBlock(id);
+  return own == type || (type == BodyPartType::outfit && own == BodyPartType::coverup);
+}
 
 // ------------------------------------------------------------ collection --
 
@@ -126,6 +144,25 @@ const BodyPartCreationData* BodyPartsDatabase_SO::GetBodyPartCreationData(BodyPa
     if (d.bodyPartType == type) return &d;
   }
   return nullptr;
+}
+
+void BodyPartsDatabase_SO::CheckContent(std::vector<std::string>& problems) const {
+  for (std::size_t i = 0; i < collections.size(); ++i) {
+    const BodyPartsCollection& c = collections[i];
+    if (FindCollection(c.type) != &c) {
+      problems.push_back(fmt::format("collections/{}: a second {} collection is never searched", i, EnumText(c.type)));
+    }
+    for (std::size_t j = 0; j < c.parts.size(); ++j) {
+      BodyPartID id = c.parts[j];
+      if (!FitsSlot(c.type, id)) {
+        problems.push_back(fmt::format("collections/{}/parts/{}: {} is not a part of the {} slot", i, j, EnumText(id),
+                                       EnumText(c.type)));
+      }
+      if (std::find(c.parts.begin(), c.parts.begin() + std::ptrdiff_t(j), id) != c.parts.begin() + std::ptrdiff_t(j)) {
+        problems.push_back(fmt::format("collections/{}/parts/{}: {} is listed twice", i, j, EnumText(id)));
+      }
+    }
+  }
 }
 
 bool BodyPartsDatabase_SO::OnValidate() {

@@ -16,6 +16,13 @@ namespace lumi {
 class BodyPartWidget;
 class Content;
 
+// The slot a part id's block of a hundred belongs to (1xx hair, 6xx outfits,
+// 16xx cover-ups ...); `none` for `none` and numbers outside every block.
+BodyPartType BodyPartTypeOfBlock(BodyPartID id);
+// Whether part `id` can be worn in slot `type`: its own block's slot, and
+// for the outfit slot also a cover-up, which is worn as an outfit.
+bool FitsSlot(BodyPartType type, BodyPartID id);
+
 // One group of part models of one slot. A model is the template
 // "parts/<type>/<id>" (the collection's type and the listed id, by name);
 // its root carries a part component with that type and id.
@@ -113,6 +120,11 @@ class BodyPartsDatabase_SO final : public DataAsset {
   bool AddToCollection(BodyPartType type, BodyPartID id);
   // The first creation record of `type`, or null.
   const BodyPartCreationData* GetBodyPartCreationData(BodyPartType type) const;
+  // Content rules: a collection lists only parts of its slot (cover-ups may
+  // sit with the outfits), none twice, and no slot has a second collection
+  // (it would never be searched).
+  void CheckContent(std::vector<std::string>& problems) const override;
+
   // What the authoring tool runs after every edit (never in play): parses
   // every creation record. False when a record's text is malformed.
   bool OnValidate();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "character/body_parts_database.h"
 #include "platform/log.h"
 
 namespace lumi {
@@ -32,11 +33,10 @@ float PercentageMatchData::GetPercentage() const {
 }
 
 const BodyPartType CharacterStructureBuildData_SO::kCheckedSlots[kCheckedSlotCount] = {
-    BodyPartType::hat,    BodyPartType::hair,    BodyPartType::head,   BodyPartType::torso,
-    BodyPartType::lower_body, BodyPartType::wings, BodyPartType::outfit, BodyPartType::skirt,
-    BodyPartType::cape,   BodyPartType::gloves,  BodyPartType::shoes,  BodyPartType::glasses,
-    BodyPartType::helmet, BodyPartType::tail,    BodyPartType::smell,  BodyPartType::coverup,
-    BodyPartType::body_hair};
+    BodyPartType::hat,     BodyPartType::hair,     BodyPartType::head,   BodyPartType::torso, BodyPartType::lower_body,
+    BodyPartType::wings,   BodyPartType::outfit,   BodyPartType::skirt,  BodyPartType::cape,  BodyPartType::gloves,
+    BodyPartType::shoes,   BodyPartType::glasses,  BodyPartType::helmet, BodyPartType::tail,  BodyPartType::smell,
+    BodyPartType::coverup, BodyPartType::body_hair};
 
 const BodyPartID* CharacterStructureBuildData_SO::SlotField(BodyPartType type) const {
   return const_cast<CharacterStructureBuildData_SO*>(this)->SlotField(type);
@@ -89,6 +89,21 @@ BodyPartID* CharacterStructureBuildData_SO::SlotField(BodyPartType type) {
   return nullptr;
 }
 
+void CharacterStructureBuildData_SO::CheckContent(std::vector<std::string>& problems) const {
+  // The authored names of the slot fields, in `kCheckedSlots` order.
+  static constexpr const char* kFieldNames[kCheckedSlotCount] = {
+      "hat_id",    "hair_id",  "head_id",  "torso_id",   "lowerbody_id", "wings_id",
+      "outfit",    "skirt_id", "cape_id",  "gloves_id",  "shoes_id",     "glasses",
+      "helmet_id", "tail_id",  "smell_id", "coverup_id", "bodyhair_id"};
+  for (int i = 0; i < kCheckedSlotCount; ++i) {
+    BodyPartID id = GetBodyPartID(kCheckedSlots[i]);
+    if (id != BodyPartID::none && !FitsSlot(kCheckedSlots[i], id)) {
+      problems.push_back(
+          fmt::format("{}: {} is not a part of the {} slot", kFieldNames[i], EnumText(id), EnumText(kCheckedSlots[i])));
+    }
+  }
+}
+
 BodyPartID CharacterStructureBuildData_SO::GetBodyPartID(BodyPartType type) const {
   const BodyPartID* field = SlotField(type);
   return field ? *field : BodyPartID::none;
@@ -112,8 +127,8 @@ std::vector<BodyPartCheckData> CharacterStructureBuildData_SO::GetBodyPartsCheck
   return list;
 }
 
-PercentageMatchData CharacterStructureBuildData_SO::PercentageMatch(const CharacterStructureBuildData_SO& other_character,
-                                                                    DressUpMode level_dress_up_mode) const {
+PercentageMatchData CharacterStructureBuildData_SO::PercentageMatch(
+    const CharacterStructureBuildData_SO& other_character, DressUpMode level_dress_up_mode) const {
   PercentageMatchData result;
   std::vector<BodyPartCheckData> reference = GetBodyPartsCheckList();
   std::vector<BodyPartCheckData> other = other_character.GetBodyPartsCheckList();

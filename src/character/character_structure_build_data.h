@@ -161,6 +161,9 @@ class CharacterStructureBuildData_SO final : public DataAsset {
     v("anything_allowed_for_bodypart_type_list", anything_allowed_for_bodypart_type_list);
   }
 
+  // Content rule: every slot holds `none` or a part of that slot.
+  void CheckContent(std::vector<std::string>& problems) const override;
+
   // The slots a build has, in the order the judging lists them.
   static constexpr int kCheckedSlotCount = 17;
   static const BodyPartType kCheckedSlots[kCheckedSlotCount];

@@ -62,8 +62,7 @@ class RenderersColorModifierWidget final : public ColorModifierWidget {
   // one renderer's own material copies it first).
   void ApplyMaterial(const std::shared_ptr<Material>& material) override;
   // Every renderer's shared materials become the whole list.
-  void ApplyMaterialList(const std::vector<std::shared_ptr<Material>>& materials_list,
-                         bool shared_material) override;
+  void ApplyMaterialList(const std::vector<std::shared_ptr<Material>>& materials_list, bool shared_material) override;
 
  private:
   // The renderer at `index`, or null after logging once that it is missing.

@@ -545,6 +545,11 @@ std::shared_ptr<DataAsset> Content::FindAsset(std::string_view name, std::string
           asset->VisitFields(r);
         });
         for (const auto& e : reader.errors()) found.push_back(e);
+        if (reader.ok()) {
+          std::vector<std::string> problems;
+          asset->CheckContent(problems);
+          for (std::string& problem : problems) found.push_back({file, "", std::move(problem)});
+        }
         if (!reader.pending_refs().empty()) found.push_back({file, "", "data assets cannot refer to scene objects"});
       }
     }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/fields.h"
 
@@ -35,6 +36,10 @@ class DataAsset {
   virtual void VisitFields(FieldReader& v) = 0;
   virtual void VisitFields(FieldWriter& v) = 0;
   virtual void CopyFieldsFrom(const DataAsset& other) = 0;
+  // Rules of authored data that field types cannot say (a build's hair slot
+  // holds a hair): one message per fault; strict reading reports each as an
+  // error of the file, so the asset is not used.
+  virtual void CheckContent(std::vector<std::string>& /*problems*/) const {}
   // The name it was loaded under ("builds/level_1_start"); copies keep it.
   const std::string& asset_name() const { return asset_name_; }
   void set_asset_name(std::string name) { asset_name_ = std::move(name); }

@@ -1,10 +1,11 @@
 // The body parts catalogue: which model answers a slot and an id (the first
 // collection of a slot decides, cover-ups are outfits), adding models, the
 // level's own copy, and the id tool's creation records.
+#include "character/body_parts_database.h"
+
 #include <gtest/gtest.h>
 
 #include "character/body_part_widget.h"
-#include "character/body_parts_database.h"
 #include "platform/content.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
@@ -34,10 +35,16 @@ class Catalogue : public ::testing::Test {
     content.Data("catalogue", R"({"type": "BodyPartsDatabase_SO", "collections": [
         {"type": "hair", "parts": ["bun_hair"]},
         {"type": "outfit", "parts": ["elsa_outfit", "mud_coverup", "goo_coverup"]},
-        {"type": "hair", "parts": ["elsa_hair"]},
         {"type": "hat", "parts": ["halo_hat", "golden_hat"]}]})");
     world = std::make_unique<test::TestWorld>(content.root());
     database = (*world)->content().GetAsset<BodyPartsDatabase_SO>("catalogue");
+    // Content may not author a second collection of a slot (`lumi check`
+    // says it is never searched), but a catalogue put together in play may
+    // have one.
+    if (database) {
+      database->collections.insert(database->collections.begin() + 2,
+                                   BodyPartsCollection{BodyPartType::hair, {BodyPartID::elsa_hair}});
+    }
   }
   Content& library() { return (*world)->content(); }
 
@@ -56,8 +63,7 @@ TEST_F(Catalogue, TheFirstCollectionOfASlotAnswersAndCoverUpsAreOutfits) {
   };
   const Case cases[] = {
       {"a hair of the first hair collection", BodyPartType::hair, BodyPartID::bun_hair, true},
-      {"a hair only in the second hair collection is never searched", BodyPartType::hair, BodyPartID::elsa_hair,
-       false},
+      {"a hair only in the second hair collection is never searched", BodyPartType::hair, BodyPartID::elsa_hair, false},
       {"an outfit", BodyPartType::outfit, BodyPartID::elsa_outfit, true},
       {"the mud cover-up is worn as an outfit", BodyPartType::outfit, BodyPartID::mud_coverup, true},
       {"the goo cover-up is worn as an outfit", BodyPartType::outfit, BodyPartID::goo_coverup, true},
@@ -108,8 +114,7 @@ TEST_F(Catalogue, AddingAppendsANewModelToTheFirstCollectionOfItsSlotOnly) {
   EXPECT_EQ(database->collections[0].parts, (std::vector<BodyPartID>{BodyPartID::bun_hair, BodyPartID::elsa_hair}))
       << "appended at the end of the first hair collection";
   EXPECT_EQ(database->collections[2].parts.size(), 1u) << "the second hair collection is left alone";
-  EXPECT_NE(database->GetBodyPart(library(), BodyPartType::hair, BodyPartID::elsa_hair), nullptr)
-      << "and is now found";
+  EXPECT_NE(database->GetBodyPart(library(), BodyPartType::hair, BodyPartID::elsa_hair), nullptr) << "and is now found";
   EXPECT_FALSE(database->AddToCollection(*elsa_hair)) << "a second add finds it";
   EXPECT_TRUE(log.lines().empty());
 
@@ -133,6 +138,47 @@ TEST_F(Catalogue, ALevelsCopyListsOnlyItsOwnPartsAndLeavesTheBaselineAlone) {
   EXPECT_TRUE(level->AddToCollection(BodyPartType::outfit, BodyPartID::goo_coverup));
   EXPECT_EQ(database->collections.size(), 4u);
   EXPECT_EQ(database->collections[1].parts.size(), 3u) << "the baseline catalogue is never changed by the level";
+}
+
+TEST(CatalogueContent, ACollectionListsOnlyItsSlotsPartsOnceAndEachSlotOnce) {
+  test::TestContent content;
+  content.Data("catalogue", R"({"type": "BodyPartsDatabase_SO", "collections": [
+      {"type": "outfit", "parts": ["elsa_outfit", "mud_coverup", "elsa_skirt", "elsa_outfit"]},
+      {"type": "hair", "parts": ["bun_hair"]},
+      {"type": "outfit", "parts": []}]})");
+  test::TestWorld world(content.root());
+  std::vector<std::string> messages;
+  for (const FieldError& e : world->content().CheckAll()) messages.push_back(e.message);
+  EXPECT_EQ(messages, (std::vector<std::string>{"collections/0/parts/2: elsa_skirt is not a part of the outfit slot",
+                                                "collections/0/parts/3: elsa_outfit is listed twice",
+                                                "collections/2: a second outfit collection is never searched"}));
+}
+
+TEST(CatalogueContent, EveryIdBlockBelongsToOneSlot) {
+  struct Case {
+    BodyPartID id;
+    BodyPartType type;
+  };
+  const Case cases[] = {{BodyPartID::none, BodyPartType::none},
+                        {BodyPartID::bun_hair, BodyPartType::hair},
+                        {BodyPartID::dragon_lady_v_1_hair, BodyPartType::hair},
+                        {BodyPartID::normal_head, BodyPartType::head},
+                        {BodyPartID::medusa_tail_legs, BodyPartType::lower_body},
+                        {BodyPartID::golden_outfit, BodyPartType::outfit},
+                        {BodyPartID::hawaiian_gloves, BodyPartType::gloves},
+                        {BodyPartID::giraffe_tail, BodyPartType::tail},
+                        {BodyPartID::nurse_shoes, BodyPartType::shoes},
+                        {BodyPartID::goo_coverup, BodyPartType::coverup},
+                        {BodyPartID::full_bodyhair, BodyPartType::body_hair},
+                        {static_cast<BodyPartID>(1801), BodyPartType::none},
+                        {static_cast<BodyPartID>(-101), BodyPartType::none}};
+  for (const Case& c : cases) EXPECT_EQ(BodyPartTypeOfBlock(c.id), c.type) << static_cast<int>(c.id);
+  EXPECT_TRUE(FitsSlot(BodyPartType::outfit, BodyPartID::mud_coverup));
+  EXPECT_FALSE(FitsSlot(BodyPartType::coverup, BodyPartID::elsa_outfit));
+  for (const auto& entry : EnumTableOf<BodyPartID>().entries()) {
+    auto id = static_cast<BodyPartID>(entry.value);
+    EXPECT_EQ(BodyPartTypeOfBlock(id) == BodyPartType::none, id == BodyPartID::none) << entry.name;
+  }
 }
 
 TEST(BodyPartCreationData, TheIdToolsLinesGiveMarkerStartingIndexAndSlot) {

@@ -22,14 +22,23 @@ TEST(BuildCheckList, EverySlotInJudgingOrderWithItsDisplayName) {
   build.lowerbody_id = BodyPartID::mermaid_tail_legs;
   build.bodyhair_id = BodyPartID::full_bodyhair;
   std::vector<BodyPartCheckData> list = build.GetBodyPartsCheckList();
-  const std::vector<std::pair<BodyPartType, std::string>> expected = {
-      {BodyPartType::hat, "hat "},         {BodyPartType::hair, "hair "},     {BodyPartType::head, "head "},
-      {BodyPartType::torso, "torso "},     {BodyPartType::lower_body, "lower body "},
-      {BodyPartType::wings, "wings "},     {BodyPartType::outfit, "outfit "}, {BodyPartType::skirt, "skirt "},
-      {BodyPartType::cape, "cape "},       {BodyPartType::gloves, "gloves "}, {BodyPartType::shoes, "shoes "},
-      {BodyPartType::glasses, "glasses "}, {BodyPartType::helmet, "helmet "}, {BodyPartType::tail, "tail "},
-      {BodyPartType::smell, "smell "},     {BodyPartType::coverup, "coverup "},
-      {BodyPartType::body_hair, "body hair "}};
+  const std::vector<std::pair<BodyPartType, std::string>> expected = {{BodyPartType::hat, "hat "},
+                                                                      {BodyPartType::hair, "hair "},
+                                                                      {BodyPartType::head, "head "},
+                                                                      {BodyPartType::torso, "torso "},
+                                                                      {BodyPartType::lower_body, "lower body "},
+                                                                      {BodyPartType::wings, "wings "},
+                                                                      {BodyPartType::outfit, "outfit "},
+                                                                      {BodyPartType::skirt, "skirt "},
+                                                                      {BodyPartType::cape, "cape "},
+                                                                      {BodyPartType::gloves, "gloves "},
+                                                                      {BodyPartType::shoes, "shoes "},
+                                                                      {BodyPartType::glasses, "glasses "},
+                                                                      {BodyPartType::helmet, "helmet "},
+                                                                      {BodyPartType::tail, "tail "},
+                                                                      {BodyPartType::smell, "smell "},
+                                                                      {BodyPartType::coverup, "coverup "},
+                                                                      {BodyPartType::body_hair, "body hair "}};
   ASSERT_EQ(list.size(), expected.size());
   for (std::size_t i = 0; i < list.size(); ++i) {
     EXPECT_EQ(list[i].bodyPartType, expected[i].first) << i;
@@ -60,8 +69,7 @@ TEST(BuildIsCorrect, OnlyTheBuildsOwnPartUnlessTheSlotOrTheLevelAllowsAny) {
       {"another hair", BodyPartType::hair, BodyPartID::bun_hair, DressUpMode::normal, false},
       {"no hair where the build has one", BodyPartType::hair, BodyPartID::none, DressUpMode::normal, false},
       {"no outfit where the build has none", BodyPartType::outfit, BodyPartID::none, DressUpMode::normal, true},
-      {"an outfit where the build has none", BodyPartType::outfit, BodyPartID::elsa_outfit, DressUpMode::normal,
-       false},
+      {"an outfit where the build has none", BodyPartType::outfit, BodyPartID::elsa_outfit, DressUpMode::normal, false},
       {"any hat in an anything-allowed slot", BodyPartType::hat, BodyPartID::santa_hat, DressUpMode::normal, true},
       {"even no hat there", BodyPartType::hat, BodyPartID::none, DressUpMode::normal, true},
       {"a type without a slot", BodyPartType::arm_left, BodyPartID::none, DressUpMode::normal, false},
@@ -92,41 +100,80 @@ TEST(BuildPercentageMatch, SlotsAndSkinAreJudgedAsTheLevelEndScoresThem) {
   const std::string untinted = "<color=yellow>Color:none == this.skin_standardColor_id == NONE</color>";
   const MatchCase cases[] = {
       {"both empty: nothing is judged, and nothing judged is 0, not 100",
-       [](Build&, Build&) {}, DressUpMode::normal, 0, 0, 0, 0, {}, {untinted}},
+       [](Build&, Build&) {},
+       DressUpMode::normal,
+       0,
+       0,
+       0,
+       0,
+       {},
+       {untinted}},
       {"both untinted light brown is not judged either",
        [](Build& r, Build& o) { r.skin_standardColor_id = o.skin_standardColor_id = StandardColor::light_brown; },
-       DressUpMode::normal, 0, 0, 0, 0, {},
+       DressUpMode::normal,
+       0,
+       0,
+       0,
+       0,
+       {},
        {"<color=yellow>Color:light_brown == this.skin_standardColor_id == NONE</color>"}},
       {"the reference filled, the character empty: each filled slot is wrong",
        [](Build& r, Build&) {
          r.hair_id = BodyPartID::elsa_hair;
          r.outfit = BodyPartID::elsa_outfit;
        },
-       DressUpMode::normal, 0, 2, 2, 0, {{"hair ", false}, {"outfit ", false}},
+       DressUpMode::normal,
+       0,
+       2,
+       2,
+       0,
+       {{"hair ", false}, {"outfit ", false}},
        {"<color=red>none != elsa_hair</color>", "<color=red>none != elsa_outfit</color>", untinted}},
       {"the character filled, the reference empty: what she wears is wrong",
        [](Build&, Build& o) {
          o.hat_id = BodyPartID::santa_hat;
          o.bodyhair_id = BodyPartID::full_bodyhair;
        },
-       DressUpMode::normal, 0, 2, 2, 0, {{"hat ", false}, {"body hair ", false}},
+       DressUpMode::normal,
+       0,
+       2,
+       2,
+       0,
+       {{"hat ", false}, {"body hair ", false}},
        {"<color=red>santa_hat != none</color>", "<color=red>full_bodyhair != none</color>", untinted}},
       {"the same parts and skin",
        [](Build& r, Build& o) {
          r.hair_id = o.hair_id = BodyPartID::elsa_hair;
          r.skin_standardColor_id = o.skin_standardColor_id = StandardColor::skin_color_2;
        },
-       DressUpMode::normal, 2, 0, 2, 1, {{"hair ", true}, {"Skin", true}},
+       DressUpMode::normal,
+       2,
+       0,
+       2,
+       1,
+       {{"hair ", true}, {"Skin", true}},
        {"<color=green>elsa_hair == elsa_hair</color>", "<color=green>Color:skin_color_2 == skin_color_2</color>"}},
       {"no skin colour against the untinted one is wrong",
-       [](Build& r, Build&) { r.skin_standardColor_id = StandardColor::light_brown; }, DressUpMode::normal, 0, 1, 1,
-       0, {{"Skin", false}}, {"<color=red>Color:none != light_brown</color>"}},
+       [](Build& r, Build&) { r.skin_standardColor_id = StandardColor::light_brown; },
+       DressUpMode::normal,
+       0,
+       1,
+       1,
+       0,
+       {{"Skin", false}},
+       {"<color=red>Color:none != light_brown</color>"}},
       {"a tinted character against an untinted reference is wrong",
        [](Build& r, Build& o) {
          r.skin_standardColor_id = StandardColor::light_brown;
          o.skin_standardColor_id = StandardColor::green;
        },
-       DressUpMode::normal, 0, 1, 1, 0, {{"Skin", false}}, {"<color=red>Color:green != light_brown</color>"}},
+       DressUpMode::normal,
+       0,
+       1,
+       1,
+       0,
+       {{"Skin", false}},
+       {"<color=red>Color:green != light_brown</color>"}},
       {"free choice: every worn part is right, the skin still counts",
        [](Build& r, Build& o) {
          r.hair_id = BodyPartID::elsa_hair;
@@ -135,7 +182,12 @@ TEST(BuildPercentageMatch, SlotsAndSkinAreJudgedAsTheLevelEndScoresThem) {
          r.skin_standardColor_id = StandardColor::pink;
          o.skin_standardColor_id = StandardColor::blue;
        },
-       DressUpMode::freely_choose, 2, 1, 3, 2.0f / 3.0f, {{"hair ", true}, {"cape ", true}, {"Skin", false}},
+       DressUpMode::freely_choose,
+       2,
+       1,
+       3,
+       2.0f / 3.0f,
+       {{"hair ", true}, {"cape ", true}, {"Skin", false}},
        {"<color=green>bun_hair == elsa_hair</color>", "<color=green>red_cape == none</color>",
         "<color=red>Color:blue != pink</color>"}},
       {"an anything-allowed hat: no hat against the reference's hat is right",
@@ -145,14 +197,25 @@ TEST(BuildPercentageMatch, SlotsAndSkinAreJudgedAsTheLevelEndScoresThem) {
          r.shoes_id = BodyPartID::winter_shoe;
          o.shoes_id = BodyPartID::peach_shoe;
        },
-       DressUpMode::normal, 1, 1, 2, 0.5f, {{"hat ", true}, {"shoes ", false}},
+       DressUpMode::normal,
+       1,
+       1,
+       2,
+       0.5f,
+       {{"hat ", true}, {"shoes ", false}},
        {"<color=green>none == halo_hat</color>", "<color=red>peach_shoe != winter_shoe</color>", untinted}},
       {"the character's anything-allowed list does not count, only the reference's",
        [](Build& r, Build& o) {
          r.hat_id = BodyPartID::halo_hat;
          o.anything_allowed_for_bodypart_type_list = {BodyPartType::hat};
        },
-       DressUpMode::normal, 0, 1, 1, 0, {{"hat ", false}}, {"<color=red>none != halo_hat</color>", untinted}},
+       DressUpMode::normal,
+       0,
+       1,
+       1,
+       0,
+       {{"hat ", false}},
+       {"<color=red>none != halo_hat</color>", untinted}},
   };
   for (const MatchCase& c : cases) {
     Build reference, other;
@@ -238,13 +301,21 @@ TEST(BuildContent, ABuildRoundTripsThroughContent) {
   EXPECT_FALSE(back->ACTIVATE_MOUNT);
 }
 
-TEST(BuildContent, AMisnamedPartIsAContentErrorNamingItsField) {
+TEST(BuildContent, AMisnamedOrMisplacedPartIsAContentError) {
   test::TestContent content;
   content.Data("builds/typo", R"({"type": "CharacterStructureBuildData_SO", "hair_id": "bunn_hair"})");
+  content.Data("builds/misplaced", R"({"type": "CharacterStructureBuildData_SO", "hair_id": "elsa_outfit",
+      "outfit": "mud_coverup", "coverup_id": "elsa_outfit"})");
   test::TestWorld world(content.root());
   std::vector<FieldError> errors = world->content().CheckAll();
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0].pointer, "/hair_id");
+  std::vector<std::string> messages;
+  for (const FieldError& e : errors) messages.push_back(e.pointer + " " + e.message);
+  ASSERT_EQ(messages.size(), 3u) << ::testing::PrintToString(messages);
+  EXPECT_EQ(messages[0], " hair_id: elsa_outfit is not a part of the hair slot");
+  EXPECT_EQ(messages[1], " coverup_id: elsa_outfit is not a part of the coverup slot")
+      << "a cover-up may be worn as the outfit, not the other way round";
+  EXPECT_EQ(errors[2].pointer, "/hair_id") << "an unknown name is found where it stands";
+  EXPECT_FALSE(world->content().GetAsset<Build>("builds/misplaced")) << "a faulty build is not used";
 }
 
 }  // namespace

@@ -59,7 +59,8 @@ class ColorModifier : public ::testing::Test {
     content.Data("colors/gold", R"({"type": "CustomColorMetaData_S0", "itemID": "gold_makeup", "color": "#FFD700"})");
     content.Data("colors/gold_again",
                  R"({"type": "CustomColorMetaData_S0", "itemID": "gold_makeup", "color": "#FFFFFF"})");
-    content.Data("colors/set", R"({"type": "CustomColorsDataSet_SO", "custom_colors": ["colors/gold", "colors/gold_again"]})");
+    content.Data("colors/set",
+                 R"({"type": "CustomColorsDataSet_SO", "custom_colors": ["colors/gold", "colors/gold_again"]})");
     content.Scene("pet", R"({"objects": [
         {"name": "colors", "components": [{"type": "ColorManager", "customColorsDataSet_SO": "colors/set"}]},
         {"name": "pet", "components": [{"type": "RenderersColorModifierWidget", "renderers": ["pet/body", "pet/collar"]}],
@@ -91,8 +92,8 @@ TEST_F(ColorModifier, AStoreColourPaintsEveryMaterialAndAnUnknownOnePaintsBlack)
   EXPECT_EQ(body->shared_material(1)->color(), gold) << "every slot";
   EXPECT_EQ(collar->shared_material(0)->color(), gold);
   EXPECT_TRUE(body->owns_material(0)) << "painted on the pet's own copies";
-  EXPECT_EQ((*world)->content().GetAsset<Material>("materials/fur")->color(), Color(128 / 255.0f, 128 / 255.0f,
-                                                                                    128 / 255.0f))
+  EXPECT_EQ((*world)->content().GetAsset<Material>("materials/fur")->color(),
+            Color(128 / 255.0f, 128 / 255.0f, 128 / 255.0f))
       << "the shared material is left alone";
 
   modifier->ApplyColor(ItemID::purple_makeup, false);

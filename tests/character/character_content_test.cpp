@@ -10,8 +10,10 @@
 #include "character/body_part_widget.h"
 #include "character/body_parts_database.h"
 #include "character/character_structure_build_data.h"
+#include "character/color_manager.h"
 #include "character/standard_color_data.h"
 #include "platform/content.h"
+#include "store/store_items_data_set.h"
 #include "support/test_support.h"
 
 namespace lumi {
@@ -95,6 +97,20 @@ TEST_F(ShippedCharacterData, EveryNamedColourHasOneRowAndTheSkinTonesReadAsSkin)
   }
   EXPECT_EQ(table->CUSTOM_COLOR, table->GetColor(StandardColor::skin_color_0))
       << "a new player's own colour is the first skin tone until a level sets it";
+}
+
+TEST_F(ShippedCharacterData, EveryColourItemOfTheStoreHasItsOwnColour) {
+  auto store = world->content().GetAsset<StoreItemsDataSet_SO>("store/main_store_catalogue");
+  auto colors = world->content().GetAsset<CustomColorsDataSet_SO>("colors/custom_colors");
+  ASSERT_TRUE(store && colors);
+  const CategorizedItems* category = store->GetCategorizedItems(ItemCategoryID::color);
+  ASSERT_TRUE(category);
+  for (const auto& item : category->items) {
+    ASSERT_TRUE(item);
+    int entries = 0;
+    for (const auto& c : colors->custom_colors) entries += (c && c->itemID == item->itemID) ? 1 : 0;
+    EXPECT_EQ(entries, 1) << EnumText(item->itemID) << " would paint a model black";
+  }
 }
 
 TEST_F(ShippedCharacterData, EveryBuildCanBeDressedFromTheCatalogue) {

@@ -503,28 +503,25 @@ std::vector<std::string> LumiBones() { return {kLumiPoseBones.begin(), kLumiPose
 
 // ------------------------------------------------------------- mounts --
 
-// A four-legged mount's gait by "speed_blend": diagonal legs together, the
-// neck bobbing, the tail swishing; at 0 it stands and breathes.
-enum MountBone : std::size_t { kLegFL, kLegFR, kLegBL, kLegBR, kMountNeck, kMountTail, kWingL, kWingR };
+// A mount's gait by "speed_blend": its body rocks like a rocking horse
+// (its legs ride along, so boots stay on its feet), the neck bobs against
+// it, the tail swishes, a dragon's wings beat; at 0 it stands and breathes.
+enum MountBone : std::size_t { kMountBody, kMountNeck, kMountTail, kWingL, kWingR };
 
 void Gait(PoseContext& pose, bool wings) {
   float t = pose.time();
   float blend = std::clamp(pose.GetFloat("speed_blend"), 0.0f, 1.0f);
-  float phase = t * 2.0f * kTau;
-  float legs = (30.0f * blend) * std::sin(phase);
+  float rock = std::sin(t * (0.6f + 1.6f * blend) * kTau);
   auto turn = [&](std::size_t bone, const glm::vec3& degrees) {
     if (pose.HasBone(bone)) pose.SetBoneRotation(bone, pose.RestRotation(bone) * EulerDegrees(degrees));
   };
-  turn(kLegFL, {-legs, 0, 0});
-  turn(kLegBR, {-legs, 0, 0});
-  turn(kLegFR, {legs, 0, 0});
-  turn(kLegBL, {legs, 0, 0});
-  turn(kMountNeck, {(3.0f + 6.0f * blend) * std::sin(2.0f * phase) - 4.0f * blend, 0, 0});
+  turn(kMountBody, {(1.5f + 7.0f * blend) * rock, 0, 1.5f * std::sin(t * 0.7f * kTau)});
+  turn(kMountNeck, {-(2.0f + 6.0f * blend) * rock, 4.0f * std::sin(t * 0.3f * kTau), 0});
   turn(kMountTail, {0, 20.0f * Wave(t, 0.8f), 0});
   if (wings) {
-    float flap = (20.0f + 25.0f * blend) * Wave(t, 1.2f);
-    turn(kWingL, {0, 0, flap});
-    turn(kWingR, {0, 0, -flap});
+    float flap = (12.0f + 28.0f * blend) * Wave(t, 0.9f + 0.8f * blend);
+    turn(kWingL, {0, 0, -flap});
+    turn(kWingR, {0, 0, flap});
   }
 }
 
@@ -565,7 +562,7 @@ constexpr Registration kLumiPoses[] = {
 bool RegisterAll() {
   bool ok = true;
   for (const Registration& r : kLumiPoses) ok &= PoseRoutines::Register(r.name, {LumiBones(), r.pose});
-  std::vector<std::string> mount_bones = {"leg_FL", "leg_FR", "leg_BL", "leg_BR", "mount_neck", "mount_tail"};
+  std::vector<std::string> mount_bones = {"mount_body", "mount_neck", "mount_tail"};
   ok &= PoseRoutines::Register("alpaca_gait", {mount_bones, [](PoseContext& p) { Gait(p, false); }});
   mount_bones.push_back("wing_L");
   mount_bones.push_back("wing_R");

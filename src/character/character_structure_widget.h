@@ -41,6 +41,21 @@ struct GateChangeData {
   MountID mountID = MountID::none;
   MountPartID mountPartID = MountPartID::none;
   StandardColor extra_info_standardColor = StandardColor::none;
+
+  // Authored where content changes a character as a gate would:
+  //   {"gateType": "legs", "gateProcess": "add", "amount": 1}
+  //   {"gateType": "BODY_PART_SELECT", "bodyPartType": "hat", "bodyPartID": "santa_hat"}
+  template <class V>
+  void Fields(V& v) {
+    v("gateType", gateType, kFieldRequired);
+    v("gateProcess", gateProcess);
+    v("amount", amount);
+    v("bodyPartType", bodyPartType);
+    v("bodyPartID", bodyPartID);
+    v("mountID", mountID);
+    v("mountPartID", mountPartID);
+    v("extra_info_standardColor", extra_info_standardColor);
+  }
 };
 
 // On the character's root object. Authored fields:

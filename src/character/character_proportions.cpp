@@ -234,6 +234,9 @@ void CharacterStructureWidget::PlaceBones() {
   PlaceLegChain(rig->legs_bone_chain_Right, 2, 3, shin_distance);
 
   body_position_offset.y = CalculateBodyPositionOffsetY();
+  // The lift shows in the frame the legs change, so the collider's next
+  // step never sees the body a frame behind its legs.
+  if (body_transform.local_position() != body_position_offset) body_transform.SetLocalPosition(body_position_offset);
 
   Transform* neck = rig->neck_bone.get();
   bool has_head = working_->head_id != BodyPartID::none;

@@ -46,6 +46,8 @@ class MountPartWidget : public Component {
     v("visual_holder", visual_holder);
     if constexpr (std::is_same_v<V, FieldReader>) mountPartType = TypeOf(mountPartID);
   }
+  // Copies work their type out again.
+  void OnCreate() override { mountPartType = TypeOf(mountPartID); }
   static MountPartType TypeOf(MountPartID id) { return static_cast<MountPartType>(int(id) / 100); }
 };
 

@@ -50,9 +50,20 @@ void HeadWidget::SetUp() {
   }
   // The flash set is this head's own, so a flash on the Lumi never tints
   // the rival's face.
+  // One copy per material: slots naming the same flash material (and the
+  // impact material itself) take the flash colour together.
+  std::vector<std::pair<const Material*, std::shared_ptr<Material>>> copies;
+  auto copy_of = [&](const Asset<Material>& m) -> std::shared_ptr<Material> {
+    if (!m) return nullptr;
+    for (const auto& [original, copy] : copies) {
+      if (original == m.get()) return copy;
+    }
+    copies.emplace_back(m.get(), CloneAsset(*m));
+    return copies.back().second;
+  };
   flash_set_.clear();
-  for (const auto& m : substitutions) flash_set_.push_back(m ? CloneAsset(*m) : nullptr);
-  if (impact_material) impact_ = CloneAsset(*impact_material);
+  for (const auto& m : substitutions) flash_set_.push_back(copy_of(m));
+  impact_ = copy_of(impact_material);
 }
 
 void HeadWidget::SetSkinColor(const Color& color) {

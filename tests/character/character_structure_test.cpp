@@ -289,7 +289,8 @@ TEST(CharacterFlash, BodyAndHeadFlashForATenthOfASecond) {
   EXPECT_TRUE(f.body().showing_indication());
   EXPECT_EQ(mesh->shared_material(0)->color(), Color(0, 1, 0));
   EXPECT_EQ(mesh->shared_material(1)->color(), Color(0, 1, 0));
-  EXPECT_EQ(face->shared_material(1)->color(), Color(0, 1, 0)) << "the face's skin flashes";
+  EXPECT_EQ(face->shared_material(1)->color(), Color(0, 1, 0)) << "the head's skin flashes";
+  EXPECT_EQ(face->shared_material(2)->color(), Color(0, 1, 0)) << "and the face with it";
   f.Step(0.05);
   EXPECT_TRUE(f.body().showing_indication());
   f.Step(0.06);

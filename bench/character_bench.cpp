@@ -66,20 +66,36 @@ GateChangeData Part(BodyPartType type, BodyPartID id) {
 // Fifty gates as a long level deals them: proportions, parts of every
 // slot, outfits with their skirts, cover-ups and water, skin, a mount.
 std::vector<GateChangeData> FiftyGates() {
-  std::vector<GateChangeData> g = {
-      Gate(GateType::head), Gate(GateType::neck), Gate(GateType::legs), Gate(GateType::hands), Gate(GateType::arms),
-      Gate(GateType::ears), Gate(GateType::torso_select), Gate(GateType::head, GateProcess::subtract, 0.3f),
-      Part(BodyPartType::hair, BodyPartID::elsa_hair), Part(BodyPartType::hat, BodyPartID::santa_hat),
-      Part(BodyPartType::outfit, BodyPartID::elsa_outfit), Part(BodyPartType::skirt, BodyPartID::mini_skirt),
-      Part(BodyPartType::shoes, BodyPartID::winter_shoe), Part(BodyPartType::gloves, BodyPartID::cat_gloves),
-      Part(BodyPartType::glasses, BodyPartID::mommy_long_legs_glasses), Part(BodyPartType::cape, BodyPartID::red_cape),
-      Part(BodyPartType::helmet, BodyPartID::cat_helmet), Part(BodyPartType::tail, BodyPartID::cat_tail),
-      Part(BodyPartType::wings, BodyPartID::angel_wings), Part(BodyPartType::smell, BodyPartID::sweet_smell),
-      Part(BodyPartType::coverup, BodyPartID::mud_coverup), Gate(GateType::WATER),
-      Part(BodyPartType::hair, BodyPartID::marge_hair), Part(BodyPartType::outfit, BodyPartID::golden_outfit),
-      Part(BodyPartType::hat, BodyPartID::golden_hat), Part(BodyPartType::shoes, BodyPartID::peach_shoe),
-      Part(BodyPartType::lower_body, BodyPartID::mermaid_tail_legs), Part(BodyPartType::body_hair, BodyPartID::full_bodyhair),
-      Gate(GateType::SHAVER), Part(BodyPartType::lower_body, BodyPartID::normal_female_legs)};
+  std::vector<GateChangeData> g = {Gate(GateType::head),
+                                   Gate(GateType::neck),
+                                   Gate(GateType::legs),
+                                   Gate(GateType::hands),
+                                   Gate(GateType::arms),
+                                   Gate(GateType::ears),
+                                   Gate(GateType::torso_select),
+                                   Gate(GateType::head, GateProcess::subtract, 0.3f),
+                                   Part(BodyPartType::hair, BodyPartID::elsa_hair),
+                                   Part(BodyPartType::hat, BodyPartID::santa_hat),
+                                   Part(BodyPartType::outfit, BodyPartID::elsa_outfit),
+                                   Part(BodyPartType::skirt, BodyPartID::mini_skirt),
+                                   Part(BodyPartType::shoes, BodyPartID::winter_shoe),
+                                   Part(BodyPartType::gloves, BodyPartID::cat_gloves),
+                                   Part(BodyPartType::glasses, BodyPartID::mommy_long_legs_glasses),
+                                   Part(BodyPartType::cape, BodyPartID::red_cape),
+                                   Part(BodyPartType::helmet, BodyPartID::cat_helmet),
+                                   Part(BodyPartType::tail, BodyPartID::cat_tail),
+                                   Part(BodyPartType::wings, BodyPartID::angel_wings),
+                                   Part(BodyPartType::smell, BodyPartID::sweet_smell),
+                                   Part(BodyPartType::coverup, BodyPartID::mud_coverup),
+                                   Gate(GateType::WATER),
+                                   Part(BodyPartType::hair, BodyPartID::marge_hair),
+                                   Part(BodyPartType::outfit, BodyPartID::golden_outfit),
+                                   Part(BodyPartType::hat, BodyPartID::golden_hat),
+                                   Part(BodyPartType::shoes, BodyPartID::peach_shoe),
+                                   Part(BodyPartType::lower_body, BodyPartID::mermaid_tail_legs),
+                                   Part(BodyPartType::body_hair, BodyPartID::full_bodyhair),
+                                   Gate(GateType::SHAVER),
+                                   Part(BodyPartType::lower_body, BodyPartID::normal_female_legs)};
   GateChangeData skin = Gate(GateType::skin);
   skin.extra_info_standardColor = StandardColor::skin_color_2;
   g.push_back(skin);
@@ -155,8 +171,8 @@ void BM_FiftyGateChanges(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["gates"] = double(gates.size());
-  state.counters["per_gate"] = benchmark::Counter(double(gates.size()),
-                                                  benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["per_gate"] = benchmark::Counter(
+      double(gates.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FiftyGateChanges)->Unit(benchmark::kMicrosecond);
 

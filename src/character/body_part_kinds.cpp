@@ -75,9 +75,8 @@ void ShoeWidget::SetUp(Component* owner) {
     SetEnabled(false);
     return;
   }
-  bool chains = !shoes.empty() && std::all_of(shoes.begin(), shoes.end(), [](const Ref<ShoeVisualWidget>& s) {
-    return s && !s->bones.empty();
-  });
+  bool chains = !shoes.empty() && std::all_of(shoes.begin(), shoes.end(),
+                                              [](const Ref<ShoeVisualWidget>& s) { return s && !s->bones.empty(); });
   if (!chains) {
     // They stay on the foot bones the structure put them on.
     SetEnabled(false);

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <glm/vec3.hpp>
-
 #include <vector>
 
 #include "character/body_part_widget.h"

@@ -4,9 +4,8 @@
 // the matrices the bone placement inverts and mirror what the renderer culls.
 #pragma once
 
-#include <glm/vec3.hpp>
-
 #include <cmath>
+#include <glm/vec3.hpp>
 
 #include "platform/transform.h"
 
@@ -21,9 +20,7 @@ inline constexpr float kSmallestScale = 1e-4f;
 
 inline float FlooredScale(float s) { return (std::isnan(s) || s < kSmallestScale) ? kSmallestScale : s; }
 
-inline glm::vec3 FlooredScale(const glm::vec3& s) {
-  return {FlooredScale(s.x), FlooredScale(s.y), FlooredScale(s.z)};
-}
+inline glm::vec3 FlooredScale(const glm::vec3& s) { return {FlooredScale(s.x), FlooredScale(s.y), FlooredScale(s.z)}; }
 
 inline void SetFlooredLocalScale(Transform& t, const glm::vec3& s) {
   glm::vec3 floored = FlooredScale(s);

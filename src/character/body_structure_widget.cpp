@@ -30,8 +30,8 @@ void CheckBones(const std::vector<Ref<Transform>>& bones, const char* name, std:
                 std::vector<std::string>& problems) {
   std::size_t set = std::count_if(bones.begin(), bones.end(), [](const Ref<Transform>& b) { return b.IsSet(); });
   if (bones.size() < least || set < bones.size()) {
-    problems.push_back(fmt::format("\"{}\" needs at least {} bones, all set; it has {} of {}", name, least, set,
-                                   bones.size()));
+    problems.push_back(
+        fmt::format("\"{}\" needs at least {} bones, all set; it has {} of {}", name, least, set, bones.size()));
   }
 }
 }  // namespace
@@ -123,8 +123,9 @@ void BodyStructureWidget::SetSkinColor(const Color& color) {
 
 void BodyStructureWidget::SetBodyOutfitMaterial(std::shared_ptr<Material> mat) {
   if (normal_set_.empty() || normal_set_[0].empty()) {
-    Log::Once(fmt::format("body-outfit-slot:{}", InstanceId()),
-              fmt::format("{}: the body mesh has no outfit material slot; the outfit is not shown", gameObject().Path()));
+    Log::Once(
+        fmt::format("body-outfit-slot:{}", InstanceId()),
+        fmt::format("{}: the body mesh has no outfit material slot; the outfit is not shown", gameObject().Path()));
     return;
   }
   normal_set_[0][0] = std::move(mat);

@@ -33,7 +33,6 @@ float EasedShare(const Time& time, std::int64_t start_ticks, float duration, boo
   return Smoothstep(float(std::clamp(t, 0.0, 1.0)));
 }
 
-
 }  // namespace
 
 float CharacterStructureWidget::PerformGateProcess(float before, GateProcess gateProcess, float amount) {
@@ -202,8 +201,8 @@ void CharacterStructureWidget::PlaceNeck(HeadWidget* head) {
   scaler->SetPosition(inner->Position() + d * neck_distance);
 }
 
-void CharacterStructureWidget::PlaceLegChain(const std::vector<Ref<Transform>>& chain, std::size_t from,
-                                             std::size_t to, float length) {
+void CharacterStructureWidget::PlaceLegChain(const std::vector<Ref<Transform>>& chain, std::size_t from, std::size_t to,
+                                             float length) {
   if (to >= chain.size()) return;
   Transform* a = chain[from].get();
   Transform* b = chain[to].get();

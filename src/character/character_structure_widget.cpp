@@ -83,7 +83,8 @@ void CharacterStructureWidget::OnDestroy() {
 void CharacterStructureWidget::SetUp(std::shared_ptr<CharacterStructureBuildData_SO> build_data,
                                      std::shared_ptr<BodyPartsDatabase_SO> bodyPartsDatabase_SO) {
   my_bodyPartsDatabase_SO.Reset(std::move(bodyPartsDatabase_SO));
-  if (!my_bodyPartsDatabase_SO) Log::Info("{}: set up without a body parts catalogue; no part will be found", gameObject().Path());
+  if (!my_bodyPartsDatabase_SO)
+    Log::Info("{}: set up without a body parts catalogue; no part will be found", gameObject().Path());
   if (BodyStructureWidget* rig = body.get()) {
     rig->SetUp();
     active_head_widget_ = rig->default_head.get();
@@ -324,7 +325,8 @@ T* As(BodyPartWidget* part) {
 void CharacterStructureWidget::SetHelmet(BodyPartID id) {
   if (HelmetWidget* old = active_helmet_widget_.get()) old->gameObject().SetActive(false);
   HeadWidget* head = OwnHead();
-  active_helmet_widget_ = As<HelmetWidget>(StandardSetPart(BodyPartType::helmet, id, head ? head->hair_holder.get() : nullptr));
+  active_helmet_widget_ =
+      As<HelmetWidget>(StandardSetPart(BodyPartType::helmet, id, head ? head->hair_holder.get() : nullptr));
   if (HelmetWidget* helmet = active_helmet_widget_.get()) helmet->SetUp(this);
   working_->helmet_id = id;
 }
@@ -492,7 +494,7 @@ void CharacterStructureWidget::SetLowerBody(BodyPartID id) {
   if (LowerBodyWidget* old = active_lowerbody_widget_.get()) old->gameObject().SetActive(false);
   BodyStructureWidget* rig = body.get();
   working_->lowerbody_id = id;
-  LowerBodyWidget* tail = id == BodyPartID::mermaid_tail_legs   ? mermaid_tail.get()
+  LowerBodyWidget* tail = id == BodyPartID::mermaid_tail_legs  ? mermaid_tail.get()
                           : id == BodyPartID::medusa_tail_legs ? medusa_tail.get()
                                                                : nullptr;
   if (id == BodyPartID::mermaid_tail_legs || id == BodyPartID::medusa_tail_legs) {
@@ -543,9 +545,9 @@ void CharacterStructureWidget::SetBodyOutfit(BodyPartID outfit_id) {
   if (BodyStructureWidget* rig = body.get()) {
     rig->SetBodyOutfitMaterial(FreshCopy(outfit->body_outfit_material));
     BodyPartsDatabase_SO* catalogue = my_bodyPartsDatabase_SO.get();
-    rig->SetBodySkinMaterial(outfit->skin_material      ? FreshCopy(outfit->skin_material)
-                             : catalogue ? FreshCopy(catalogue->blank_skin_material)
-                                         : nullptr);
+    rig->SetBodySkinMaterial(outfit->skin_material ? FreshCopy(outfit->skin_material)
+                             : catalogue           ? FreshCopy(catalogue->blank_skin_material)
+                                                   : nullptr);
   }
   Log::Info("temp_outfit_widget.use_extra_parts:{}", TrueFalse(outfit->use_extra_parts));
   if (outfit->use_extra_parts) {
@@ -690,8 +692,9 @@ MountWidget* CharacterStructureWidget::GetMountWidgetReference(MountID mountID) 
 
 void CharacterStructureWidget::SetKeyItem(KeyItemID key_item) {
   if (key_item == KeyItemID::none) return;
-  Log::Once(fmt::format("key-item-slot:{}", EnumText(key_item)),
-            fmt::format("SetKeyItem {}: the character carries no key items yet; none is handed out", EnumText(key_item)));
+  Log::Once(
+      fmt::format("key-item-slot:{}", EnumText(key_item)),
+      fmt::format("SetKeyItem {}: the character carries no key items yet; none is handed out", EnumText(key_item)));
 }
 
 Component* CharacterStructureWidget::GetKeyItemReference(KeyItemID key_item) const {

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <glm/vec3.hpp>
-
 #include <memory>
 #include <optional>
 #include <string>
@@ -212,8 +211,7 @@ class CharacterStructureWidget : public Component {
   // Any gate with the gate's fields (gateType, gateProcess, amount,
   // USE_HIDDEN_AMOUNT, HIDDEN_AMOUNT and the payload).
   template <class Gate>
-    requires(!std::is_same_v<Gate, GateChangeData>)
-  void GateCollected(const Gate& gate) {
+  requires(!std::is_same_v<Gate, GateChangeData>) void GateCollected(const Gate& gate) {
     GateCollected(GateChangeData{gate.gateType, gate.gateProcess,
                                  gate.USE_HIDDEN_AMOUNT ? gate.HIDDEN_AMOUNT : gate.amount, gate.bodyPartType,
                                  gate.bodyPartID, gate.mountID, gate.mountPartID, gate.extra_info_standardColor});

@@ -25,8 +25,8 @@ void HeadWidget::CheckContent(std::vector<std::string>& problems) const {
         face_renderer->material_count()));
   }
   if (face_renderer && !substitutions.empty() && int(substitutions.size()) != face_renderer->material_count()) {
-    problems.push_back(fmt::format("\"substitutions\" has {} materials for a face renderer of {}",
-                                   substitutions.size(), face_renderer->material_count()));
+    problems.push_back(fmt::format("\"substitutions\" has {} materials for a face renderer of {}", substitutions.size(),
+                                   face_renderer->material_count()));
   }
 }
 

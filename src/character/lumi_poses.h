@@ -12,8 +12,8 @@ namespace lumi {
 // only turn bones; their placement and scale stay with the body's rig code
 // (long legs, long necks), so every pose works at any proportions.
 inline constexpr std::array<std::string_view, 14> kLumiPoseBones = {
-    "hip_bone",   "spine_0",    "spine_3",  "neck_bone", "shoulder_L",    "shoulder_R",    "elbow_L",
-    "elbow_R",    "leg_L_1",    "leg_R_1",  "leg_L_2",   "leg_R_2",       "foot_scaler_L", "foot_scaler_R"};
+    "hip_bone", "spine_0", "spine_3", "neck_bone", "shoulder_L", "shoulder_R",    "elbow_L",
+    "elbow_R",  "leg_L_1", "leg_R_1", "leg_L_2",   "leg_R_2",    "foot_scaler_L", "foot_scaler_R"};
 
 // The routine names the Lumi's animator controller uses ("lumi_idle",
 // "lumi_dance", ...), and the mounts' ("alpaca_gait", "dragon_gait").

@@ -55,8 +55,8 @@ TEST(BodyModification, EachAreaFollowsTheProcessWithinItsLimits) {
                 : c.type == GateType::legs  ? l.legs_multiplier
                                             : l.ears_multiplier;
     EXPECT_FLOAT_EQ(got, c.expected) << c.name;
-    EXPECT_TRUE(log.Contains(fmt::format("ApplyBodyModification {} {} {}", EnumText(c.type), EnumText(c.process),
-                                         c.amount)))
+    EXPECT_TRUE(
+        log.Contains(fmt::format("ApplyBodyModification {} {} {}", EnumText(c.type), EnumText(c.process), c.amount)))
         << c.name;
   }
 }
@@ -96,7 +96,8 @@ TEST(BodyModification, ScalesNeverReachABoneAsZeroNegativeOrNaN) {
   f.Step(0.3);
   EXPECT_FLOAT_EQ(f.lumi->head_multiplier, -2.0f) << "the multiplier keeps its value";
   EXPECT_FLOAT_EQ(f.lumi->arm_multiplier, 0.0f);
-  for (Transform* t : {f.body().head_scaler_bone.get(), f.body().arm_scaler_bone[0].get(), f.body().hands_scaler_bone[1].get()}) {
+  for (Transform* t :
+       {f.body().head_scaler_bone.get(), f.body().arm_scaler_bone[0].get(), f.body().hands_scaler_bone[1].get()}) {
     glm::vec3 s = t->local_scale();
     for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(s[i], kSmallestScale) << t->gameObject().name();
   }

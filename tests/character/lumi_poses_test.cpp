@@ -1,15 +1,15 @@
 // The Lumi's procedural poses: every pose her animator is told (movement
 // states, reactions, dances) visibly moves her, and a trigger she does not
 // know is named once.
+#include "character/lumi_poses.h"
+
 #include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
-
 #include <map>
 #include <vector>
 
 #include "character/lumi_fixture.h"
-#include "character/lumi_poses.h"
 #include "platform/log.h"
 
 namespace lumi {
@@ -50,7 +50,8 @@ struct Posed : LumiFixture {
     for (int frame = 0; frame < 30; ++frame) {
       Frames(1);
       for (const auto& [chain, bones] : kChains) {
-        for (const std::string& bone : bones) most[chain] = std::max(most[chain], Degrees(Bone(bone).local_rotation(), idle[bone]));
+        for (const std::string& bone : bones)
+          most[chain] = std::max(most[chain], Degrees(Bone(bone).local_rotation(), idle[bone]));
       }
     }
     std::vector<std::string> moved;
@@ -66,7 +67,7 @@ TEST(LumiPoses, EveryNamedPoseMovesAtLeastTwoChainsFifteenDegreesWithinHalfASeco
   struct Case {
     const char* name;
     const char* trigger;
-    int state = -1;       // the integer "state" a movement state sets
+    int state = -1;  // the integer "state" a movement state sets
     float move_blend = 0;
     int dance = -1;
   };

@@ -39,8 +39,9 @@ TEST(MountParts, EachGoesOnItsPointAndReplacesTheOneOfItsType) {
   f.mount->SetMountPart(MountPartID::alpaca_scarf_necklace);
   f.mount->SetMountPart(MountPartID::alpaca_saddle_extra);
   f.mount->SetMountPart(MountPartID::alpaca_cowboi_shoes);
-  EXPECT_EQ(Worn(*f.mount), (std::vector<MountPartID>{MountPartID::alpaca_cowboi_hat, MountPartID::alpaca_scarf_necklace,
-                                                       MountPartID::alpaca_saddle_extra, MountPartID::alpaca_cowboi_shoes}));
+  EXPECT_EQ(Worn(*f.mount),
+            (std::vector<MountPartID>{MountPartID::alpaca_cowboi_hat, MountPartID::alpaca_scarf_necklace,
+                                      MountPartID::alpaca_saddle_extra, MountPartID::alpaca_cowboi_shoes}));
   const MountPartWidget* hat = f.mount->ACTIVE_mountPartWidgets()[0].get();
   EXPECT_EQ(hat->transform().parent(), f.mount->mountPartPlacementDatas[0].placement_point.get());
   EXPECT_EQ(hat->transform().local_position(), glm::vec3(0.0f));
@@ -49,8 +50,9 @@ TEST(MountParts, EachGoesOnItsPointAndReplacesTheOneOfItsType) {
   // Another hat replaces the hat, whatever else is worn.
   f.mount->SetMountPart(MountPartID::alpaca_irish_hat);
   EXPECT_FALSE(hat->gameObject().active_self());
-  EXPECT_EQ(Worn(*f.mount), (std::vector<MountPartID>{MountPartID::alpaca_scarf_necklace, MountPartID::alpaca_saddle_extra,
-                                                       MountPartID::alpaca_cowboi_shoes, MountPartID::alpaca_irish_hat}));
+  EXPECT_EQ(Worn(*f.mount),
+            (std::vector<MountPartID>{MountPartID::alpaca_scarf_necklace, MountPartID::alpaca_saddle_extra,
+                                      MountPartID::alpaca_cowboi_shoes, MountPartID::alpaca_irish_hat}));
   // An id the catalogue lacks attaches nothing.
   f.mount->SetMountPart(MountPartID::giraffe_scarf);
   EXPECT_TRUE(log.Contains("SetMountPart NULL"));
@@ -78,7 +80,8 @@ TEST(MountParts, APartWithoutItsPointOnTheMountIsNotWornButStillTakesTheOldOneOf
   shoe.mountPartType = MountPartType::shoes;
   shoe.mountPartPlacementID = MountPartPlacementID::shoes_point_2;
   a.mount->SetMountPart(&shoe);
-  EXPECT_EQ(Worn(*a.mount), (std::vector<MountPartID>{MountPartID::alpaca_cowboi_shoes})) << "another foot's shoe stays";
+  EXPECT_EQ(Worn(*a.mount), (std::vector<MountPartID>{MountPartID::alpaca_cowboi_shoes}))
+      << "another foot's shoe stays";
 }
 
 TEST(MountLooks, SavedLooksBlankLooksAndTheirTint) {
@@ -87,11 +90,12 @@ TEST(MountLooks, SavedLooksBlankLooksAndTheirTint) {
   const int skin = Material::PropertyId("_SkinColor");
   Color pink = f.mount->standardColorData_SO->GetColor(StandardColor::pink);
   LogCapture log;
-  f.mount->ApplyMountData(MountData(MountID::alpaca, {MountPartID::alpaca_cowboi_hat, MountPartID::alpaca_shades_glasses},
-                                    StandardColor::pink));
+  f.mount->ApplyMountData(MountData(
+      MountID::alpaca, {MountPartID::alpaca_cowboi_hat, MountPartID::alpaca_shades_glasses}, StandardColor::pink));
   EXPECT_TRUE(log.Contains("ApplyMountData mountData.standardColor pink"));
   EXPECT_TRUE(log.Contains("SetSkinColor pink"));
-  EXPECT_EQ(Worn(*f.mount), (std::vector<MountPartID>{MountPartID::alpaca_cowboi_hat, MountPartID::alpaca_shades_glasses}));
+  EXPECT_EQ(Worn(*f.mount),
+            (std::vector<MountPartID>{MountPartID::alpaca_cowboi_hat, MountPartID::alpaca_shades_glasses}));
   EXPECT_EQ(f.mount->applied_mount_data().standardColor, StandardColor::pink);
   for (const auto& r : f.mount->renderers) EXPECT_EQ(r->shared_material(0)->GetColor(skin), pink);
   auto wool = f.w->content().GetAsset<Material>("materials/mounts/alpaca_wool");
@@ -107,8 +111,8 @@ TEST(MountLooks, TheSavedLookOfEveryOwnedMountIsPutOnAtTheStart) {
   LumiFixture f;
   f.Dress("lumi_default");
   SaveDataManager manager(*f.w);
-  manager.save_data.AddMountData(MountData(MountID::dragon, {MountPartID::dragon_girly_hat}, StandardColor::purple), true,
-                                 false);
+  manager.save_data.AddMountData(MountData(MountID::dragon, {MountPartID::dragon_girly_hat}, StandardColor::purple),
+                                 true, false);
   f.lumi->SetUpMountsVisuals();
   MountWidget* dragon = f.lumi->GetMountWidgetReference(MountID::dragon);
   ASSERT_NE(dragon, nullptr);

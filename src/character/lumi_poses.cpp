@@ -124,7 +124,8 @@ void SwimPose(PoseContext& pose) {
   float t = pose.time();
   Offsets o;
   float stroke = std::fmod(t * 0.9f, 1.0f) * 360.0f;
-  o[kSpine].x = 75.0f;
+  // Lying in the water: the whole body tips forward from the hips.
+  o[kHip].x = 75.0f;
   o[kNeck].x = -50.0f;
   o[kShoulderL].x = -stroke;
   o[kShoulderR].x = -std::fmod(stroke + 180.0f, 360.0f);
@@ -198,7 +199,8 @@ void FlyingPose(PoseContext& pose) {
   float t = pose.time();
   Offsets o;
   float flutter = Wave(t, 2.5f);
-  o[kSpine].x = 75.0f;
+  // Flat out in the air, from the hips.
+  o[kHip].x = 75.0f;
   o[kNeck].x = -55.0f;
   o[kShoulderR].x = -170.0f;
   o[kShoulderL] = {10.0f, 0.0f, -12.0f};

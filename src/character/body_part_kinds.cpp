@@ -33,7 +33,8 @@ namespace {
 
 // Where parts that leave their bone go: the root of the character wearing
 // them, so they stay hers (death mode hides them, they go when she goes).
-Transform* CharacterRootOf(const Component& part) {
+Transform* CharacterRootOf(const BodyPartWidget& part) {
+  if (auto* owner = part.my_characterStructureWidget()) return &owner->transform();
   if (auto* structure = part.gameObject().GetComponentInParent<CharacterStructureWidget>(true)) {
     return &structure->transform();
   }

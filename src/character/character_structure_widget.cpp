@@ -89,7 +89,10 @@ void CharacterStructureWidget::SetUp(std::shared_ptr<CharacterStructureBuildData
     rig->SetUp();
     active_head_widget_ = rig->default_head.get();
   }
-  MeasureRestLengths();
+  // The rest lengths come from the rig's rest pose, once: a second set-up
+  // (the continue flow dressing her again) must not take a stretched neck
+  // for the rest.
+  if (!set_up_) MeasureRestLengths();
   set_up_ = true;
   if (build_data) {
     DressUp(*build_data, true, true);

@@ -220,7 +220,7 @@ TEST(BoneFollowers, BodyHairWingsAndTheColliderFollowTheBody) {
   EXPECT_NEAR(wings.grow, 0.5f, 1e-4f);
   f.Frames(20);
   EXPECT_FLOAT_EQ(wings.grow, 1.0f);
-  EXPECT_NEAR(wings.transform().local_scale().x, 100.0f, 1e-3f) << "then hold their fixed scale";
+  EXPECT_NEAR(wings.transform().local_scale().x, wings.fixed_local_scale.x, 1e-3f) << "then hold their fixed scale";
   EXPECT_EQ(wings.transform().parent(), &f.lumi->transform()) << "they stay hers";
   EXPECT_NEAR(glm::distance(wings.transform().Position(), wings.wing_anchor()->Position()), 0.0f, 1e-4f);
 

@@ -140,17 +140,23 @@ void GlobalSystemsManager::DoAwakeSetUp() {
   }
 
   SaveData* save = LiveSave("DoAwakeSetUp");
-  if (save && MAIN_storeItemsDataSet_SO) GiveStoreDefaults(*save);
+  // Whether the record holds set-up changes the file does not have yet.
+  bool unsaved = save && MAIN_storeItemsDataSet_SO && GiveStoreDefaults(*save);
 
   if (save && !save->first_time_setup_complete) {
     save->install_dateTime_ticks = world().time().DeviceNowTicks();
     save->first_time_setup_complete = true;
     SaveGame();
+    unsaved = false;
   }
-  // Written by the next save.
   if (save && save->special_event_start_dateTime_ticks == 0) {
     save->special_event_start_dateTime_ticks = save->install_dateTime_ticks;
+    unsaved = true;
   }
+  // The level container about to open reads the save file again: what the
+  // set-up gave only in memory (store defaults, the event clock's start)
+  // would be lost there, so it is written first.
+  if (unsaved) SaveGame();
 
   world().KeepAliveAcrossLoads(gameObject());
   ActuallyContinueToGamePlay();
@@ -170,7 +176,8 @@ void GlobalSystemsManager::GetABTestData() {
   }
 }
 
-void GlobalSystemsManager::GiveStoreDefaults(SaveData& save) {
+bool GlobalSystemsManager::GiveStoreDefaults(SaveData& save) {
+  bool given = false;
   StoreSaveData& store = save.storeSaveData;
   for (const CategorizedItems& category : MAIN_storeItemsDataSet_SO->categorizedItems) {
     const ItemCategoryID id = category.itemCategoryID();
@@ -184,7 +191,9 @@ void GlobalSystemsManager::GiveStoreDefaults(SaveData& save) {
       continue;
     }
     store.PurchaseItem(id, category.items.front()->itemID, true);
+    given = true;
   }
+  return given;
 }
 
 // ------------------------------------------------------- into the game --

@@ -99,7 +99,8 @@ class GlobalSystemsManager : public Component {
   // The live save record, or null (logged) when there is no save manager.
   SaveData* LiveSave(const char* step);
   void SaveGame();
-  void GiveStoreDefaults(SaveData& save);
+  // True when a category got its default.
+  bool GiveStoreDefaults(SaveData& save);
   // A boot object made while another survives: the survivor opens the level.
   void HandOverTo(GlobalSystemsManager& survivor);
 

@@ -202,7 +202,8 @@ TEST(BonusLevelOffer, ItsButtonGreysWhileNoVideoIsThere) {
   BonusLevelOfferUIWidget& offer = run.Make<BonusLevelOfferUIWidget>("ui/bonus_level_offer");
   offer.SetUp([](bool) {});
   EXPECT_FALSE(offer.rVButtonWidget->IsEnabled());
-  EXPECT_FALSE(run.Press("play_button"));
+  // The level's own offer (hidden) has a button of that name too.
+  EXPECT_FALSE(run.Press("ui/bonus_level_offer/panel/play_button"));
   EXPECT_NE(run.last_error.find("interactable"), std::string::npos) << run.last_error;
   EXPECT_TRUE(run.Press("skip_button")) << run.last_error;
 }

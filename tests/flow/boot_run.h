@@ -32,10 +32,18 @@ class ShippedContentCopy {
   const std::string& root() const { return dir_.path(); }
   void Scene(const std::string& name, const std::string& json) const { dir_.Write("scenes/" + name + ".json", json); }
   void RemoveScene(const std::string& name) const { std::filesystem::remove(dir_.File("scenes/" + name + ".json")); }
-  // A level container scene like the shipped "level_0".
+  // A level container scene like the shipped ones.
   void LevelScene(int index) const {
-    Scene("level_" + std::to_string(index),
-          R"({"objects": [{"name": "level_container", "components": [{"type": "LevelContainerPlaceholderWidget"}]}]})");
+    Scene("level_" + std::to_string(index), R"({"objects": [{"template": "levels/level_container"}]})");
+  }
+  // Exactly the container scenes "level_0" … "level_{count-1}": shipped
+  // ones beyond them go, missing ones are added.
+  void KeepLevelScenes(int count) const {
+    for (int i = 0; i < 100; ++i) {
+      const bool there = std::filesystem::exists(dir_.File("scenes/level_" + std::to_string(i) + ".json"));
+      if (i < count && !there) LevelScene(i);
+      if (i >= count && there) RemoveScene("level_" + std::to_string(i));
+    }
   }
   std::string ShippedScene(const std::string& name) const { return dir_.Read("scenes/" + name + ".json"); }
 
@@ -120,6 +128,11 @@ class BootRun {
   int Count(const std::string& text) const {
     int n = 0;
     for (const auto& l : lines) n += l.text == text ? 1 : 0;
+    return n;
+  }
+  int CountStartingWith(const std::string& prefix) const {
+    int n = 0;
+    for (const auto& l : lines) n += l.text.rfind(prefix, 0) == 0 ? 1 : 0;
     return n;
   }
   std::vector<std::string> LinesStartingWith(const std::string& prefix) const {

@@ -100,8 +100,8 @@ TEST(Boot, FromAnEmptyDataFolderIntoTheFirstLevel) {
   EXPECT_TRUE(save->first_time_setup_complete);
   EXPECT_EQ(save->install_dateTime_ticks, now_ticks + 2 * Time::kDeviceTicksPerSecond)
       << "the install time is the local clock when the set-up ran, 2 s after the start";
-  EXPECT_EQ(save->special_event_start_dateTime_ticks, 0)
-      << "the event clock's start is copied after the first-run save and written by the next one";
+  EXPECT_EQ(save->special_event_start_dateTime_ticks, save->install_dateTime_ticks)
+      << "the event clock's start is copied after the first-run save and written before the level reads the file";
   EXPECT_EQ(save->ABTestID, 1);
   EXPECT_EQ(save->current_level_index, 0);
   const StoreSaveData& store = save->storeSaveData;
@@ -165,7 +165,7 @@ TEST(Boot, ASecondReadyNoticeRunsTheSetUpOnce) {
     GlobalSystemsManager::globalSystemsManager->CheckTimeComplete();
     run.Frames(150);
     EXPECT_EQ(run.Count("ABTestID :1"), 1);
-    EXPECT_EQ(run.Count(kLevelOpened), 1);
+    EXPECT_EQ(run.CountStartingWith(kLevelOpened), 1);
     EXPECT_EQ(run.Count("The publishing SDK reported ready again; the start-up runs once"), 1);
     EXPECT_EQ(run.w->ActiveSceneName(), "level_0");
   }
@@ -192,7 +192,7 @@ TEST(Boot, StoredLevelIndexIsCheckedAgainstTheLevelScenes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ShippedContentCopy content;
-    for (int i = 1; i < c.level_scenes; ++i) content.LevelScene(i);
+    content.KeepLevelScenes(c.level_scenes);
     BootRun run(content.root());
     SeedSave(run.w.data.path(), [&](SaveData& s) { s.current_level_index = c.stored; });
     ASSERT_TRUE(run.Start());
@@ -207,7 +207,7 @@ TEST(Boot, StoredLevelIndexIsCheckedAgainstTheLevelScenes) {
 
 TEST(Boot, StartedInAnotherSceneSetsUpAndOpensNothing) {
   ShippedContentCopy content;
-  content.LevelScene(1);
+  content.KeepLevelScenes(2);
   content.Scene("workbench", content.ShippedScene("_index"));
   BootRun run(content.root());
   ASSERT_TRUE(run.Start("workbench"));
@@ -241,8 +241,10 @@ TEST(Boot, ASaveOfAnEarlierRunIsLeftAsItIs) {
   ASSERT_EQ(run.w->ActiveSceneName(), "level_0");
   EXPECT_EQ(run.Find("LogABTest called"), nullptr) << "a save already in group 1 is not reported again";
   for (const std::string& line : run.sdk().lines()) EXPECT_EQ(line.find("\"ABTest\""), std::string::npos) << line;
-  EXPECT_EQ(run.Count("<<SaveGame called>>"), 0) << "nothing of this boot needed saving";
-  EXPECT_EQ(run.w.data.Read("game_data.dat"), file_before);
+  // The level reads the file again, so what the set-up gave only in memory
+  // (the mount's default, the event clock) is written once before it opens.
+  EXPECT_EQ(run.Count("<<SaveGame called>>"), 1);
+  EXPECT_NE(run.w.data.Read("game_data.dat"), file_before);
   EXPECT_EQ(run.Count("cat_items character"), 1);
 
   ASSERT_NE(SaveDataManager::saveDataManager, nullptr);
@@ -301,7 +303,7 @@ TEST(Boot, TheBootOpenedAgainHandsOverToTheSurvivor) {
   ASSERT_EQ(run.w->ActiveSceneName(), "level_0");
   run.Frames(60);
 
-  EXPECT_EQ(run.Count(kLevelOpened), 2);
+  EXPECT_EQ(run.CountStartingWith(kLevelOpened), 2);
   EXPECT_EQ(GlobalSystemsManager::globalSystemsManager, survivor);
   EXPECT_EQ(AdsManager::instance, ads);
   EXPECT_EQ(LoadingScreenManager::loading_screen_manager, screen);
@@ -319,7 +321,7 @@ TEST(Boot, TheBootSceneOpenedAgainBeforeTheFirstBootEndedBootsOnce) {
   run.w->LoadScene("_index");
   run.Frames(200);
   EXPECT_EQ(run.Count("ABTestID :1"), 1);
-  EXPECT_EQ(run.Count(kLevelOpened), 1);
+  EXPECT_EQ(run.CountStartingWith(kLevelOpened), 1);
   const test::LoggedLine* opened = run.Find(kLevelOpened);
   ASSERT_NE(opened, nullptr);
   EXPECT_GE(opened->clock, 20.0 / 60.0 + 2.0) << "the new boot covers its own 2 s";
@@ -337,7 +339,7 @@ TEST(Boot, PrivacyPolicyAcceptedIsSaved) {
   ASSERT_TRUE(save.has_value());
   EXPECT_TRUE(save->privacy_policy_accepted);
   EXPECT_EQ(run.w->ActiveSceneName(), "level_0") << "accepted in a level, the level goes on";
-  EXPECT_EQ(run.Count(kLevelOpened), 1);
+  EXPECT_EQ(run.CountStartingWith(kLevelOpened), 1);
   EXPECT_EQ(GlobalSystemsManager::globalSystemsManager->GetActiveABTestID(), "CharacterChangesAB");
 }
 

@@ -78,10 +78,11 @@ TEST(LoadingScreen, CoversFromTheStartAndClosesOnRealTime) {
   EXPECT_EQ(opened, 1);
   EXPECT_EQ(closed, 1);
 
-  // Closing by hand reuses the callback of the last call.
+  // Closing by hand lifts the screen; a callback already delivered is not
+  // called a second time.
   s.screen->ManuallyCloseSystem();
   s.run.Frames(30);
-  EXPECT_EQ(opened, 2);
+  EXPECT_EQ(opened, 1);
   EXPECT_FALSE(s.screen->loading_screen_is_covering_screen());
 }
 

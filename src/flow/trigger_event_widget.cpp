@@ -1,0 +1,47 @@
+#include "flow/trigger_event_widget.h"
+
+#include <algorithm>
+
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/physics.h"
+
+namespace lumi {
+
+LUMI_REGISTER_COMPONENT(TriggerEventWidget)
+LUMI_REGISTER_COMPONENT(CommonAnimationsTrigger)
+
+void TriggerEventWidget::Operations(OperationTable<TriggerEventWidget>& ops) {
+  ops.Add("SetTargetToBot", &TriggerEventWidget::SetTargetToBot);
+  ops.Add("ActivateMakeUpSystem", &TriggerEventWidget::ActivateMakeUpSystem);
+}
+
+void TriggerEventWidget::ActivateMakeUpSystem() {
+  Log::Once("seam.makeup", "The makeup mini-game is not in the game yet: the level goes on");
+}
+
+void TriggerEventWidget::OnTriggerEnter(Collider& other) {
+  if (!other.body_object().CompareTag(target_type)) return;
+  // One-shot: switched off before the calls, so one that enters again (or
+  // a second body in the same step) fires nothing more.
+  gameObject().SetActive(false);
+  EVENT.Invoke();
+}
+
+void CommonAnimationsTrigger::Operations(OperationTable<CommonAnimationsTrigger>& ops) {
+  ops.Add("TriggerEvent", &CommonAnimationsTrigger::TriggerEventOperation);
+}
+
+bool CommonAnimationsTrigger::TriggerEvent(const std::string& event_id) {
+  for (const auto& entry : trigger_events) {
+    if (entry.event_name != event_id) continue;
+    if (std::find(spent_.begin(), spent_.end(), event_id) != spent_.end()) return false;
+    if (entry.disable_on_trigger) spent_.push_back(event_id);
+    entry.EVENT.Invoke();
+    return true;
+  }
+  Log::Info("CommonAnimationsTrigger {}: no event \"{}\"", gameObject().Path(), event_id);
+  return false;
+}
+
+}  // namespace lumi

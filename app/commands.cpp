@@ -4,6 +4,7 @@
 
 #include <iostream>
 
+#include "frontend/bake.h"
 #include "persistence/save_cipher.h"
 #include "persistence/save_data.h"
 #include "persistence/save_data_manager.h"
@@ -68,6 +69,13 @@ int RunCheck(const CheckArgs& args) {
     return 2;
   }
   std::vector<FieldError> errors = world.content().CheckAll();
+  if (errors.empty()) {
+    // Results of the authoring steps must match what they work out now.
+    BakeReport baked = RunAuthoringSteps(world, false);
+    for (auto* list : {&baked.problems, &baked.failures, &baked.changed}) {
+      errors.insert(errors.end(), list->begin(), list->end());
+    }
+  }
   for (const auto& e : errors) fmt::print(stderr, "{}\n", e.ToString());
   const Content& c = world.content();
   if (!errors.empty()) {
@@ -76,6 +84,40 @@ int RunCheck(const CheckArgs& args) {
   }
   fmt::print("content OK: {} scenes, {} templates, {} data assets\n", c.scene_names().size(),
              c.template_names().size(), c.asset_names().size());
+  return 0;
+}
+
+CLI::App* AddBakeCommand(CLI::App& app, BakeArgs& args) {
+  CLI::App* cmd = app.add_subcommand(
+      "bake", "Work out what the levels need from their content (parts lists, ...) and write it into the files");
+  cmd->add_option("--content", args.content_dir, "Content folder; default the built-in one");
+  return cmd;
+}
+
+int RunBake(const BakeArgs& args) {
+  // What the steps note goes to standard error, for the designer to read.
+  Log::SetStream(LogStream::standard_error);
+  WorldOptions wo;
+  wo.content_dir = args.content_dir;
+  World world(wo);
+  if (!world.content().Exists()) {
+    fmt::print(stderr, "lumi bake: no content folder at {}\n", world.content().root());
+    return 2;
+  }
+  std::vector<FieldError> errors = world.content().CheckAll();
+  if (!errors.empty()) {
+    for (const auto& e : errors) fmt::print(stderr, "{}\n", e.ToString());
+    fmt::print(stderr, "lumi bake: the content has {} fault{}; mend them first (lumi check)\n", errors.size(),
+               errors.size() == 1 ? "" : "s");
+    return 1;
+  }
+  BakeReport report = RunAuthoringSteps(world, true);
+  for (const auto& e : report.changed) fmt::print("{}\n", e.ToString());
+  for (auto* list : {&report.problems, &report.failures}) {
+    for (const auto& e : *list) fmt::print(stderr, "{}\n", e.ToString());
+  }
+  if (!report.ok()) return 1;
+  fmt::print("baked: {} value{} written\n", report.changed.size(), report.changed.size() == 1 ? "" : "s");
   return 0;
 }
 

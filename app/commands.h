@@ -23,6 +23,13 @@ struct CheckArgs {
 CLI::App* AddCheckCommand(CLI::App& app, CheckArgs& args);
 int RunCheck(const CheckArgs& args);
 
+struct BakeArgs {
+  std::string content_dir;
+};
+// Works out what levels need from their content and writes it into it.
+CLI::App* AddBakeCommand(CLI::App& app, BakeArgs& args);
+int RunBake(const BakeArgs& args);
+
 struct PlayArgs {
   std::string content_dir;
   std::string data_dir;

@@ -2,6 +2,7 @@
 //   lumi play          the game in a window
 //   lumi sim ...       the game headless, scripted, for tests and tools
 //   lumi check         every content file read strictly; all faults listed
+//   lumi bake          what levels need worked out from their content, written in
 //   lumi save show     the save file deciphered; `lumi save reset` removes it
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
   app.require_subcommand(0, 1);
   lumi::app::SimArgs sim;
   lumi::app::CheckArgs check;
+  lumi::app::BakeArgs bake;
   lumi::app::PlayArgs play;
   lumi::app::SaveArgs save;
   CLI::App* save_show = nullptr;
@@ -22,6 +24,7 @@ int main(int argc, char** argv) {
   CLI::App* play_cmd = lumi::app::AddPlayCommand(app, play);
   CLI::App* sim_cmd = lumi::app::AddSimCommand(app, sim);
   CLI::App* check_cmd = lumi::app::AddCheckCommand(app, check);
+  CLI::App* bake_cmd = lumi::app::AddBakeCommand(app, bake);
   lumi::app::AddSaveCommand(app, save, save_show, save_reset);
   try {
     app.parse(argc, argv);
@@ -31,6 +34,7 @@ int main(int argc, char** argv) {
   }
   if (*sim_cmd) return lumi::app::RunSim(sim);
   if (*check_cmd) return lumi::app::RunCheck(check);
+  if (*bake_cmd) return lumi::app::RunBake(bake);
   if (*save_show) return lumi::app::RunSaveShow(save);
   if (*save_reset) return lumi::app::RunSaveReset(save);
   (void)play_cmd;

@@ -114,7 +114,7 @@ void LevelInstanceManager::GenerateBodyPartsCollectionRequiredForLevel(
     own.type = collection.type;
     LEVEL_REQUIRED_BODY_PARTS_Collections.push_back(std::move(own));
   }
-  // What the continue offer's spoil and the golden finish put on any Lumi.
+  // The cover-ups and the golden hat, which any level may put on her.
   AddToLEVEL_REQUIRED_BODY_PARTS_CollectionsIfNew(catalogue, BodyPartType::outfit, BodyPartID::mud_coverup);
   AddToLEVEL_REQUIRED_BODY_PARTS_CollectionsIfNew(catalogue, BodyPartType::outfit, BodyPartID::goo_coverup);
   AddToLEVEL_REQUIRED_BODY_PARTS_CollectionsIfNew(catalogue, BodyPartType::hat, BodyPartID::golden_hat);

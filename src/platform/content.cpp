@@ -446,18 +446,19 @@ GameObject* Content::Prototype(std::string_view name, std::vector<FieldError>* e
 // -------------------------------------------------------------- scenes --
 
 bool Content::BuildScene(std::string_view name, std::vector<GameObject*>& roots, SceneSettings& settings,
-                         std::vector<FieldError>& errors) {
+                         std::vector<FieldError>& errors, std::vector<AuthoredPlace>* places) {
   std::string file = ScenePath(name);
   std::string text, read_error;
   if (!ReadFile(file, text, read_error)) {
     errors.push_back({file, "", fmt::format("cannot read: {}", read_error)});
     return false;
   }
-  return BuildSceneFromText(text, file, roots, settings, errors);
+  return BuildSceneFromText(text, file, roots, settings, errors, places);
 }
 
 bool Content::BuildSceneFromText(std::string_view text, const std::string& label, std::vector<GameObject*>& roots,
-                                 SceneSettings& settings, std::vector<FieldError>& errors) {
+                                 SceneSettings& settings, std::vector<FieldError>& errors,
+                                 std::vector<AuthoredPlace>* places) {
   std::size_t first_error = errors.size();
   JsonDocument doc;
   std::string parse_error;
@@ -495,6 +496,14 @@ bool Content::BuildSceneFromText(std::string_view text, const std::string& label
     }
   }
   ResolveRefs(ctx);
+  if (places) {
+    // The last place a component was authored is where its values stand.
+    for (auto it = ctx.authored.rbegin(); it != ctx.authored.rend(); ++it) {
+      const bool seen = std::any_of(places->begin(), places->end(),
+                                    [&](const AuthoredPlace& p) { return p.component == it->first; });
+      if (!seen) places->push_back({it->first, it->second});
+    }
+  }
   return errors.size() == first_error;
 }
 

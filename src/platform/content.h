@@ -32,6 +32,7 @@
 
 namespace lumi {
 
+class Component;
 class GameObject;
 class World;
 
@@ -51,12 +52,22 @@ class Content final : public ContentResolver {
   bool HasScene(std::string_view name) const;
   bool HasTemplate(std::string_view name) override;
 
+  // Where a scene file authored a component: the JSON pointer of its entry
+  // or of the override that set it last ("/objects/0/components/1",
+  // "/objects/2/set/LevelInstanceManager"). Tools that write results back
+  // into content (`lumi bake`) use it.
+  struct AuthoredPlace {
+    const Component* component = nullptr;
+    std::string pointer;
+  };
   // The objects of a scene, built but not yet live; false with the errors.
+  // With `places`, also where the file authored each component.
   bool BuildScene(std::string_view name, std::vector<GameObject*>& roots, SceneSettings& settings,
-                  std::vector<FieldError>& errors);
+                  std::vector<FieldError>& errors, std::vector<AuthoredPlace>* places = nullptr);
   // The same from text, for tools and tests. `label` names it in errors.
   bool BuildSceneFromText(std::string_view text, const std::string& label, std::vector<GameObject*>& roots,
-                          SceneSettings& settings, std::vector<FieldError>& errors);
+                          SceneSettings& settings, std::vector<FieldError>& errors,
+                          std::vector<AuthoredPlace>* places = nullptr);
   // The never-live original of a template, built once; null with errors.
   GameObject* Prototype(std::string_view name, std::vector<FieldError>* errors = nullptr);
 

@@ -72,8 +72,6 @@ void CameraController::TakeLumiAsTarget() {
 }
 
 void CameraController::PickSky(int level_list_position) {
-  if (sky_picked_) return;
-  sky_picked_ = true;
   RandomStream& random = world().random().Get("presentation");
   RenderSettings& settings = world().Service<RenderWorld>().settings();
   std::shared_ptr<Material> main_sky = MAIN_SKYBOX_MAT ? MAIN_SKYBOX_MAT.shared() : settings.sky.shared();

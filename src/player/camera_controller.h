@@ -95,7 +95,8 @@ class CameraController : public Component {
   // The level's sky: a tint from `background_colors` on the level's own
   // copy of the sky material, or from the 15th level on one of
   // `SKYBOX_MATS`. `level_list_position` is the level's place in the level
-  // list (-1: unknown, which keeps the tinted sky).
+  // list (-1: unknown, which keeps the tinted sky). The rig picks once,
+  // in its first frame.
   void PickSky(int level_list_position);
 
  private:
@@ -105,7 +106,6 @@ class CameraController : public Component {
   void TakeLumiAsTarget();
 
   RoutineHandle local_move_;
-  bool sky_picked_ = false;
 };
 
 }  // namespace lumi

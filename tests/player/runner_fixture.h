@@ -11,9 +11,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/game_object.h"
+#include "platform/world.h"
 #include "support/test_support.h"
 
 namespace lumi::test {
@@ -94,24 +97,28 @@ struct RunnerScene {
   std::string camera_rig_extra;  // more fields of the CameraController, with a leading comma
   std::string lumi_extra;        // more fields of the controller, with a leading comma
   std::string extra_objects;     // more objects, with a leading comma
+  bool with_camera_rig = true;
 
   std::string Json() const {
     return R"({"objects": [
   {"name": "track", "components": [{"type": "SplinePath", "segment_type": ")" +
            track_segment + R"(", "points": )" + track_points + R"(}]},
-  {"name": "level_camera", "components": [{"type": "CameraController", "my_camera": "level_camera/camera",
-       "camera_brain": "level_camera/camera")" +
-           camera_rig_extra + R"(}],
-   "children": [{"name": "camera", "tag": "MainCamera", "position": )" +
-           camera_position + R"(, "rotation": )" + camera_rotation +
-           R"(,
-      "components": [{"type": "Camera", "field_of_view": 60}, {"type": "CameraBrain"}]}]},
+  )" + (with_camera_rig ? CameraRig() : std::string()) + R"(
   {"template": "test/runner_lumi", "set": {"LumiCharacterControllerWidget": {"current_path": "track",
        "movement_speed": 2.5, "animation_speed_blend_target": 1)" +
            lumi_extra + R"(}}},
   {"name": "touch", "components": [{"type": "TouchInteractionWidget", "touchInteractionProcessorWidget": "lumi"}]})" +
            extra_objects + R"(
 ]})";
+  }
+  std::string CameraRig() const {
+    return R"({"name": "level_camera", "components": [{"type": "CameraController", "my_camera": "level_camera/camera",
+       "camera_brain": "level_camera/camera")" +
+           camera_rig_extra + R"(}],
+   "children": [{"name": "camera", "tag": "MainCamera", "position": )" +
+           camera_position + R"(, "rotation": )" + camera_rotation +
+           R"(,
+      "components": [{"type": "Camera", "field_of_view": 60}, {"type": "CameraBrain"}]}]},)";
   }
 };
 
@@ -176,6 +183,29 @@ struct SimRun {
     return o ? (*o)["world_position"].get<std::vector<float>>() : std::vector<float>{};
   }
   bool Logged(const std::string& text) const { return result.out.find(text) != std::string::npos; }
+};
+
+// The scene opened in a world inside the test, its first frame run (the
+// runner sets itself up in it).
+struct RunnerWorld {
+  explicit RunnerWorld(const RunnerScene& scene = RunnerScene()) {
+    content.Scene("s", scene.Json());
+    w = std::make_unique<TestWorld>(content.root());
+    loaded = (*w)->LoadSceneNow("s", LoadSceneMode::replace);
+    if (loaded) w->Frames(1);
+  }
+  World& world() { return **w; }
+  GameObject* Find(const std::string& path) { return world().FindObject(path); }
+  template <class T>
+  T* Get(const std::string& path) {
+    GameObject* o = Find(path);
+    return o ? o->GetComponent<T>() : nullptr;
+  }
+  void Frames(int n) { w->Frames(n); }
+
+  RunnerContent content;
+  std::unique_ptr<TestWorld> w;
+  bool loaded = false;
 };
 
 inline SimRun RunSim(const RunnerContent& content, const std::string& scene, const std::string& script,

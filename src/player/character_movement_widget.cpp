@@ -110,6 +110,12 @@ void CharacterMovementWidget::PhysicsStep() {
   body.SetPosition(body.Position() + velocity_ * dt);
 }
 
+float CharacterMovementWidget::facing_degrees() const {
+  if (facing_known_) return facing_degrees_;
+  const Transform* axis = rotation_axis.get();
+  return axis ? axis->EulerAngles().y : 0.0f;
+}
+
 void CharacterMovementWidget::SetMovementDirection(const glm::vec2& joystick_direction, float joystick_progress) {
   speed_control_multiplier_ = joystick_progress;
   const glm::vec3 d(joystick_direction.x, 0.0f, joystick_direction.y);

@@ -93,8 +93,9 @@ class CharacterMovementWidget : public Component {
   const glm::vec3& velocity() const { return velocity_; }
   float active_blend_move() const { return active_blend_move_; }
   int current_animation() const { return current_animation_; }
-  // The facing of `rotation_axis` about the vertical, degrees.
-  float facing_degrees() const { return facing_degrees_; }
+  // The facing of `rotation_axis` about the vertical, degrees (as turned
+  // since she first walked, so it may leave 0..360).
+  float facing_degrees() const;
 
   // One critically damped step of an angle towards `target` (degrees), the
   // shorter way round; `velocity` carries the smoothing between steps.

@@ -98,9 +98,10 @@ struct RunnerScene {
   std::string lumi_extra;        // more fields of the controller, with a leading comma
   std::string extra_objects;     // more objects, with a leading comma
   bool with_camera_rig = true;
+  std::string settings;          // the scene's render settings (a JSON object), when given
 
   std::string Json() const {
-    return R"({"objects": [
+    return std::string("{") + (settings.empty() ? "" : "\"settings\": " + settings + ", ") + R"("objects": [
   {"name": "track", "components": [{"type": "SplinePath", "segment_type": ")" +
            track_segment + R"(", "points": )" + track_points + R"(}]},
   )" + (with_camera_rig ? CameraRig() : std::string()) + R"(
@@ -188,7 +189,10 @@ struct SimRun {
 // The scene opened in a world inside the test, its first frame run (the
 // runner sets itself up in it).
 struct RunnerWorld {
-  explicit RunnerWorld(const RunnerScene& scene = RunnerScene()) {
+  // `files`: more content (path under content/, text), such as data assets.
+  explicit RunnerWorld(const RunnerScene& scene = RunnerScene(),
+                       const std::vector<std::pair<std::string, std::string>>& files = {}) {
+    for (const auto& [name, text] : files) content.Write(name, text);
     content.Scene("s", scene.Json());
     w = std::make_unique<TestWorld>(content.root());
     loaded = (*w)->LoadSceneNow("s", LoadSceneMode::replace);

@@ -132,9 +132,9 @@ void LumiCharacterControllerWidget::SetUp(const RunnerLevelSetUp& level) {
   if (level.from_level) {
     movement_speed = level.game_start_speed;
     animation_speed_blend_target = level.start_running ? 1.0f : 0.5f;
-    characterStructureBuildData_SO = level.starting_build;
+    characterStructureBuildData_SO.Reset(level.starting_build);
   } else {
-    Log::Info("{}: no level instance; the authored speed, gait and path stand", gameObject().Path());
+    Log::Info("{}: no level instance; the authored speed, gait, build and path stand", gameObject().Path());
   }
 
   // The lead point, the camera's point and the follower move in the world,
@@ -146,6 +146,9 @@ void LumiCharacterControllerWidget::SetUp(const RunnerLevelSetUp& level) {
   if (SplineFollower* follower = path_follower.get()) {
     if (path) follower->SetPath(path, pos_percentage);
     follower->transform().SetParent(nullptr, true);
+    // A follower authored switched off (so it never looked for a path it
+    // had not been given) starts riding now.
+    if (path) follower->gameObject().SetActive(true);
   }
 
   if (CameraController* rig = CameraController::instance; rig && rig->my_camera) {
@@ -166,7 +169,7 @@ void LumiCharacterControllerWidget::SetUp(const RunnerLevelSetUp& level) {
     Log::Info("{}: no starting build or catalogue; the Lumi stays as authored", gameObject().Path());
     return;
   }
-  structure->SetUp(characterStructureBuildData_SO, database);
+  structure->SetUp(characterStructureBuildData_SO.shared(), database);
   if (level.set_up_mount_visuals) structure->SetUpMountsVisuals();
 }
 
@@ -318,14 +321,15 @@ void LumiCharacterControllerWidget::FollowPurePoint(float frame_time) {
   const glm::vec3 to_lead = lead - here;
   const float distance = glm::length(to_lead);
   const float ease = std::clamp(frame_time * smooth_time, 0.0f, 1.0f);
-  self.SetPosition(here + to_lead * ease);
   // On the lead point there is no direction to face: she keeps her turn
-  // rather than snapping to the world's forward.
-  if (distance <= kFacingEpsilon) return;
-  if (CharacterStructureWidget* structure = characterStructureWidget.get()) {
+  // rather than snapping to the world's forward. (She turns before she
+  // moves: the same result, and her rig is marked moved once, not twice.)
+  CharacterStructureWidget* structure = characterStructureWidget.get();
+  if (structure && distance > kFacingEpsilon) {
     Transform& body = structure->transform();
     body.SetRotation(glm::slerp(body.Rotation(), LookRotation(to_lead / distance, up_vector_), ease));
   }
+  self.SetPosition(here + to_lead * ease);
 }
 
 void LumiCharacterControllerWidget::SetPositionManually(const glm::vec3& pos, const glm::quat& rotation) {

@@ -52,11 +52,15 @@ struct RunnerLevelSetUp {
 //   "IS_MAIN_CHARACTER": true     the main character registers as `instance`
 //                                 and the level camera follows her
 //   "characterStructureWidget": "lumi", "allowed_to_move": false,
+//   "characterStructureBuildData_SO": ""   what she wears; a level replaces
+//                                 it with its own copy of its starting build
 //   "INTERACTABLE": true,
 //   "pure_point": "pure_point"    the lead point: where she should be; it is
 //                                 detached at set-up and moves in the world
 //   "path_follower": "follower"   a SplineFollower that rides the path at her
-//                                 percent; detached at set-up
+//                                 percent; detached at set-up and switched
+//                                 on once it has the path (so it may be
+//                                 authored switched off)
 //   "current_path": ""            the path followed (the level's track is
 //                                 given at set-up)
 //   "camera_follow_point": "camera_point"   what the camera may follow;
@@ -88,7 +92,7 @@ class LumiCharacterControllerWidget : public TouchInteractionProcessorWidget {
   static LumiCharacterControllerWidget* instance;
 
   bool IS_MAIN_CHARACTER = true;
-  std::shared_ptr<CharacterStructureBuildData_SO> characterStructureBuildData_SO;
+  Asset<CharacterStructureBuildData_SO> characterStructureBuildData_SO;
   Ref<Transform> pure_point;
   glm::vec3 move_forward{0.0f, 0.0f, 1.0f};
   glm::vec3 pure_pos_addition{0.0f};
@@ -138,6 +142,7 @@ class LumiCharacterControllerWidget : public TouchInteractionProcessorWidget {
   void Fields(V& v) {
     TouchInteractionProcessorWidget::Fields(v);
     v("IS_MAIN_CHARACTER", IS_MAIN_CHARACTER);
+    v("characterStructureBuildData_SO", characterStructureBuildData_SO);
     v("pure_point", pure_point, kFieldRequired);
     v("move_forward", move_forward);
     v("pure_pos_addition", pure_pos_addition);

@@ -206,5 +206,28 @@ TEST_F(RunnerSim, APathSwitchFollowsTheNewPathFromTheGivenPlace) {
   EXPECT_EQ((*lumi)["current_path"], "side_track:SplinePath");
 }
 
+TEST_F(RunnerSim, TheShippedRunnerAndCameraTemplatesRunTogether) {
+  // The real Lumi, dressed, under the shipped rig: the same held second.
+  content_->Scene("shipped", R"({"objects": [
+      {"name": "track", "components": [{"type": "SplinePath", "segment_type": "straight",
+         "points": [{"position": [0, 0, 0]}, {"position": [0, 0, 40]}]}]},
+      {"template": "player/level_camera"},
+      {"template": "player/lumi_runner", "set": {
+         "LumiCharacterControllerWidget": {"current_path": "track", "movement_speed": 2.5,
+            "animation_speed_blend_target": 1, "characterStructureBuildData_SO": "builds/lumi_default"},
+         "character/CharacterStructureWidget": {"my_bodyPartsDatabase_SO": "body_parts_database"}}}]})");
+  SimRun run = RunSim(*content_, "shipped", kHeldSecond, "shipped");
+  ASSERT_EQ(run.result.exit_code, 0) << run.result.out << run.result.err;
+  EXPECT_FALSE(run.Logged("has no path to follow")) << "the follower wakes with its path";
+  EXPECT_FALSE(run.Logged("no starting build")) << "dressed from the authored build";
+  EXPECT_TRUE(run.Logged("SetBodyPart hair:bun_hair")) << "the default build's hair";
+  ExpectAt(run, "follower", {0, 0, kHeldSecondForward}, 1e-4f, "the touch layer drives her");
+  ExpectAt(run, "lumi", {0, 0, kHeldSecondBody}, 1e-4f, "the body eases after the lead point");
+  ExpectAt(run, "level_camera", {0, 0, kHeldSecondBody}, 1e-4f, "the rig follows her");
+  const auto* structure = run.Component("lumi/character", "CharacterStructureWidget");
+  ASSERT_NE(structure, nullptr);
+  EXPECT_EQ((*structure)["enabled"], true) << "a dressed character is switched on";
+}
+
 }  // namespace
 }  // namespace lumi

@@ -53,10 +53,14 @@ void TouchInteractionLayer<Self, Processor>::Tick() {
 
 template <class Self, class Processor>
 void TouchInteractionLayer<Self, Processor>::Activate(bool activate) {
+  const bool was_following = my_touch_id != -1;
   process_interaction = activate;
   my_touch_id = -1;
   SetEnabled(activate);
-  if (!activate) {
+  // Switching off always reports a release. Switching on forgets a finger
+  // still followed, so that finger's release is reported now: its lift
+  // will not be heard, and the processor must not run on as if touched.
+  if (!activate || was_following) {
     if (Processor* processor = touchInteractionProcessorWidget.get()) processor->ProcessTouchReleased(last_used_position);
   }
 }

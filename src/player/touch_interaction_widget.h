@@ -102,8 +102,9 @@ class TouchInteractionLayer : public Component {
   void Tick() override;
 
   // Switches the layer's work on or off and forgets the followed finger;
-  // switching off also tells the processor the finger is up (at the last
-  // known position), so it always sees a release.
+  // switching off tells the processor the finger is up (at the last known
+  // position), so it always sees a release, and so does switching on while
+  // a finger is still followed.
   void Activate(bool activate);
   // Kept for the layers' shared interface; posting is not used.
   void ActivatePosting(bool /*activate*/) {}

@@ -16,7 +16,9 @@
 #include "platform/test_hooks.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/spline/spline_path.h"
 #include "platform/world.h"
+#include "player/lumi_character_controller_widget.h"
 
 namespace lumi {
 
@@ -238,13 +240,38 @@ void GamePlayManager::DeathOccurred() {
   Log::Write("DeathOccurred");
   KillLumi();
   Log::Once("seam.continue_offer", "The continue offer is not in the game yet: the level waits for a restart");
+  // Until the offer comes, she stands where she fell.
+  if (LumiCharacterControllerWidget* runner = LumiCharacterControllerWidget::instance) {
+    runner->DisableCharacterMovementControls();
+  }
 }
 
 void GamePlayManager::StartRunner(LevelInstanceManager* /*level*/) {
-  Log::Once("wip.runner", "GamePlayManager: the runner is not wired yet");
+  LumiCharacterControllerWidget* runner = LumiCharacterControllerWidget::instance;
+  if (!runner) {
+    Log::Write("GamePlayManager: the level has no Lumi to run");
+    return;
+  }
+  runner->SetUp();
+  SplinePath* path = runner->current_path.get();
+  if (!path || !path->IsUsable()) {
+    runner->StartAutoMovement();
+    return;
+  }
+  const SplineSample start = path->Evaluate(0.0);
+  runner->SetPositionManually(start.position, start.rotation);
+  runner->StartSplineMovement();
 }
 
-void GamePlayManager::KillLumi() { Log::Once("wip.death", "GamePlayManager: the runner is not wired yet"); }
+void GamePlayManager::KillLumi() {
+  LumiCharacterControllerWidget* runner = LumiCharacterControllerWidget::instance;
+  CharacterStructureWidget* character = runner ? runner->characterStructureWidget.get() : nullptr;
+  if (!character) {
+    Log::Write("GamePlayManager: the level has no Lumi to die");
+    return;
+  }
+  character->ActivateDeathMode(true);
+}
 
 void GamePlayManager::EditCharacterClicked() {
   Log::Once("seam.character_editor", "The character editor is not in the game yet");

@@ -86,6 +86,71 @@ TEST(LoadingScreen, CoversFromTheStartAndClosesOnRealTime) {
   EXPECT_FALSE(s.screen->loading_screen_is_covering_screen());
 }
 
+// Requests that overlap: a restart tapped while the level's cover lifts, a
+// level that attaches while the screen still closes in. Every request's
+// callback comes exactly once, in a sensible order, and the screen ends up
+// where the last request wants it. Each case starts with the screen lifted
+// (`from_uncovered`) or covering as at the boot.
+TEST(LoadingScreen, OverlappingRequestsEachCallBackOnce) {
+  using Phase = LoadingScreenManager::Phase;
+  struct Step {
+    char request;  // 'o' open, 'c' close, or 0: just `frames`
+    char tag;      // names the request's callback
+    int frames;    // run after the request
+  };
+  struct Case {
+    const char* name;
+    bool from_uncovered;
+    std::vector<Step> steps;
+    std::string right_after;  // callbacks heard by the end of the first step
+    std::string heard;        // callbacks heard in all, in order
+    bool covering;
+    Phase phase;
+  };
+  const Case cases[] = {
+      {"an open while covering calls back at once", false, {{'o', 'A', 0}}, "A", "A", true, Phase::covered},
+      {"a close lifts the boot's cover", false, {{'c', 'A', 30}}, "", "A", false, Phase::uncovered},
+      {"an open while the close waits calls it off, both at once",
+       false, {{'c', 'A', 3}, {'o', 'B', 30}}, "", "AB", true, Phase::covered},
+      {"an open while the close animates: the close ends at once, the open when it has covered",
+       false, {{'c', 'A', 9}, {'o', 'B', 2}, {0, 0, 30}}, "", "AB", true, Phase::covered},
+      {"an open from uncovered calls back when it has covered", true, {{'o', 'A', 30}}, "", "A", true, Phase::covered},
+      {"a close while opening waits for the open, then lifts",
+       true, {{'o', 'A', 5}, {'c', 'B', 60}}, "", "AB", false, Phase::uncovered},
+      {"two opens end together", true, {{'o', 'A', 0}, {'o', 'B', 30}}, "", "AB", true, Phase::covered},
+      {"two closes end together", false, {{'c', 'A', 0}, {'c', 'B', 30}}, "", "AB", false, Phase::uncovered},
+      {"a close while nothing covers calls back at once", true, {{'c', 'A', 0}}, "A", "A", false, Phase::uncovered},
+      {"open, close, open: the close is called off at once, the opens end together", true,
+       {{'o', 'A', 5}, {'c', 'B', 2}, {'o', 'C', 40}}, "", "BAC", true, Phase::covered},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScreenRun s;
+    LoadingScreenManager& screen = *s.screen;
+    if (c.from_uncovered) {
+      screen.closeLoadingScreen({});
+      s.run.Frames(30);
+      ASSERT_EQ(screen.phase(), Phase::uncovered);
+    }
+    std::string heard;
+    for (std::size_t i = 0; i < c.steps.size(); ++i) {
+      const Step& step = c.steps[i];
+      const char tag = step.tag;
+      if (step.request == 'o') screen.openLoadingScreen([&heard, tag] { heard += tag; });
+      if (step.request == 'c') screen.closeLoadingScreen([&heard, tag] { heard += tag; });
+      if (i == 0) {
+        EXPECT_EQ(heard, c.right_after) << "at once";
+      }
+      s.run.Frames(step.frames);
+    }
+    s.run.Frames(60);
+    EXPECT_EQ(heard, c.heard) << "each callback once, in this order";
+    EXPECT_EQ(screen.loading_screen_is_covering_screen(), c.covering);
+    EXPECT_EQ(screen.phase(), c.phase);
+    EXPECT_EQ(screen.actual_screen->active_self(), c.covering) << "the picture shows while it covers";
+  }
+}
+
 TEST(LoadingScreen, ALaterCopyStandsAside) {
   ScreenRun s;
   s.run.w->LoadSceneNow("second_screen", LoadSceneMode::add);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "character/character_structure_widget.h"
+#include "flow/level_instance_manager.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/animator_controller.h"
 #include "platform/log.h"
@@ -269,6 +270,46 @@ TEST(Runner, SetsUpOnceAndChecksItsCorridor) {
   bool named = false;
   for (const auto& e : errors) named = named || e.message.find("the corridor is upside down") != std::string::npos;
   EXPECT_TRUE(named) << "a content error names the fault";
+}
+
+TEST(Runner, TakesTheLevelsSpeedGaitStartingBuildAndTrack) {
+  struct Level {
+    const char* name;
+    const char* fields;
+    float speed;
+    float blend_target;
+  };
+  const Level levels[] = {
+      {"a running level", R"("game_start_speed": 3)", 3.0f, 1.0f},
+      {"a walking pet level", R"("game_start_speed": 2, "player_start_movement_anim": "walk", "gameMode": "dress_your_pet")",
+       2.0f, 0.5f},
+  };
+  for (const Level& l : levels) {
+    test::RunnerContent content;
+    content.Scene("level", std::string(R"({"objects": [{"name": "level", "components": [
+        {"type": "LevelInstanceManager", "multiplayer": false, "STARTING_characterStructureBuildData_SO": "builds/lumi_default", )") +
+                               l.fields + R"(}],
+      "children": [
+        {"name": "track", "components": [{"type": "SplinePath", "points": [
+            {"position": [0, 0, 0]}, {"position": [0, 0, 20]}, {"position": [4, 0, 40]}]}]},
+        {"template": "player/level_camera", "name": "level_camera"},
+        {"template": "player/lumi_runner", "name": "lumi",
+         "set": {"character/CharacterStructureWidget": {"my_bodyPartsDatabase_SO": "body_parts_database"}}}]}]})");
+    test::TestWorld w(content.root());
+    ASSERT_TRUE(w->LoadSceneNow("level", LoadSceneMode::replace)) << l.name;
+    w.Frames(1);
+    auto* lumi = w->FindObject("level/lumi")->GetComponent<LumiCharacterControllerWidget>();
+    auto* level = LevelInstanceManager::instance;
+    ASSERT_NE(level, nullptr) << l.name;
+    EXPECT_EQ(lumi->movement_speed, l.speed) << l.name;
+    EXPECT_EQ(lumi->animation_speed_blend_target, l.blend_target) << l.name;
+    EXPECT_EQ(lumi->characterStructureBuildData_SO.get(), level->STARTING_characterStructureBuildData_SO.get())
+        << l.name << ": the level's own copy of its starting build";
+    EXPECT_EQ(lumi->current_path.get(), level->TrackSplinePath()) << l.name << ": the level's track";
+    EXPECT_TRUE(lumi->characterStructureWidget->is_set_up()) << l.name << ": dressed";
+    EXPECT_EQ(lumi->characterStructureWidget->working_character_structure_build_data().hair_id, BodyPartID::bun_hair)
+        << l.name;
+  }
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include <fstream>
 #include <string>
 
-#include "platform/log.h"
 #include "flow/level_instance_manager.h"
+#include "platform/log.h"
 #include "platform/world.h"
 #include "player/lumi_character_controller_widget.h"
 
@@ -80,8 +80,8 @@ std::string LevelScene() {
   std::string points;
   for (int i = 0; i <= 60; ++i) {
     const float x = (i % 4 == 1) ? 6.0f : (i % 4 == 3) ? -6.0f : 0.0f;
-    points += (i ? ", " : "") + std::string("{\"position\": [") + std::to_string(x) + ", 0, " +
-              std::to_string(20 * i) + "]}";
+    points +=
+        (i ? ", " : "") + std::string("{\"position\": [") + std::to_string(x) + ", 0, " + std::to_string(20 * i) + "]}";
   }
   return R"({"settings": {"sky": "materials/sky_day"}, "objects": [
   {"name": "track", "components": [{"type": "SplinePath", "segment_type": "curved", "points": [)" +

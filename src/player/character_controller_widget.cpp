@@ -10,9 +10,9 @@ namespace lumi {
 
 void LogProcessorOperationMissing(const Component& processor, std::string_view operation) {
   const std::string& type = processor.Type().name;
-  Log::Once(fmt::format("processor-missing {} {}", type, operation),
-            fmt::format("Error: {}.{} is not implemented (called on {})", type, operation,
-                        processor.gameObject().Path()));
+  Log::Once(
+      fmt::format("processor-missing {} {}", type, operation),
+      fmt::format("Error: {}.{} is not implemented (called on {})", type, operation, processor.gameObject().Path()));
 }
 
 void TouchInteractionProcessorWidget::NotImplemented(std::string_view operation) const {

@@ -1,10 +1,10 @@
 #include "player/character_movement_widget.h"
 
 #include <fmt/format.h>
-#include <glm/geometric.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <glm/geometric.hpp>
 
 #include "platform/game_object.h"
 #include "platform/log.h"

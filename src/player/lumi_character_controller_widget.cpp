@@ -1,10 +1,10 @@
 #include "player/lumi_character_controller_widget.h"
 
 #include <fmt/format.h>
-#include <glm/geometric.hpp>
-#include <glm/vec2.hpp>
 
 #include <algorithm>
+#include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
 #include <sstream>
 
 #include "character/mount_widget.h"
@@ -273,9 +273,9 @@ Routine LumiCharacterControllerWidget::MoveCharacterAlongSplineRoutine() {
         const float speed = GetMovementSpeed();
         pos_percentage = path->Travel(pos_percentage, double(ACTIVE_control_speed_blend * (dt * speed)));
         follower->SetPercent(pos_percentage);
-        calc_local_x = std::clamp(calc_local_x + x_touch_delta * screen_to_world_sensitivity *
-                                                     controls_horizontal_dir * nerf_hor_move_speed_,
-                                  x_lower_limit, x_upper_limit);
+        calc_local_x = std::clamp(
+            calc_local_x + x_touch_delta * screen_to_world_sensitivity * controls_horizontal_dir * nerf_hor_move_speed_,
+            x_lower_limit, x_upper_limit);
         const Transform& on_path = follower->transform();
         const float ease = std::clamp(dt * smooth_time, 0.0f, 1.0f);
         if (Transform* camera_point = camera_follow_point.get()) {
@@ -333,13 +333,14 @@ void LumiCharacterControllerWidget::FollowPurePoint(float frame_time) {
 }
 
 void LumiCharacterControllerWidget::SetPositionManually(const glm::vec3& pos, const glm::quat& rotation) {
-  if (CharacterStructureWidget* structure = characterStructureWidget.get()) structure->transform().SetRotation(rotation);
+  if (CharacterStructureWidget* structure = characterStructureWidget.get())
+    structure->transform().SetRotation(rotation);
   transform().SetPosition(pos);
   if (pure_point) pure_point->SetPosition(pos);
 }
 
 void LumiCharacterControllerWidget::MoveCharacterAlongSpline(SplinePath* path, double starting_percentage,
-                                                           float x_distance) {
+                                                             float x_distance) {
   Log::Info("MoveCharacterAlongSpline: start:{0} , x:{1}", starting_percentage, x_distance);
   if (!path) {
     Log::Info("{}: MoveCharacterAlongSpline was given no path; she stays on her way", gameObject().Path());

@@ -1,9 +1,9 @@
 #include "player/touch_controller_joystick_widget.h"
 
 #include <fmt/format.h>
-#include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <glm/geometric.hpp>
 
 #include "platform/game_object.h"
 
@@ -17,7 +17,8 @@ void TouchControllerJoystickWidget::Operations(OperationTable<TouchControllerJoy
 
 void TouchControllerJoystickWidget::CheckContent(std::vector<std::string>& problems) const {
   if (!(max_joystick_knob_range_radius > 0.0f)) {
-    problems.push_back(fmt::format("max_joystick_knob_range_radius {} must be above 0", max_joystick_knob_range_radius));
+    problems.push_back(
+        fmt::format("max_joystick_knob_range_radius {} must be above 0", max_joystick_knob_range_radius));
   }
 }
 

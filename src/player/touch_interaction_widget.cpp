@@ -61,7 +61,8 @@ void TouchInteractionLayer<Self, Processor>::Activate(bool activate) {
   // still followed, so that finger's release is reported now: its lift
   // will not be heard, and the processor must not run on as if touched.
   if (!activate || was_following) {
-    if (Processor* processor = touchInteractionProcessorWidget.get()) processor->ProcessTouchReleased(last_used_position);
+    if (Processor* processor = touchInteractionProcessorWidget.get())
+      processor->ProcessTouchReleased(last_used_position);
   }
 }
 

@@ -112,8 +112,7 @@ class TouchInteractionLayer : public Component {
 };
 
 // The runner's layer: it drives the Lumi's controller.
-class TouchInteractionWidget
-    : public TouchInteractionLayer<TouchInteractionWidget, TouchInteractionProcessorWidget> {
+class TouchInteractionWidget : public TouchInteractionLayer<TouchInteractionWidget, TouchInteractionProcessorWidget> {
   LUMI_COMPONENT(TouchInteractionWidget)
  public:
   static void Operations(OperationTable<TouchInteractionWidget>& ops);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
-
 #include <string>
 
 #include "platform/animation/animator.h"
@@ -20,7 +19,8 @@ struct Walker {
     content.Data("animations/walk", R"({"type": "AnimatorController_SO", "floats": [{"name": "move_blend", "value": 0}],
         "states": [{"name": "stand"}]})");
     content.Scene("s", R"({"objects": [
-        {"name": "camera", "rotation": [30, )" + std::to_string(camera_yaw) + R"(, 0], "components": [{"type": "Camera"}]},
+        {"name": "camera", "rotation": [30, )" +
+                           std::to_string(camera_yaw) + R"(, 0], "components": [{"type": "Camera"}]},
         {"name": "walker", "components": [{"type": "PhysicsBody"},
             {"type": "Animator", "controller": "animations/walk"},
             {"type": "CharacterMovementWidget", "my_rigidbody": "walker", "rotation_axis": "walker/model",

@@ -4,7 +4,6 @@
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
-
 #include <string>
 
 #include "platform/content.h"

@@ -6,12 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -98,13 +97,14 @@ struct RunnerScene {
   std::string lumi_extra;        // more fields of the controller, with a leading comma
   std::string extra_objects;     // more objects, with a leading comma
   bool with_camera_rig = true;
-  std::string settings;          // the scene's render settings (a JSON object), when given
+  std::string settings;  // the scene's render settings (a JSON object), when given
 
   std::string Json() const {
     return std::string("{") + (settings.empty() ? "" : "\"settings\": " + settings + ", ") + R"("objects": [
   {"name": "track", "components": [{"type": "SplinePath", "segment_type": ")" +
            track_segment + R"(", "points": )" + track_points + R"(}]},
-  )" + (with_camera_rig ? CameraRig() : std::string()) + R"(
+  )" + (with_camera_rig ? CameraRig() : std::string()) +
+           R"(
   {"template": "test/runner_lumi", "set": {"LumiCharacterControllerWidget": {"current_path": "track",
        "movement_speed": 2.5, "animation_speed_blend_target": 1)" +
            lumi_extra + R"(}}},

@@ -38,9 +38,9 @@ class RunnerSim : public ::testing::Test {
 };
 RunnerContent* RunnerSim::content_ = nullptr;
 
-constexpr float kHeldSecondForward = 2.125f;    // the follower after a held second
-constexpr float kHeldSecondBody = 1.5597349f;   // the body easing after it
-constexpr float kUnitsPerPixel = 0.00286724f;   // sideways offset per pixel of drag
+constexpr float kHeldSecondForward = 2.125f;      // the follower after a held second
+constexpr float kHeldSecondBody = 1.5597349f;     // the body easing after it
+constexpr float kUnitsPerPixel = 0.00286724f;     // sideways offset per pixel of drag
 constexpr float kEasedOver30Frames = 0.8737872f;  // 1 − (14/15)^30
 
 void ExpectAt(const SimRun& run, const std::string& path, std::vector<float> expected, float tolerance,

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
-
 #include <string>
 #include <vector>
 
@@ -281,8 +280,8 @@ TEST(Runner, TakesTheLevelsSpeedGaitStartingBuildAndTrack) {
   };
   const Level levels[] = {
       {"a running level", R"("game_start_speed": 3)", 3.0f, 1.0f},
-      {"a walking pet level", R"("game_start_speed": 2, "player_start_movement_anim": "walk", "gameMode": "dress_your_pet")",
-       2.0f, 0.5f},
+      {"a walking pet level",
+       R"("game_start_speed": 2, "player_start_movement_anim": "walk", "gameMode": "dress_your_pet")", 2.0f, 0.5f},
   };
   for (const Level& l : levels) {
     test::RunnerContent content;

@@ -1,10 +1,9 @@
 // The touch layers: which finger a layer follows and what its processor
 // hears, frame by frame; and the home's floating joystick.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include <fmt/format.h>
 #include <glm/geometric.hpp>
-
 #include <string>
 #include <vector>
 
@@ -110,16 +109,28 @@ TEST(TouchLayer, FollowsOneFingerAndReportsItsPhases) {
     for (const Frame& frame : c.frames) {
       for (const FrameInput& in : frame) {
         switch (in.kind) {
-          case FrameInput::down: w->input().FingerDown(in.finger, in.at); break;
-          case FrameInput::move: w->input().FingerMove(in.finger, in.at); break;
-          case FrameInput::up: w->input().FingerUp(in.finger, in.at); break;
-          case FrameInput::cancel: w->input().FingerCancel(in.finger); break;
+          case FrameInput::down:
+            w->input().FingerDown(in.finger, in.at);
+            break;
+          case FrameInput::move:
+            w->input().FingerMove(in.finger, in.at);
+            break;
+          case FrameInput::up:
+            w->input().FingerUp(in.finger, in.at);
+            break;
+          case FrameInput::cancel:
+            w->input().FingerCancel(in.finger);
+            break;
           case FrameInput::down_up:
             w->input().FingerDown(in.finger, in.at);
             w->input().FingerUp(in.finger, in.at);
             break;
-          case FrameInput::deactivate: layer->Activate(false); break;
-          case FrameInput::activate: layer->Activate(true); break;
+          case FrameInput::deactivate:
+            layer->Activate(false);
+            break;
+          case FrameInput::activate:
+            layer->Activate(true);
+            break;
         }
       }
       w.Frames(1);
@@ -148,10 +159,10 @@ TEST(TouchLayer, AProcessorWithoutAnOperationSaysSoOnce) {
 
 struct JoystickCase {
   const char* name;
-  glm::vec2 finger;    // where the finger moves after going down at (500, 500)
-  float progress;      // the push handed to the character
-  glm::vec2 ring;      // where the ring ends up
-  glm::vec3 direction; // the character's walking direction
+  glm::vec2 finger;     // where the finger moves after going down at (500, 500)
+  float progress;       // the push handed to the character
+  glm::vec2 ring;       // where the ring ends up
+  glm::vec3 direction;  // the character's walking direction
 };
 
 TEST(Joystick, PushesByTheFingersReachAndDragsTheRingBeyondIt) {
@@ -203,7 +214,8 @@ TEST(Joystick, SensitivityIsAShorterReach) {
   };
   const Row rows[] = {{0.0f, 100.0f}, {0.5f, 50.0f}, {0.8f, 20.0f}, {0.99f, 5.0f}, {-1.0f, 100.0f}, {2.0f, 5.0f}};
   test::TestContent content;
-  content.Scene("s", R"({"objects": [{"name": "joystick", "components": [{"type": "TouchControllerJoystickWidget"}]}]})");
+  content.Scene("s",
+                R"({"objects": [{"name": "joystick", "components": [{"type": "TouchControllerJoystickWidget"}]}]})");
   test::TestWorld w(content.root());
   ASSERT_TRUE(w->LoadSceneNow("s", LoadSceneMode::replace));
   auto* joystick = w->FindObject("joystick")->GetComponent<TouchControllerJoystickWidget>();

@@ -32,12 +32,6 @@ LumiCharacterControllerWidget* RunnerOf(const Collider& other) {
 
 // ------------------------------------------------------- part pick-up --
 
-void PartsItemWidget::CheckContent(std::vector<std::string>& problems) const {
-  for (std::size_t i = 0; i < bodyPartWidget_list.size(); ++i) {
-    if (!bodyPartWidget_list[i]) problems.push_back(fmt::format("bodyPartWidget_list entry {} names no part", i));
-  }
-}
-
 void PartsItemWidget::OnCreate() {
   if (MANUALLY_SET_IS_GOOD) return;
   if (const CharacterStructureBuildData_SO* build = TrackLevel::RequiredBuild()) IS_GOOD = isGood(*build);

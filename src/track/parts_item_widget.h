@@ -52,8 +52,6 @@ class PartsItemWidget : public Component, public IDetectionInfo, public ILevelBo
     v("IS_GOOD", IS_GOOD);
     v("choiceMetaDataWidget", choiceMetaDataWidget);
   }
-  void CheckContent(std::vector<std::string>& problems) const override;
-
   // Judges itself by the level's required build.
   void OnCreate() override;
   void OnTriggerEnter(Collider& other) override;

@@ -94,6 +94,9 @@ void LumiCharacterControllerWidget::Operations(OperationTable<LumiCharacterContr
   ops.Add("StopActiveMovementRoutine", &LumiCharacterControllerWidget::StopActiveMovementRoutine);
   ops.Add("MoveCharacterAlongSpline", &LumiCharacterControllerWidget::MoveAlongSplineOperation);
   ops.Add("SetPositionManually", &LumiCharacterControllerWidget::SetPositionOperation);
+  ops.Add("ActivateShield", &LumiCharacterControllerWidget::ActivateShield);
+  ops.Add("ActivateTemporaryShieldBuff", &LumiCharacterControllerWidget::ActivateTemporaryShieldBuff);
+  ops.Add("PerformShieldTask", &LumiCharacterControllerWidget::PerformShieldTask);
 }
 
 void LumiCharacterControllerWidget::CheckContent(std::vector<std::string>& problems) const {

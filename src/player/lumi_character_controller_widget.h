@@ -1,7 +1,9 @@
 // The Lumi on the run: she follows the level's path while a finger is down,
 // steered sideways by the finger within a narrow corridor, her body easing
 // after an invisible lead point. Also free movement, teleports, path
-// switches and the names of every animation other systems play on her.
+// switches, the names of every animation other systems play on her, what
+// she does when she runs through a gate or into a pick-up (sounds, flashes,
+// coin bubbles) and the shield that lets her pass wrong choices.
 #pragma once
 
 #include <glm/gtc/quaternion.hpp>
@@ -17,12 +19,20 @@
 #include "platform/audio/sound_clip.h"
 #include "platform/audio/sound_source.h"
 #include "platform/cameras/camera.h"
+#include "platform/layers.h"
 #include "platform/render/renderer.h"
 #include "platform/spline/spline_follower.h"
 #include "platform/spline/spline_path.h"
 #include "player/character_controller_widget.h"
+#include "store/store_ids.h"
 
 namespace lumi {
+
+class GateWidget;
+class IDetectionInfo;
+class KeyItemCollectableWidget;
+class MountPartsItemWidget;
+class PartsItemWidget;
 
 // One row of the animation trigger table: the controller's field and the
 // trigger's name in the character's animator.
@@ -78,12 +88,17 @@ struct RunnerLevelSetUp {
 //                                 measured through the level camera at set-up
 //   "smooth_time": 4              how fast the body eases after the lead
 //                                 point (a share of the gap per second)
-//   "my_audio_source", "positive_sound", "negative_sound", "neutral_sound",
-//   "shield_renderer", "parts_item_movement_offset_curve": pick-up feedback
-//                                 and the shield
+//   "my_audio_source", "positive_sound", "negative_sound", "neutral_sound":
+//                                 her own source and a part pick-up's sounds
+//   "parts_item_movement_offset_curve": the upward arc of a collected part
+//                                 flying into her head, a share of the
+//                                 flight's length over [0, 1]
+//   "shield_renderer": "shield"   the shield bubble (authored at 1/100: it
+//                                 shows at a scale of 0.01181825)
+//   "shield_check_layermask": ["Choice", "Pickup"]   what the shield clears
 // The run-time state ("ACTIVE_MOVE_BLEND", "ACTIVE_control_speed_blend",
 // "calc_local_x", "pos_percentage", "x_touch_delta", "last_known_pos",
-// "touch_start_pos") shows in dumps.
+// "touch_start_pos", "shield_is_active") shows in dumps.
 class LumiCharacterControllerWidget : public TouchInteractionProcessorWidget {
   LUMI_COMPONENT(LumiCharacterControllerWidget)
  public:
@@ -113,6 +128,8 @@ class LumiCharacterControllerWidget : public TouchInteractionProcessorWidget {
   float screen_to_world_sensitivity = 1.0f;
   float smooth_time = 4.0f;
   Curve parts_item_movement_offset_curve;
+  bool shield_is_active = false;
+  LayerMask shield_check_layermask = LayerMask::Everything();
 
   // The animation triggers, as ids of their names (`AnimatorParameterId`),
   // for `SetAnimation`.
@@ -162,6 +179,7 @@ class LumiCharacterControllerWidget : public TouchInteractionProcessorWidget {
     v("screen_to_world_sensitivity", screen_to_world_sensitivity);
     v("smooth_time", smooth_time);
     v("parts_item_movement_offset_curve", parts_item_movement_offset_curve);
+    v("shield_check_layermask", shield_check_layermask);
     v("ACTIVE_MOVE_BLEND", ACTIVE_MOVE_BLEND, kFieldWriteOnly);
     v("ACTIVE_control_speed_blend", ACTIVE_control_speed_blend, kFieldWriteOnly);
     v("calc_local_x", calc_local_x, kFieldWriteOnly);
@@ -169,6 +187,7 @@ class LumiCharacterControllerWidget : public TouchInteractionProcessorWidget {
     v("x_touch_delta", x_touch_delta, kFieldWriteOnly);
     v("last_known_pos", last_known_pos, kFieldWriteOnly);
     v("touch_start_pos", touch_start_pos, kFieldWriteOnly);
+    v("shield_is_active", shield_is_active, kFieldWriteOnly);
   }
   static void Operations(OperationTable<LumiCharacterControllerWidget>& ops);
   void CheckContent(std::vector<std::string>& problems) const override;
@@ -220,6 +239,51 @@ class LumiCharacterControllerWidget : public TouchInteractionProcessorWidget {
   void ProcessTouchReleased(const glm::vec3& touch_pos) override;
   void DoUpdateStuff() override {}
 
+  // --------------------------------------------- collection reactions --
+  // A gate she ran through: the change goes to her character, then the
+  // feedback (flash and gate sound, or the neutral sound where no choice is
+  // wrong) and the coins the level's game mode pays.
+  void GateCollected(GateWidget& gate);
+  // A part pick-up: feedback at once, then the pick-up flies into her head
+  // over 0.25 s and its parts go on.
+  void PartsItemWidgetCollected(PartsItemWidget& item);
+  // A mount-part pick-up: its parts go on the mount she rides, if any.
+  void MountPartsItemWidgetCollected(MountPartsItemWidget& item);
+  // A key item ring: grows (good) or shrinks (bad) the key item she carries;
+  // nothing at all when she carries none.
+  void KeyItemCollectableCollected(KeyItemCollectableWidget& item);
+  // Changes the score of the key item she carries, if any.
+  void IncrementKeyItem(float amt);
+  // The green or red flash on her head and body, and the gate sound when
+  // `play_sound`.
+  void IndicateCollectionStatus(bool IS_GOOD, bool play_sound);
+  // False in a main-mode level where the player dresses freely or by a
+  // theme: no choice there is right or wrong.
+  bool CanIIndicateCollectionStatus() const;
+  void SetBodyPart(BodyPartWidget* body_part);
+  void BodyPartSelect(BodyPartType bodyPartType, BodyPartID bodyPartID);
+  // The floating text over her head ("<color=green>+10 <SPRITE=0>").
+  void ShowTextBubble(const std::string& text);
+  // Coins into the save's counter (saved with the level's result).
+  void AddCoins(int amount);
+
+  // ------------------------------------------------------------ shield --
+  // On: the bubble grows and every frame wrong choices within 3 units lose
+  // their colliders. Off: the check stops and the bubble shrinks away. A
+  // second "on" while on changes nothing.
+  void ActivateShield(bool activate);
+  // After a revive: the same clearing for `duration` seconds, with no
+  // bubble and without turning the shield on.
+  void ActivateTemporaryShieldBuff(float duration);
+  // One look around: colliders of wrong choices (detection info not good,
+  // with a choice record that is not the bot's) within 3 units switch off.
+  void PerformShieldTask();
+  bool shield_check_running() const { return shield_check_routine_.IsRunning(); }
+
+  // --------------------------------------------------------- dancing --
+  // The dance animation number of a store dance (0 for anything else).
+  static int GetDanceAnimInt(ItemID itemID);
+
   // ---------------------------------------------------------- state --
   float ACTIVE_MOVE_BLEND = 0.0f;
   float ACTIVE_control_speed_blend = 0.0f;
@@ -243,7 +307,21 @@ class LumiCharacterControllerWidget : public TouchInteractionProcessorWidget {
   // Scripts: "x y z yaw" (world position, turn about the vertical in degrees).
   void SetPositionOperation(const std::string& arguments);
 
+  Routine PartsItemWidgetCollectedRoutine(Ref<PartsItemWidget> item);
+  Routine ShowShieldRoutine(bool activate);
+  Routine ShieldCheckRoutine();
+  Routine TemporaryShieldBuffRoutine(float duration);
+
   float nerf_hor_move_speed_ = 0.3f;
+  // The collection reactions' working values.
+  float calc_money = 0.0f;
+  std::string color_text;
+  int collision_count = 0;
+  IDetectionInfo* detection_info = nullptr;
+  // The shield finds at most five colliders a frame.
+  std::vector<Collider*> DETECTED_COLLIDERS;
+  RoutineHandle shield_check_routine_;
+  RoutineHandle show_shield_routine_;
   glm::vec3 up_vector_{0.0f, 1.0f, 0.0f};
   RoutineHandle move_blend_routine_;
   bool set_up_ = false;

@@ -694,16 +694,35 @@ MountWidget* CharacterStructureWidget::GetMountWidgetReference(MountID mountID) 
 }
 
 void CharacterStructureWidget::SetKeyItem(KeyItemID key_item) {
-  if (key_item == KeyItemID::none) return;
-  Log::Once(
-      fmt::format("key-item-slot:{}", EnumText(key_item)),
-      fmt::format("SetKeyItem {}: the character carries no key items yet; none is handed out", EnumText(key_item)));
+  KeyItemWidget* previous = active_key_item_.get();
+  if (key_item == KeyItemID::none) {
+    if (previous) previous->gameObject().SetActive(false);
+    return;
+  }
+  KeyItemWidget* item = GetKeyItemReference(key_item);
+  if (!item) {
+    Log::Once(fmt::format("key-item-slot:{}:{}", gameObject().name(), EnumText(key_item)),
+              fmt::format("SetKeyItem {}: {} has no such key item among its key_items; none is handed out",
+                          EnumText(key_item), gameObject().name()));
+    return;
+  }
+  if (previous && previous != item) previous->gameObject().SetActive(false);
+  item->SetOwner(this);
+  item->gameObject().SetActive(true);
+  active_key_item_ = item;
+  working_->key_item_id = key_item;
 }
 
-Component* CharacterStructureWidget::GetKeyItemReference(KeyItemID key_item) const {
-  Log::Once(fmt::format("key-item-reference:{}", EnumText(key_item)),
-            fmt::format("GetKeyItemReference {}: the character carries no key items yet", EnumText(key_item)));
+KeyItemWidget* CharacterStructureWidget::GetKeyItemReference(KeyItemID key_item) const {
+  for (const auto& item : key_items) {
+    if (item && item->keyItemID == key_item) return item.get();
+  }
   return nullptr;
+}
+
+KeyItemWidget* CharacterStructureWidget::active_key_item() const {
+  KeyItemWidget* item = active_key_item_.get();
+  return item && item->gameObject().active_in_hierarchy() ? item : nullptr;
 }
 
 // ===================================================== gates, pick-ups ==
@@ -745,8 +764,7 @@ void CharacterStructureWidget::GateCollected(const GateChangeData& gate) {
       BodyPartSelect(gate.bodyPartType, gate.bodyPartID);
       break;
     case GateType::key_item:
-      // The key item's score: the character carries no key item yet, so
-      // there is none to change.
+      if (KeyItemWidget* item = active_key_item()) item->ApplyScoreManipulation(gate.gateProcess, gate.amount);
       break;
     case GateType::WATER:
     case GateType::SHAVER:

@@ -19,6 +19,7 @@
 #include "character/mount_widget.h"
 #include "character/standard_color_data.h"
 #include "keyitems/key_item_ids.h"
+#include "keyitems/key_item_widget.h"
 #include "platform/callback.h"
 #include "platform/cameras/virtual_camera.h"
 #include "platform/component.h"
@@ -66,8 +67,8 @@ struct GateChangeData {
 //   "smoke_particle_system": "smoke"      the puff when a mount comes or goes
 //   "mud_material": "materials/mud",      what a cover-up paints hair and skirt with
 //   "mermaid_tail", "medusa_tail": lower bodies ready-made on the rig,
-//   "mounts": [...], "wings": [...], "smells": [...], "bodyhairs": [...]
-//       the ready-made alternatives, chosen by id,
+//   "mounts": [...], "key_items": [...], "wings": [...], "smells": [...],
+//   "bodyhairs": [...]   the ready-made alternatives, chosen by id,
 //   the body's proportions (multipliers, offsets; see below).
 // The catalogue comes with SetUp. The component switches itself off when
 // created and on once dressed: the bone placement runs only on a dressed
@@ -93,6 +94,7 @@ class CharacterStructureWidget : public Component {
   Ref<LowerBodyWidget> mermaid_tail;
   Ref<LowerBodyWidget> medusa_tail;
   std::vector<Ref<MountWidget>> mounts;
+  std::vector<Ref<KeyItemWidget>> key_items;
   std::vector<Ref<WingsWidget>> wings;
   std::vector<Ref<SmellWidget>> smells;
   std::vector<Ref<BodyHairWidget>> bodyhairs;
@@ -130,6 +132,7 @@ class CharacterStructureWidget : public Component {
     v("mermaid_tail", mermaid_tail);
     v("medusa_tail", medusa_tail);
     v("mounts", mounts);
+    v("key_items", key_items);
     v("wings", wings);
     v("smells", smells);
     v("bodyhairs", bodyhairs);
@@ -202,9 +205,11 @@ class CharacterStructureWidget : public Component {
   // Jumps off: the mount is left standing where it was.
   void UnMount();
   MountWidget* GetMountWidgetReference(MountID mountID) const;
-  // The key item slot: what the key-item issue fills.
+  // Hands the character the entry of `key_items` with this id (the one
+  // before is put away); `none` only puts the active one away, which stays
+  // the slot's item and keeps its id in the working build.
   void SetKeyItem(KeyItemID key_item);
-  Component* GetKeyItemReference(KeyItemID key_item) const;
+  KeyItemWidget* GetKeyItemReference(KeyItemID key_item) const;
 
   // ---------------------------------------------------- gates, pick-ups --
   void GateCollected(const GateChangeData& gate);
@@ -265,6 +270,8 @@ class CharacterStructureWidget : public Component {
   LowerBodyWidget* active_lowerbody_widget() const { return active_lowerbody_widget_.get(); }
   WingsWidget* active_wings() const { return active_wings_.get(); }
   MountWidget* active_mount() const { return active_mount_.get(); }
+  // The key item she carries: set and shown (null when she carries none).
+  KeyItemWidget* active_key_item() const;
   SkirtWidget* active_skirt_widget() const { return active_skirt_widget_.get(); }
   OutfitWidget* active_outfit_widget() const { return active_outfit_widget_.get(); }
   TailWidget* active_tail_widget() const { return active_tail_widget_.get(); }
@@ -307,6 +314,7 @@ class CharacterStructureWidget : public Component {
   Ref<LowerBodyWidget> active_lowerbody_widget_;
   Ref<WingsWidget> active_wings_;
   Ref<MountWidget> active_mount_;
+  Ref<KeyItemWidget> active_key_item_;
   Ref<SkirtWidget> active_skirt_widget_;
   Ref<OutfitWidget> active_outfit_widget_;  // the catalogue's model, never a copy
   Ref<TailWidget> active_tail_widget_;

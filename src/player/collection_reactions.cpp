@@ -19,6 +19,7 @@
 #include "presentation/sounds_manager.h"
 #include "presentation/vfx_manager.h"
 #include "track/gate_widget.h"
+#include "track/key_item_collectable_widget.h"
 #include "track/parts_item_widget.h"
 #include "track/track_level.h"
 
@@ -30,6 +31,8 @@ constexpr glm::vec3 kBubbleRaise{0.0f, 1.5f, 0.0f};
 // A good gate of any other kind pays this in the main game.
 constexpr int kGoodChoiceCoins = 10;
 constexpr float kGateSoundVolume = 0.3f;
+// What a ring does to the key item she carries.
+constexpr float kRingPoints = 5.0f;
 // A collected part flies into her head over this long.
 constexpr double kPartFlightSeconds = 0.25;
 // The shield's reach and how many things it looks at in one frame.
@@ -192,6 +195,26 @@ void LumiCharacterControllerWidget::MountPartsItemWidgetCollected(MountPartsItem
   if (MountWidget* mount = structure ? structure->active_mount() : nullptr) {
     mount->MountPartsItemWidgetCollected(item.Parts());
   }
+}
+
+void LumiCharacterControllerWidget::KeyItemCollectableCollected(KeyItemCollectableWidget& item) {
+  CharacterStructureWidget* structure = characterStructureWidget.get();
+  if (!structure || !structure->active_key_item()) return;
+  if (item.IS_GOOD) {
+    ShowTextBubble("<color=green>+1");
+    item.PlayGoodCollectSound();
+    IncrementKeyItem(kRingPoints);
+    IndicateCollectionStatus(true, true);
+  } else {
+    item.PlayBadCollectSound();
+    IncrementKeyItem(-kRingPoints);
+    IndicateCollectionStatus(false, false);
+  }
+}
+
+void LumiCharacterControllerWidget::IncrementKeyItem(float amt) {
+  CharacterStructureWidget* structure = characterStructureWidget.get();
+  if (KeyItemWidget* key_item = structure ? structure->active_key_item() : nullptr) key_item->Increment(amt);
 }
 
 // -------------------------------------------------------------- shield --

@@ -97,6 +97,7 @@ void LumiCharacterControllerWidget::Operations(OperationTable<LumiCharacterContr
   ops.Add("ActivateShield", &LumiCharacterControllerWidget::ActivateShield);
   ops.Add("ActivateTemporaryShieldBuff", &LumiCharacterControllerWidget::ActivateTemporaryShieldBuff);
   ops.Add("PerformShieldTask", &LumiCharacterControllerWidget::PerformShieldTask);
+  ops.Add("IncrementKeyItem", &LumiCharacterControllerWidget::IncrementKeyItem);
 }
 
 void LumiCharacterControllerWidget::CheckContent(std::vector<std::string>& problems) const {

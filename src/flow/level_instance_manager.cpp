@@ -6,12 +6,14 @@
 #include "flow/game_manager.h"
 #include "flow/level_manager.h"
 #include "flow/tutorial_guide_widget.h"
+#include "keyitems/key_item_manager.h"
 #include "persistence/save_data_manager.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/render/render_world.h"
 #include "platform/spline/spline_path.h"
 #include "platform/world.h"
+#include "track/layout_widget.h"
 
 namespace lumi {
 
@@ -41,15 +43,21 @@ int LevelInstanceManager::GetLevelNumber() {
 }
 
 SplinePath* LevelInstanceManager::TrackSplinePath() const {
+  if (const LayoutWidget* layout = main_layout_widget.get(); layout && layout->spline_computer) {
+    return layout->spline_computer.get();
+  }
   return gameObject().GetComponentInChildren<SplinePath>(true);
 }
 
 void LevelInstanceManager::OnCreate() {
   instance = this;
+  if (!keyItemManager) keyItemManager = gameObject().GetComponentInChildren<KeyItemManager>(true);
+  if (!main_layout_widget) main_layout_widget = gameObject().GetComponentInChildren<LayoutWidget>(true);
   LevelManager* catalogue = LevelManager::instance;
 
   if (catalogue && catalogue->BASELINE_BODY_PARTS_DATBASE) {
-    BODY_PARTS_DATABASE = catalogue->BASELINE_BODY_PARTS_DATBASE->CopyWithCollections(LEVEL_REQUIRED_BODY_PARTS_Collections);
+    BODY_PARTS_DATABASE =
+        catalogue->BASELINE_BODY_PARTS_DATBASE->CopyWithCollections(LEVEL_REQUIRED_BODY_PARTS_Collections);
   } else {
     Log::Write("LevelInstanceManager: there is no container catalogue of body parts; the level has none");
   }
@@ -145,7 +153,7 @@ void LevelInstanceManager::GenerateBodyPartsCollectionRequiredForLevel(
 }
 
 bool LevelInstanceManager::AddToLEVEL_REQUIRED_BODY_PARTS_CollectionsIfNew(const BodyPartsDatabase_SO& catalogue,
-                                                                          BodyPartType type, BodyPartID id) {
+                                                                           BodyPartType type, BodyPartID id) {
   BodyPartsCollection* own = nullptr;
   for (BodyPartsCollection& collection : LEVEL_REQUIRED_BODY_PARTS_Collections) {
     if (collection.type == type) {

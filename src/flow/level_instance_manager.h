@@ -21,6 +21,8 @@
 
 namespace lumi {
 
+class KeyItemManager;
+class LayoutWidget;
 class SplinePath;
 
 // A level object that carries body parts the Lumi can end up wearing: the
@@ -63,6 +65,8 @@ class ILevelBodyPartsSource {
 //   "force_set_final_percentage": false, "final_percentage": 0,   0..100
 //   "rotate_character_requirements_model": true,
 //   "tutorialGuideWidget": "level/tutorial",  the first level's tutorial
+//   "keyItemManager": "", "main_layout_widget": ""   the level's key item
+//                            manager and track; found below the root if empty
 //   "LEVEL_REQUIRED_BODY_PARTS_Collections": [...]   written by `lumi bake`
 class LevelInstanceManager : public Component {
   LUMI_COMPONENT(LevelInstanceManager)
@@ -91,6 +95,8 @@ class LevelInstanceManager : public Component {
   float final_percentage = 0.0f;
   bool rotate_character_requirements_model = true;
   Ref<TutorialGuideWidget> tutorialGuideWidget;
+  Ref<KeyItemManager> keyItemManager;
+  Ref<LayoutWidget> main_layout_widget;
   std::vector<BodyPartsCollection> LEVEL_REQUIRED_BODY_PARTS_Collections;
 
   template <class V>
@@ -116,6 +122,8 @@ class LevelInstanceManager : public Component {
     v("final_percentage", final_percentage);
     v("rotate_character_requirements_model", rotate_character_requirements_model);
     v("tutorialGuideWidget", tutorialGuideWidget);
+    v("keyItemManager", keyItemManager);
+    v("main_layout_widget", main_layout_widget);
     v("LEVEL_REQUIRED_BODY_PARTS_Collections", LEVEL_REQUIRED_BODY_PARTS_Collections);
   }
   void CheckContent(std::vector<std::string>& problems) const override;
@@ -134,8 +142,8 @@ class LevelInstanceManager : public Component {
   static int GetLevelNumber();
 
   // The spline path the level's track runs along, which the Lumi follows:
-  // the first one under the level's root (inactive ones included), null
-  // when the level has none (she then moves freely).
+  // the main layout's, else the first one under the level's root (inactive
+  // ones included), null when the level has none (she then moves freely).
   SplinePath* TrackSplinePath() const;
 
   // ---- authoring (`lumi bake`), never in play.
@@ -152,7 +160,7 @@ class LevelInstanceManager : public Component {
   // there; false when it was there, the level has no collection of that
   // slot, or the catalogue lacks the part (logged).
   bool AddToLEVEL_REQUIRED_BODY_PARTS_CollectionsIfNew(const BodyPartsDatabase_SO& catalogue, BodyPartType type,
-                                                      BodyPartID id);
+                                                       BodyPartID id);
 
   void OnCreate() override;
   void OnFirstFrame() override;

@@ -443,6 +443,41 @@ GameObject* Content::Prototype(std::string_view name, std::vector<FieldError>* e
   return root;
 }
 
+GameObject* Content::BuildTemplate(std::string_view name, std::vector<FieldError>& errors,
+                                   std::vector<AuthoredPlace>* places) {
+  const std::string file = TemplatePath(name);
+  std::string text, read_error;
+  if (!HasTemplate(name) || !ReadFile(file, text, read_error)) {
+    errors.push_back({file, "", read_error.empty() ? "no such template" : fmt::format("cannot read: {}", read_error)});
+    return nullptr;
+  }
+  JsonDocument doc;
+  std::string parse_error;
+  if (!doc.Parse(text, parse_error)) {
+    errors.push_back({file, "", parse_error});
+    return nullptr;
+  }
+  const std::size_t first_error = errors.size();
+  FileContext ctx;
+  ctx.file = file;
+  ctx.is_template = true;
+  ctx.errors = &errors;
+  GameObject* root = BuildObject(doc.root(), "", ctx, nullptr);
+  if (root) ResolveRefs(ctx);
+  if (errors.size() != first_error) {
+    delete root;
+    return nullptr;
+  }
+  if (places) {
+    for (auto it = ctx.authored.rbegin(); it != ctx.authored.rend(); ++it) {
+      const bool seen = std::any_of(places->begin(), places->end(),
+                                    [&](const AuthoredPlace& p) { return p.component == it->first; });
+      if (!seen) places->push_back({it->first, it->second});
+    }
+  }
+  return root;
+}
+
 // -------------------------------------------------------------- scenes --
 
 bool Content::BuildScene(std::string_view name, std::vector<GameObject*>& roots, SceneSettings& settings,

@@ -70,6 +70,11 @@ class Content final : public ContentResolver {
                           std::vector<AuthoredPlace>* places = nullptr);
   // The never-live original of a template, built once; null with errors.
   GameObject* Prototype(std::string_view name, std::vector<FieldError>* errors = nullptr);
+  // A template built afresh for reading (never cached, never live; the
+  // caller deletes it), with where its file authored each component, for
+  // tools that write results back into templates. Null with the errors.
+  GameObject* BuildTemplate(std::string_view name, std::vector<FieldError>& errors,
+                            std::vector<AuthoredPlace>* places = nullptr);
 
   std::shared_ptr<DataAsset> FindAsset(std::string_view name, std::string& error) override;
   // A shared data asset by name, or null (logged once).

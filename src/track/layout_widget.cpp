@@ -1,0 +1,358 @@
+#include "track/layout_widget.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "bot/bot_controller_widget.h"
+#include "flow/assets_manager.h"
+#include "flow/level_index_data.h"
+#include "flow/level_instance_manager.h"
+#include "flow/level_manager.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/spline/spline_path.h"
+#include "platform/world.h"
+#include "track/gate_widget.h"
+#include "track/layout_data_widget.h"
+#include "track/money_gate_pair_widget.h"
+#include "track/parts_item_widget.h"
+
+namespace lumi {
+
+LUMI_REGISTER_COMPONENT(LayoutWidget)
+
+namespace {
+
+constexpr const char* kFinishTag = "LevelCompleteScenario";
+constexpr const char* kSpacerTag = "EXPANDABLE_SPACER";
+constexpr const char* kUnicornDropOffTag = "UNICORN_DROP_OFF_POINT";
+// How far ahead of an adjustable section a ride may stretch the track.
+constexpr double kExpandedDestinationDistance = 100.0;
+// A unicorn's drop-off point lands this much short of the other sections,
+// so the Lumi comes down onto open track.
+constexpr float kUnicornDropOffShortfall = 5.0f;
+
+// Whether the special event's pick-ups and sections may show in this level.
+bool SpecialEventContentMayShow() {
+  Log::Once("seam.special-event-layout",
+            "Special events are not in the game yet: special-event sections give way to money gate pairs");
+  return false;
+}
+
+IChoice* SectionChoice(const GameObject& section) { return section.GetComponentInChildren<IChoice>(); }
+
+// Whether `object` shows when its section does: it and everything between
+// it and the section are switched on. (Authoring builds levels that never
+// play, where a search of children sees switched-off objects too.)
+bool ActiveWithin(const GameObject& object, const GameObject& section) {
+  for (const GameObject* o = &object; o && o != &section; o = o->parent()) {
+    if (!o->active_self()) return false;
+  }
+  return true;
+}
+
+template <class T>
+std::vector<T*> ActiveInSection(const GameObject& section) {
+  std::vector<T*> all;
+  section.GetComponentsInChildren<T>(all, false);
+  std::vector<T*> active;
+  for (T* t : all) {
+    if (ActiveWithin(t->gameObject(), section)) active.push_back(t);
+  }
+  return active;
+}
+
+// How far right of the section's middle something lies, in the section's
+// own frame: a section turned by a bend gives the same offsets as a
+// straight one, so the bot steers for its own options on every track.
+float SidewaysInSection(const GameObject& section, const Transform& thing) {
+  return section.transform().InverseTransformPoint(thing.Position()).x;
+}
+
+}  // namespace
+
+ChoiceMetaDataWidget* SectionChoiceRecord(const GameObject& section) {
+  return section.GetComponent<ChoiceMetaDataWidget>();
+}
+
+void LayoutWidget::Operations(OperationTable<LayoutWidget>& ops) {
+  ops.Add("UpdateLayout", &LayoutWidget::UpdateLayout);
+  ops.Add("MakeParallelPaths", &LayoutWidget::MakeParallelPaths);
+  ops.Add("OffsetPositionAdjustableWidgets", &LayoutWidget::OffsetPositionAdjustableWidgets);
+}
+
+void LayoutWidget::CheckContent(std::vector<std::string>& problems) const {
+  if (!(section_space > 0.0f)) problems.push_back("\"section_space\" is the track a section takes: above 0");
+  if (spline_computer && !spline_computer->IsUsable()) {
+    problems.push_back("\"spline_computer\" names a path without the two points it needs");
+  }
+}
+
+bool LayoutWidget::IsMultiplayer() const {
+  const LevelInstanceManager* level = my_levelInstanceManager.get();
+  return level && level->multiplayer;
+}
+
+double LayoutWidget::PercentAtDistance(double distance) const {
+  const SplinePath* path = spline_computer.get();
+  const double length = path ? path->Length() : 0.0;
+  if (!(length > 0.0)) return 0.0;
+  return std::clamp(distance / length, 0.0, 1.0);
+}
+
+void LayoutWidget::OnFirstFrame() {
+  my_levelInstanceManager = gameObject().GetComponentInParent<LevelInstanceManager>(true);
+  if (!my_levelInstanceManager) my_levelInstanceManager = LevelInstanceManager::instance;
+  ApplyDataSetSectionSpace();
+  UpdateLayout();
+  BotControllerWidget* bot = BotControllerWidget::instance;
+  if (IsMultiplayer()) {
+    MakeParallelPaths();
+    if (bot) {
+      bot->SetChoiceMetaDataWidgets(choiceMetaDataWidgets);
+    } else {
+      Log::Write("LayoutWidget: the level has an opponent but no bot to hand its lane's choices to");
+    }
+  } else if (bot) {
+    bot->gameObject().SetActive(false);
+  }
+}
+
+void LayoutWidget::ApplyDataSetSectionSpace() {
+  const LevelManager* catalogue = LevelManager::instance;
+  const LevelIndexDataSet_SO* set = catalogue ? catalogue->levelIndexDataSet_SO.get() : nullptr;
+  if (!set || !set->use_custom_level_layout_properties) return;
+  const LevelInstanceManager* level = my_levelInstanceManager.get();
+  const int level_ID = level ? level->level_ID : -1;
+  // -1: the level is not in the list, so no entry can exempt it.
+  const LevelIndexData* entry =
+      level_ID >= 0 && level_ID < int(set->levelIndexDatas.size()) ? &set->levelIndexDatas[level_ID] : nullptr;
+  if (entry && entry->use_default_section_space) return;
+  if (entry && entry->IsNoted(NotedWidget::water_section)) return;
+  section_space = set->custom_section_space;
+}
+
+GameObject* LayoutWidget::ReplaceWithMoneyGatePair(GameObject& section, bool sliding_good_gate) {
+  section.SetActive(false);
+  const AssetsManager* assets = AssetsManager::MyAssets;
+  if (!assets || assets->moneyGatePairWidget_template.empty()) {
+    Log::Info("LayoutWidget: no money gate pair template to put in place of \"{}\"; the section is left out",
+              section.name());
+    return nullptr;
+  }
+  Transform& place = section.transform();
+  GameObject* pair = world().InstantiateTemplate(assets->moneyGatePairWidget_template.name, &transform());
+  if (!pair) return nullptr;
+  pair->transform().SetLocalPose(place.local_position(), place.local_rotation(), pair->transform().local_scale());
+  pair->transform().SetSiblingIndex(place.SiblingIndex());
+  if (sliding_good_gate) {
+    if (MoneyGatePairWidget* gates = pair->GetComponentInChildren<MoneyGatePairWidget>()) {
+      gates->ActivateGoodGateMoveMode();
+    } else {
+      Log::Info("LayoutWidget: the money gate pair template \"{}\" has no MoneyGatePairWidget to slide its good gate",
+                assets->moneyGatePairWidget_template.name);
+    }
+  }
+  return pair;
+}
+
+void LayoutWidget::UpdateLayout() {
+  // Authoring builds the level without playing it: no swaps, no calls into
+  // the sections' own logic.
+  const bool playing = !gameObject().is_prototype() && gameObject().scene() != nullptr;
+  const LayoutDataWidget* own_data = GetComponent<LayoutDataWidget>();
+  SplinePath* path = spline_computer.get();
+  const bool on_path = path && path->IsUsable();
+  double starting_offset = 0.0;
+  RAW_choiceMetaDataWidgets.clear();
+  POSITION_ADJUSTABLE_WIDGETS.clear();
+  double sum = 0.0;
+  bool adjustable = false;
+
+  const LevelManager* catalogue = LevelManager::instance;
+  const LevelIndexDataSet_SO* set = catalogue ? catalogue->levelIndexDataSet_SO.get() : nullptr;
+  const bool mini_games_allowed = !set || set->mini_games_allowed;
+
+  const std::vector<GameObject*> sections = gameObject().children();
+  for (GameObject* authored : sections) {
+    GameObject* section = authored;
+    if (playing && section->active_self()) {
+      const ChoiceMetaDataWidget* record = SectionChoiceRecord(*section);
+      const ChoiceCategoryType category = record ? record->choiceCategoryType : ChoiceCategoryType::none;
+      if (category == ChoiceCategoryType::mini_game && !mini_games_allowed) {
+        section = ReplaceWithMoneyGatePair(*section, false);
+      } else if (category == ChoiceCategoryType::special_event_entity && !SpecialEventContentMayShow()) {
+        section = ReplaceWithMoneyGatePair(*section, true);
+      }
+      if (!section) continue;
+    }
+    if (!section->active_self()) continue;
+
+    ChoiceMetaDataWidget* record = SectionChoiceRecord(*section);
+    if (!record) record = &section->AddComponent<ChoiceMetaDataWidget>();
+    if (adjustable) POSITION_ADJUSTABLE_WIDGETS.push_back(record);
+    RAW_choiceMetaDataWidgets.push_back(record);
+    std::vector<IDetectionInfo*> detection;
+    section->GetComponentsInChildren<IDetectionInfo>(detection, !playing);
+    for (IDetectionInfo* info : detection) info->SetChoiceMetaDataWidget(record);
+
+    Transform& t = section->transform();
+    if (on_path) {
+      starting_offset = own_data ? own_data->distance_from_start_on_external_spline : 0.0;
+      const SplineSample sample = path->Evaluate(PercentAtDistance(sum + starting_offset));
+      t.SetPositionAndRotation(sample.position, sample.rotation);
+      record->percentage_pos = sample.percent;
+      if (adjustable) {
+        record->EXPANDED_DESTINATION_PERCENTAGE_POSITION =
+            PercentAtDistance(sum + starting_offset + kExpandedDestinationDistance);
+      }
+    } else {
+      t.SetLocalPosition({0.0f, 0.0f, float(sum)});
+    }
+
+    double space = section_space;
+    if (LayoutDataWidget* data = section->GetComponent<LayoutDataWidget>()) {
+      const bool adjustable_from_here = adjustable || data->MARK_EVERYTHING_AFTER_ME_AS_POSITION_ADJUSTABLE;
+      if (!on_path) {
+        t.SetLocalPosition({data->position_offset.x, data->position_offset.y, float(sum)});
+      } else {
+        data->external_spline_computer = path;
+        data->distance_from_start_on_external_spline = float(sum + starting_offset);
+        data->percentage_position_on_external_spline = PercentAtDistance(sum + starting_offset);
+      }
+      // A jump item in the section would join the adjustable jumps here and
+      // have its landing placed on the path; jump items come with their own
+      // part of the game.
+      space = data->section_length;
+      adjustable = adjustable_from_here;
+    }
+    sum += space;
+
+    if (playing && section->active_in_hierarchy()) {
+      if (IChoice* choice = SectionChoice(*section)) choice->LayoutComplete();
+    }
+  }
+  estimated_time = estimtated_speed > 0.0f ? float(sum / estimtated_speed) : 0.0f;
+}
+
+void LayoutWidget::MakeParallelPaths() {
+  choiceMetaDataWidgets.clear();
+  int index = -1;
+  const std::vector<GameObject*> sections = gameObject().children();
+  for (GameObject* section : sections) {
+    index += 1;
+    ChoiceMetaDataWidget* record = SectionChoiceRecord(*section);
+    bool copyable = true;
+    if (record) {
+      record->choice_id = fmt::format("choice_id-{}", index);
+      copyable = !record->MARK_AS_DO_NOT_COPY;
+    }
+    if (!section->active_self() || !copyable) continue;
+    if (section->CompareTag(kFinishTag)) {
+      // The finish's own trigger would become the level's; it starts the
+      // level's end with its own part of the game.
+      Log::Once("seam.level-complete-trigger",
+                fmt::format("The level-complete trigger is not in the game yet: the finish \"{}\" starts no "
+                            "scenario",
+                            section->name()));
+      continue;
+    }
+    if (section->CompareTag(kSpacerTag)) continue;
+
+    Transform& t = section->transform();
+    GameObject* copy =
+        world().Instantiate(*section, t.Position() - t.Right() * kBotLaneOffset, t.Rotation(), &transform());
+    if (!copy) continue;
+    copy->SetName(section->name() + "_bot");
+    // Obstacles and turntables of the copy would switch to the bot's rules
+    // here; hazards come with their own part of the game.
+
+    ChoiceMetaDataWidget* twin = SectionChoiceRecord(*copy);
+    if (record && twin) {
+      twin->SetChoiceMetaDataWidget(twin);
+      if (twin->mark_as_useable_choice_by_bot && twin->botChoicePair.botChoiceDatas.empty()) {
+        // Marked for the bot but listing nothing to choose: the bot would
+        // have no option to steer for, so it is left out of her plan.
+        Log::Info("LayoutWidget: \"{}\" is marked for the bot but has no options; it is left out of her plan",
+                  section->name());
+      } else if (twin->mark_as_useable_choice_by_bot) {
+        choiceMetaDataWidgets.push_back(twin);
+      }
+      twin->my_choice_pair = record;
+      twin->is_bot_choice = true;
+      twin->CopyComplete();
+      record->my_choice_pair = twin;
+    }
+    if (IChoice* choice = SectionChoice(*section)) {
+      choice->Init();
+      if (record && record->choiceStatusCallback) record->choiceStatusCallback(ChoiceStatus::pairing_complete);
+    }
+    if (IChoice* choice = SectionChoice(*copy)) {
+      choice->Init();
+      if (twin && twin->choiceStatusCallback) twin->choiceStatusCallback(ChoiceStatus::pairing_complete);
+    }
+  }
+}
+
+void LayoutWidget::GenerateBotChoiceListing(const CharacterStructureBuildData_SO* required_build) {
+  for (const auto& entry : RAW_choiceMetaDataWidgets) {
+    ChoiceMetaDataWidget* record = entry.get();
+    if (!record) continue;
+    GameObject& section = record->gameObject();
+    if (!section.active_self()) continue;
+    BotChoicePair pair;
+    pair.percentage_pos_along_spline = record->percentage_pos;
+    // A jump item would make a one-option "jump" pair at its start point;
+    // jump items come with their own part of the game.
+    if (const std::vector<GateWidget*> gates = ActiveInSection<GateWidget>(section); !gates.empty()) {
+      pair.name = "Gates";
+      for (GateWidget* gate : gates) {
+        gate->UpdateGateVisual(required_build);
+        BotChoiceData option;
+        option.is_good_choice = gate->IsGoodColor();
+        option.choice_point = &gate->transform();
+        option.horizontal_offset = SidewaysInSection(section, gate->transform());
+        option.choiceMetaDataWidget = record;
+        pair.botChoiceDatas.push_back(std::move(option));
+      }
+    } else if (const std::vector<PartsItemWidget*> items = ActiveInSection<PartsItemWidget>(section); !items.empty()) {
+      pair.name = "PartsItemWidgets";
+      for (PartsItemWidget* item : items) {
+        BotChoiceData option;
+        option.is_good_choice = required_build && item->isGood(*required_build);
+        option.choice_point = &item->transform();
+        option.horizontal_offset = SidewaysInSection(section, item->transform());
+        option.choiceMetaDataWidget = record;
+        pair.botChoiceDatas.push_back(std::move(option));
+      }
+    }
+    // A section with nothing to choose (the finish, scenery) gets no pair
+    // and is left out of the bot's plan.
+    record->mark_as_useable_choice_by_bot = !pair.botChoiceDatas.empty();
+    if (pair.botChoiceDatas.empty()) pair = BotChoicePair{};
+    record->botChoicePair = std::move(pair);
+  }
+}
+
+void LayoutWidget::OffsetPositionAdjustableWidgets(float pos_offset) {
+  SplinePath* path = spline_computer.get();
+  const double length = path && path->IsUsable() ? path->Length() : 0.0;
+  if (!(length > 0.0)) {
+    Log::Write("LayoutWidget: no path to move the adjustable sections along");
+    return;
+  }
+  const double a = pos_offset / length;
+  for (const auto& record : POSITION_ADJUSTABLE_WIDGETS) {
+    ChoiceMetaDataWidget* choice = record.get();
+    if (!choice) continue;
+    GameObject& section = choice->gameObject();
+    const double shift = section.CompareTag(kUnicornDropOffTag) ? (pos_offset - kUnicornDropOffShortfall) / length : a;
+    const SplineSample sample = path->Evaluate(std::clamp(choice->percentage_pos + shift, 0.0, 1.0));
+    section.transform().SetPositionAndRotation(sample.position, sample.rotation);
+  }
+  // Adjustable jump items would stretch their jumps by the same distance;
+  // jump items come with their own part of the game.
+}
+
+}  // namespace lumi

@@ -30,7 +30,9 @@ namespace lumi {
 // One per container scene, first in the scene so the other components find
 // it when they are created. On creation it sets the time scale back to 1
 // (the continue offer all but stops the game; a reopened scene starts at
-// full speed) and becomes `MyAssets`.
+// full speed) and becomes `MyAssets`. Scripts take a photo of the main
+// camera's view with the test hook "take_photo" (argument: the file name);
+// the answer is logged "Photo \"photo_1.dat\" saved" (or "not saved").
 //
 // References (paths in the container scene). Pieces whose components other
 // parts of the game bring are plain objects until then:

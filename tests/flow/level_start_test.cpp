@@ -143,6 +143,8 @@ TEST(StartScreen, LaterPlaysStartAtOnceAndAReplayRunsFaster) {
       s.fake_current_level_index = c.passed;
     });
     EXPECT_EQ(run.Text("level/main_canvas/level_number"), c.level_label);
+    EXPECT_EQ(run.w->FindObject("level/main_canvas/steer_hint")->active_self(), c.passed < 3)
+        << "the steering hint shows in the first three levels only";
     ASSERT_NE(LevelInstanceManager::instance, nullptr);
     EXPECT_EQ(LevelInstanceManager::instance->gameObject().name(), c.level);
     ASSERT_TRUE(run.Press("start_button")) << run.last_error;

@@ -5,6 +5,8 @@
 
 #include <glm/vec3.hpp>
 
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -159,7 +161,19 @@ TEST(Photo, UnderLumiSimTheScriptHookTakesOne) {
                         {"hook": "take_photo", "argument": "photo_7.dat"}, {"wait_frames": 5}]})");
   ASSERT_EQ(sim.result.exit_code, 0) << sim.result.out << sim.result.err;
   EXPECT_GE(sim.Find("Photo \"photo_7.dat\" saved"), 0) << sim.result.out;
-  EXPECT_EQ(test::ReadText(sim.data() + "/photo_7.dat").size(), 196608u);
+  const std::string picture = test::ReadText(sim.data() + "/photo_7.dat");
+  ASSERT_EQ(picture.size(), 196608u);
+  if (sim.Find("No OpenGL here") >= 0 || sim.Find("No renderer in this run") >= 0) {
+    GTEST_SKIP() << "nothing draws in this build or on this machine: the photo is the backdrop alone";
+  }
+  // The level seen by the photo camera, drawn over its pink backdrop
+  // (#F9B7D3): the Lumi, the road and the meadow fill far more than 5 %.
+  int differing = 0;
+  for (std::size_t i = 0; i + 2 < picture.size(); i += 3) {
+    const int r = std::uint8_t(picture[i]), g = std::uint8_t(picture[i + 1]), b = std::uint8_t(picture[i + 2]);
+    if (std::abs(r - 0xF9) > 2 || std::abs(g - 0xB7) > 2 || std::abs(b - 0xD3) > 2) ++differing;
+  }
+  EXPECT_GE(differing, 256 * 256 / 20) << differing << " of 65536 pixels differ from the backdrop";
   const auto* photo_camera = sim.Object("level/photo_camera");
   ASSERT_NE(photo_camera, nullptr);
   EXPECT_EQ((*photo_camera)["active"], false);

@@ -222,6 +222,33 @@ TEST(Restart, TheRetryButtonShowsAReadyInterstitialFirst) {
   }
 }
 
+TEST(SceneChanges, TheNextLevelAndTheLevelSelectOpenThroughTheLoadingScreen) {
+  struct Case {
+    const char* name;
+    const char* operation;
+    int current_level_index;
+    const char* opened;
+  };
+  const Case cases[] = {
+      {"the next container", "GoToNextLevel", 2, "level_2"},
+      {"a container that is not there: the first", "GoToNextLevel", 9, "level_0"},
+      {"the level select: the boot opens the current level again", "GoToLevelSelect", 1, "level_1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartRun run;
+    run.Open();
+    SaveDataManager::saveDataManager->save_data.current_level_index = c.current_level_index;
+    SaveDataManager::saveDataManager->saveGame();
+    run.lines.clear();
+    std::string error;
+    ASSERT_TRUE(run.w->Call("level", c.operation, {}, error)) << error;
+    EXPECT_NE(run.Find("openLoadingScreen"), nullptr) << "covered first";
+    ASSERT_TRUE(run.RunUntilLogged("AttachLevelInstanceManager", 240));
+    EXPECT_EQ(run.w->ActiveSceneName(), c.opened);
+  }
+}
+
 TEST(Death, TurnsHerCharacterToDeathModeAndStopsHer) {
   StartRun run;
   run.Open([](SaveData& s) { s.main_tutorial_given = true; });

@@ -158,7 +158,9 @@ Routine AssetsManager::TakeSaveablePhotoRoutine(Ref<Camera> ref_camera, std::str
       if (camera) {
         camera->target_texture.reset();
         camera->gameObject().SetActive(false);
-        camera->transform().SetParent(home.get(), false);
+        // Back where it waits; when that is gone too (the scene closing),
+        // it goes down with the camera it sits on.
+        if (home) camera->transform().SetParent(home.get(), false);
       }
       if (callback) callback(result);
     }

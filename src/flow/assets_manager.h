@@ -124,7 +124,7 @@ class AssetsManager : public Component {
   Ref<SoundSource> camera_sound_effect;
   Ref<GameObject> camera_ui_effect;
   std::vector<std::string> shortFemaleNames{"Ava", "Mia", "Zoe", "Ivy", "Ella", "Ada", "Mae", "Joy", "Amy", "Lia",
-                                            "Ana", "Bea", "Gem", "Liv", "Eve", "Zoe", "May", "Sky", "Noa", "Tia"};
+                                            "Ana", "Bea", "Gem", "Liv", "Eve",  "Zoe", "May", "Sky", "Noa", "Tia"};
   Ref<EventSystem> default_event_system;
 
   template <class V>
@@ -201,8 +201,7 @@ class AssetsManager : public Component {
   // view for a frame, its picture is read back as red, green, blue bytes and
   // saved. `success_callback` hears whether the file was written, always
   // exactly once, and the photo camera is switched off again in every case.
-  void TakeSaveablePhoto(Camera* ref_camera, const std::string& photo_name,
-                         std::function<void(bool)> success_callback);
+  void TakeSaveablePhoto(Camera* ref_camera, const std::string& photo_name, std::function<void(bool)> success_callback);
 
   void OnCreate() override;
   void OnDestroy() override;

@@ -90,7 +90,8 @@ void GameManager::RestartClicked() {
   if (ads && world().Service<Sdks>().ad_mediation().IsInterstitialReady()) {
     // Whatever the advert's answer, the restart goes on once it is over.
     ads->ShowInterstitial(
-        "Restart_Level", [self = Ref<GameManager>(this)](const AdResponseData&) {
+        "Restart_Level",
+        [self = Ref<GameManager>(this)](const AdResponseData&) {
           if (self) self->TriggerRestart();
         },
         this);

@@ -49,7 +49,8 @@ void LevelInstanceManager::OnCreate() {
   LevelManager* catalogue = LevelManager::instance;
 
   if (catalogue && catalogue->BASELINE_BODY_PARTS_DATBASE) {
-    BODY_PARTS_DATABASE = catalogue->BASELINE_BODY_PARTS_DATBASE->CopyWithCollections(LEVEL_REQUIRED_BODY_PARTS_Collections);
+    BODY_PARTS_DATABASE =
+        catalogue->BASELINE_BODY_PARTS_DATBASE->CopyWithCollections(LEVEL_REQUIRED_BODY_PARTS_Collections);
   } else {
     Log::Write("LevelInstanceManager: there is no container catalogue of body parts; the level has none");
   }
@@ -145,7 +146,7 @@ void LevelInstanceManager::GenerateBodyPartsCollectionRequiredForLevel(
 }
 
 bool LevelInstanceManager::AddToLEVEL_REQUIRED_BODY_PARTS_CollectionsIfNew(const BodyPartsDatabase_SO& catalogue,
-                                                                          BodyPartType type, BodyPartID id) {
+                                                                           BodyPartType type, BodyPartID id) {
   BodyPartsCollection* own = nullptr;
   for (BodyPartsCollection& collection : LEVEL_REQUIRED_BODY_PARTS_Collections) {
     if (collection.type == type) {

@@ -152,7 +152,7 @@ class LevelInstanceManager : public Component {
   // there; false when it was there, the level has no collection of that
   // slot, or the catalogue lacks the part (logged).
   bool AddToLEVEL_REQUIRED_BODY_PARTS_CollectionsIfNew(const BodyPartsDatabase_SO& catalogue, BodyPartType type,
-                                                      BodyPartID id);
+                                                       BodyPartID id);
 
   void OnCreate() override;
   void OnFirstFrame() override;

@@ -1,16 +1,16 @@
 // The scene registry's services in a booted level: timed scaling (a time of
 // nothing applies at once), a text bubble's rise and shrink, and photos,
 // which always answer once and never leave the photo camera on.
-#include <gtest/gtest.h>
+#include "flow/assets_manager.h"
 
-#include <glm/vec3.hpp>
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <glm/vec3.hpp>
 #include <memory>
 #include <string>
 
-#include "flow/assets_manager.h"
 #include "flow/boot_run.h"
 #include "flow/flow_sim.h"
 #include "persistence/save_data_manager.h"

@@ -84,7 +84,7 @@ TEST(DebugPanel, TypedLevelNumbersAreClampedAndNonsenseIsLevelOne) {
     const char* typed;
     int level_number;
   };
-  const Case cases[] = {{"7", 7},     {"0", 1},    {"abc", 1},  {"5000", 1000}, {"-3", 1},
+  const Case cases[] = {{"7", 7},     {"0", 1},     {"abc", 1},     {"5000", 1000},    {"-3", 1},
                         {" 12 ", 12}, {"12abc", 1}, {"1000", 1000}, {"99999999999", 1}};
   PanelRun run;
   SeedSave(run.w.data.path(), [](SaveData& s) { s.developer_master_control_system_set_active = true; });
@@ -131,7 +131,9 @@ TEST(DebugPanel, TypedCoinsAreTakenAsTheyAreNeverBelowNothing) {
 }
 
 TEST(DebugPanel, TheABGroupIsSetOrFetchedForTheNextLevel) {
-  PanelRun run([](LocalSdkSettings& s) { s.remote_config.push_back({"CharacterChangesAB", EventArg{std::string("5")}}); });
+  PanelRun run([](LocalSdkSettings& s) {
+    s.remote_config.push_back({"CharacterChangesAB", EventArg{std::string("5")}});
+  });
   SeedSave(run.w.data.path(), [](SaveData& s) { s.developer_master_control_system_set_active = true; });
   run.Open();
   run.Tap();

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-
 #include <string>
 
 #include "flow/assets_manager.h"
@@ -117,7 +116,8 @@ TEST(StartScreen, TheStartControlStartsTheLevelOnceAndTheTutorialFirst) {
   EXPECT_EQ(run.Count("ActuallStartGamePlay"), 1);
   EXPECT_TRUE(LumiCharacterControllerWidget::instance->has_movement_routine()) << "she is given the path";
   int started = 0;
-  for (const std::string& line : run.sdk().lines()) started += line.find("\"call\":\"LevelStarted\"") != std::string::npos;
+  for (const std::string& line : run.sdk().lines())
+    started += line.find("\"call\":\"LevelStarted\"") != std::string::npos;
   EXPECT_EQ(started, 1) << "the SDK hears of the level once";
   EXPECT_TRUE(ReadSave(run.w.data.path())->main_tutorial_given);
 }

@@ -1,6 +1,8 @@
 // `lumi bake`: results written into content files in place (the rest of a
 // file keeps its text), `lumi check` failing while a stored result is stale,
 // and the first authoring step, the parts lists every level can need.
+#include "frontend/bake.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,7 +13,6 @@
 
 #include "flow/level_authoring.h"
 #include "flow/level_instance_manager.h"
-#include "frontend/bake.h"
 #include "platform/content.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
@@ -54,16 +55,28 @@ TEST(JsonSplice, WritesOnlyTheValuesItMust) {
   const Case cases[] = {
       {"a value replaced, comments and layout kept",
        "{\n  \"// about\": \"a level\",\n  \"objects\": [{\"name\": \"a\", \"n\": 1,   \"x\": [1, 2]}]\n}\n",
-       "/objects/0", R"({"n": 2})",
-       "{\n  \"// about\": \"a level\",\n  \"objects\": [{\"name\": \"a\", \"n\": 2,   \"x\": [1, 2]}]\n}\n", {"n"}},
+       "/objects/0",
+       R"({"n": 2})",
+       "{\n  \"// about\": \"a level\",\n  \"objects\": [{\"name\": \"a\", \"n\": 2,   \"x\": [1, 2]}]\n}\n",
+       {"n"}},
       {"an equal value is left as written", "{\"x\": [1,2]}", "", R"({"x": [1, 2]})", "{\"x\": [1,2]}", {}},
-      {"a missing member added to a one-line object", "{\"a\": {\"b\": 1}}", "/a", R"({"c": "d"})",
-       "{\"a\": {\"b\": 1, \"c\": \"d\"}}", {"c"}},
-      {"a missing member added on its own line", "{\n  \"b\": 1\n}", "", R"({"c": [true]})",
-       "{\n  \"b\": 1,\n  \"c\": [true]\n}", {"c"}},
+      {"a missing member added to a one-line object",
+       "{\"a\": {\"b\": 1}}",
+       "/a",
+       R"({"c": "d"})",
+       "{\"a\": {\"b\": 1, \"c\": \"d\"}}",
+       {"c"}},
+      {"a missing member added on its own line",
+       "{\n  \"b\": 1\n}",
+       "",
+       R"({"c": [true]})",
+       "{\n  \"b\": 1,\n  \"c\": [true]\n}",
+       {"c"}},
       {"into an empty object", "{\"a\": {}}", "/a", R"({"c": 1})", "{\"a\": {\"c\": 1}}", {"c"}},
       {"a key with a slash", "{\"a/b\": {\"c\": 1}}", "/a~1b", R"({"c": 2})", "{\"a/b\": {\"c\": 2}}", {"c"}},
-      {"a long value broken up one element a line", "{\n  \"o\": {\n    \"list\": []\n  }\n}", "/o",
+      {"a long value broken up one element a line",
+       "{\n  \"o\": {\n    \"list\": []\n  }\n}",
+       "/o",
        R"({"list": ["aaaaaaaaaaaaaaaaaaaaaaaa", "bbbbbbbbbbbbbbbbbbbbbbbbbbb", "cccccccccccccccccccccccccc", "dddddddddddd"]})",
        "{\n  \"o\": {\n    \"list\": [\n      \"aaaaaaaaaaaaaaaaaaaaaaaa\",\n      \"bbbbbbbbbbbbbbbbbbbbbbbbbbb\",\n"
        "      \"cccccccccccccccccccccccccc\",\n      \"dddddddddddd\"\n    ]\n  }\n}",
@@ -99,7 +112,8 @@ TEST(Bake, CheckFailsOnAStaleResultAndBakeWritesItInPlace) {
   std::string edited = shipped;
   const std::string from = "\"STARTING_characterStructureBuildData_SO\": \"builds/lumi_default\"";
   ASSERT_NE(edited.find(from), std::string::npos);
-  edited.replace(edited.find(from), from.size(), "\"STARTING_characterStructureBuildData_SO\": \"builds/strong_start\"");
+  edited.replace(edited.find(from), from.size(),
+                 "\"STARTING_characterStructureBuildData_SO\": \"builds/strong_start\"");
   dir.Write(level, edited);
 
   auto check = test::RunLumi({"check", "--content", dir.path()});
@@ -170,8 +184,8 @@ TEST(RequiredBodyParts, ListsCoverUpsBuildsPickUpsThenGatesInTheCataloguesOrder)
   const std::vector<BodyPartsCollection>& lists = level->LEVEL_REQUIRED_BODY_PARTS_Collections;
   ASSERT_EQ(lists.size(), 3u) << "one per catalogue collection, the old lists gone";
   EXPECT_EQ(lists[0].type, BodyPartType::hair);
-  EXPECT_EQ(lists[0].parts, (std::vector<BodyPartID>{BodyPartID::bella_hair, BodyPartID::bun_hair,
-                                                     BodyPartID::elsa_hair}))
+  EXPECT_EQ(lists[0].parts,
+            (std::vector<BodyPartID>{BodyPartID::bella_hair, BodyPartID::bun_hair, BodyPartID::elsa_hair}))
       << "the must-include build, the starting build, then the gate";
   EXPECT_EQ(lists[1].parts, (std::vector<BodyPartID>{BodyPartID::mud_coverup, BodyPartID::goo_coverup,
                                                      BodyPartID::elsa_outfit, BodyPartID::cat_outfit}))

@@ -1,6 +1,8 @@
 // The interface's text field: what each kind of field lets through, the
 // player's entry that runs the field's calls, and the game's own filling
 // that does not.
+#include "platform/ui/text_input.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +10,6 @@
 #include "platform/game_object.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/label.h"
-#include "platform/ui/text_input.h"
 #include "platform/world.h"
 #include "support/test_support.h"
 

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cstdio>
 #include <iostream>
 
 #include "frontend/bake.h"
@@ -32,8 +33,32 @@ CLI::App* AddSimCommand(CLI::App& app, SimArgs& args) {
   cmd->add_option("--sdk", o.sdk_path,
                   "JSON settings of the local SDKs: ready delay, advert outcomes, remote configuration");
   cmd->add_flag("--stats", o.stats, "Print time per frame phase to stderr");
+  cmd->add_option("--screen", args.screen_text, "Screen size in pixels, WIDTHxHEIGHT (default 1080x1920)");
+  cmd->add_option("--snapshot", o.snapshot_path, "Write a PNG picture of the screen after the last frame");
+  cmd->add_option("--snapshot-at", args.snapshot_at, "FRAME:FILE.png: a PNG picture of the screen after that frame")
+      ->take_all();
   return cmd;
 }
+
+namespace {
+
+bool ParseSize(const std::string& text, int& width, int& height) {
+  char x = 0;
+  char rest = 0;
+  return std::sscanf(text.c_str(), "%d%c%d%c", &width, &x, &height, &rest) == 3 && (x == 'x' || x == 'X');
+}
+
+bool ParseSnapshotAt(const std::string& text, std::int64_t& frame, std::string& path) {
+  const std::size_t colon = text.find(':');
+  if (colon == std::string::npos || colon == 0 || colon + 1 >= text.size()) return false;
+  const std::string number = text.substr(0, colon);
+  if (number.find_first_not_of("0123456789") != std::string::npos || number.size() > 12) return false;
+  frame = std::stoll(number);
+  path = text.substr(colon + 1);
+  return frame >= 1;
+}
+
+}  // namespace
 
 int RunSim(SimArgs& args) {
   if (!args.now_text.empty()) {
@@ -43,6 +68,20 @@ int RunSim(SimArgs& args) {
       return 2;
     }
     args.options.has_now = true;
+  }
+  if (!args.screen_text.empty() &&
+      !ParseSize(args.screen_text, args.options.screen_width, args.options.screen_height)) {
+    fmt::print(stderr, "lumi sim: --screen \"{}\" is not a size like 450x800\n", args.screen_text);
+    return 2;
+  }
+  for (const std::string& text : args.snapshot_at) {
+    std::int64_t frame = 0;
+    std::string path;
+    if (!ParseSnapshotAt(text, frame, path)) {
+      fmt::print(stderr, "lumi sim: --snapshot-at \"{}\" is not FRAME:FILE.png with a frame number from 1\n", text);
+      return 2;
+    }
+    args.options.snapshots_at.emplace_back(frame, path);
   }
   Simulation sim(args.options);
   std::string error;

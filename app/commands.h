@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include <string>
+#include <vector>
 
 #include "frontend/simulation.h"
 
@@ -13,6 +14,8 @@ namespace lumi::app {
 struct SimArgs {
   SimOptions options;
   std::string now_text;
+  std::string screen_text;                 // "450x800"
+  std::vector<std::string> snapshot_at;    // "120:start.png"
 };
 CLI::App* AddSimCommand(CLI::App& app, SimArgs& args);
 int RunSim(SimArgs& args);

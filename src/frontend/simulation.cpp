@@ -10,7 +10,9 @@
 #include "platform/log.h"
 #include "platform/sdk/sdks.h"
 #include "platform/test_hooks.h"
+#include "platform/render/render_world.h"
 #include "platform/world.h"
+#include "render/gl_render_service.h"
 
 namespace lumi {
 
@@ -32,8 +34,12 @@ bool Simulation::Start(std::string& error) {
   wo.content_dir = options_.content_dir;
   wo.data_dir = options_.data_dir;
   wo.seed = options_.seed;
+  offscreen_ = std::make_unique<render::OffscreenRenderer>();
   world_ = std::make_unique<World>(wo);
   World& world = *world_;
+  render::OffscreenRenderer* offscreen = offscreen_.get();
+  world.Service<RenderWorld>().SetRenderService(
+      std::make_unique<render::GlRenderService>(world, [offscreen] { return offscreen->Acquire(); }));
   if (!world.content().Exists()) {
     error = fmt::format("no content folder at {}", world.content().root());
     return false;
@@ -44,7 +50,15 @@ bool Simulation::Start(std::string& error) {
     return false;
   }
   if (options_.has_now) world.time().FixDeviceClock(options_.now_ticks);
+  if (options_.screen_width < 1 || options_.screen_height < 1 || options_.screen_width > 8192 ||
+      options_.screen_height > 8192) {
+    error = fmt::format("a screen of {} × {} pixels cannot be; 1 to 8192 each way", options_.screen_width,
+                        options_.screen_height);
+    return false;
+  }
   world.input().SetScreenSize(options_.screen_width, options_.screen_height);
+  std::stable_sort(options_.snapshots_at.begin(), options_.snapshots_at.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
 
   if (!options_.script_path.empty()) {
     std::string text, read_error;
@@ -221,6 +235,30 @@ void Simulation::StepFrame() {
   auto start = std::chrono::steady_clock::now();
   world_->StepFrame(kFrameTicks);
   wall_us_ += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+  const std::int64_t frame = world_->time().FrameCount();
+  while (next_snapshot_ < options_.snapshots_at.size() && options_.snapshots_at[next_snapshot_].first <= frame) {
+    if (options_.snapshots_at[next_snapshot_].first == frame && snapshot_failure_.empty()) {
+      TakeSnapshot(options_.snapshots_at[next_snapshot_].second);
+    }
+    ++next_snapshot_;
+  }
+}
+
+bool Simulation::TakeSnapshot(const std::string& path) {
+  auto start = std::chrono::steady_clock::now();
+  std::string png, error;
+  render::OffscreenRenderer::SnapshotTimes times;
+  if (!offscreen_->Snapshot(*world_, options_.screen_width, options_.screen_height, png, error, &times)) {
+    snapshot_failure_ = fmt::format("cannot take the snapshot {}: {}", path, error);
+    return false;
+  }
+  if (!world_->storage().ops().WriteAtomic(path, png, error)) {
+    snapshot_failure_ = fmt::format("cannot write the snapshot {}: {}", path, error);
+    return false;
+  }
+  double total = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  snapshot_ms_.push_back({total, times.draw_ms, times.encode_ms});
+  return true;
 }
 
 int Simulation::Run() {
@@ -247,6 +285,13 @@ int Simulation::Run() {
     // Let the last actions of the script take effect.
     StepFrame();
   }
+  if (!options_.snapshot_path.empty() && snapshot_failure_.empty()) TakeSnapshot(options_.snapshot_path);
+  for (; next_snapshot_ < options_.snapshots_at.size(); ++next_snapshot_) {
+    if (snapshot_failure_.empty()) {
+      snapshot_failure_ = fmt::format("the run ended at frame {}, before the snapshot at frame {}",
+                             world_->time().FrameCount(), options_.snapshots_at[next_snapshot_].first);
+    }
+  }
   Log::Flush();
   if (!options_.dump_path.empty()) {
     std::string error;
@@ -256,6 +301,10 @@ int Simulation::Run() {
     }
   }
   if (options_.stats) fmt::print(stderr, "{}", StatsText());
+  if (!snapshot_failure_.empty()) {
+    fmt::print(stderr, "lumi sim: {}\n", snapshot_failure_);
+    return 1;
+  }
   if (!failure_.empty()) {
     fmt::print(stderr, "lumi sim: script {}\n", failure_);
     return 1;
@@ -276,6 +325,15 @@ std::string Simulation::StatsText() const {
   }
   out += fmt::format("  objects {}, ticking {}, colliders {}, routines {}\n", world_->object_count(),
                      world_->ticking_count(), world_->physics().collider_count(), world_->routines().active_count());
+  if (offscreen_ && offscreen_->made()) {
+    out += fmt::format("  offscreen context and shaders made in {:.1f} ms\n", offscreen_->setup_ms());
+  }
+  for (std::size_t i = 0; i < snapshot_ms_.size(); ++i) {
+    const SnapshotCost& c = snapshot_ms_[i];
+    out += fmt::format("  snapshot {} ({} × {}): {:.1f} ms (drawn and read {:.1f}, PNG {:.1f}){}\n", i + 1,
+                       options_.screen_width, options_.screen_height, c.total, c.draw, c.encode,
+                       i == 0 ? ", the first with the context and the shaders' first use" : "");
+  }
   return out;
 }
 

@@ -29,7 +29,7 @@ bool GlRenderer::Init(std::string& error) {
                         context_.version.empty() ? "no OpenGL version" : context_.version, context_.renderer);
     return false;
   }
-  if (!scene_.Init(context_.dialect, error)) return false;
+  if (!scene_.Init(context_.dialect, error) || !ui_.Init(context_.dialect, error)) return false;
   ready_ = true;
   return true;
 }
@@ -87,6 +87,12 @@ void GlRenderer::ReleaseUnusedTargets() {
   scene_.ReleaseUnused();
 }
 
+void GlRenderer::DrawCamera(World& world, Camera& camera, int x, int y, int width, int height) {
+  scene_.DrawCamera(world, camera, x, y, width, height);
+  ui_.DrawWorldText(world, scene_.last_view());
+  Count(scene_.last_stats());
+}
+
 void GlRenderer::DrawToTarget(World& world, Camera& camera, std::int64_t frame) {
   if (!ready_ || !camera.target_texture) return;
   const std::shared_ptr<RenderTexture>& texture = camera.target_texture;
@@ -94,8 +100,7 @@ void GlRenderer::DrawToTarget(World& world, Camera& camera, std::int64_t frame) 
   target.source = texture;
   if (!Resize(target.buffer, texture->width(), texture->height())) return;
   glBindFramebuffer(GL_FRAMEBUFFER, target.buffer.fbo);
-  scene_.DrawCamera(world, camera, 0, 0, target.buffer.width, target.buffer.height);
-  Count(scene_.last_stats());
+  DrawCamera(world, camera, 0, 0, target.buffer.width, target.buffer.height);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   target.drawn = true;
   texture->MarkDrawn(frame);
@@ -151,8 +156,7 @@ void GlRenderer::DrawScreen(World& world, int x, int y, int width, int height) {
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       glDisable(GL_SCISSOR_TEST);
     }
-    scene_.DrawCamera(world, *camera, x, y, width, height);
-    Count(scene_.last_stats());
+    DrawCamera(world, *camera, x, y, width, height);
     any = true;
   }
   if (!any) {
@@ -163,6 +167,8 @@ void GlRenderer::DrawScreen(World& world, int x, int y, int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
   }
+  ui_.DrawCanvases(world, x, y, width, height);
+  last_frame_.interface_elements = ui_.last_element_count();
 }
 
 bool GlRenderer::DrawScreenOffscreen(World& world, int width, int height, std::vector<std::uint8_t>& rgba) {

@@ -14,6 +14,7 @@
 #include "render/gl_api.h"
 #include "render/gl_shader.h"
 #include "render/scene_renderer.h"
+#include "render/ui_renderer.h"
 
 namespace lumi {
 class Camera;
@@ -31,6 +32,7 @@ struct FrameDrawStats {
   int culled_primitives = 0;
   int draw_batches = 0;
   int particles = 0;
+  int interface_elements = 0;
 };
 
 class GlRenderer {
@@ -65,6 +67,8 @@ class GlRenderer {
   static void ReadRect(int x, int y, int width, int height, std::vector<std::uint8_t>& rgba);
 
   const FrameDrawStats& last_frame() const { return last_frame_; }
+  // The interface's drawing, for the front end's overlays.
+  UiRenderer& ui() { return ui_; }
 
  private:
   struct Framebuffer {
@@ -83,7 +87,10 @@ class GlRenderer {
 
   bool ready_ = false;
   GlContextInfo context_;
+  void DrawCamera(World& world, Camera& camera, int x, int y, int width, int height);
+
   SceneRenderer scene_;
+  UiRenderer ui_;
   std::unordered_map<std::uint64_t, Target> targets_;  // by render texture id
   Framebuffer offscreen_;
   FrameDrawStats last_frame_;

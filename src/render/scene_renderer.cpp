@@ -520,7 +520,8 @@ void SceneRenderer::DrawCamera(World& world, const Camera& camera, int x, int y,
   glViewport(x, y, width, height);
   glEnable(GL_SCISSOR_TEST);
   glScissor(x, y, width, height);
-  ViewSetup view = ViewSetup::Of(camera, width, height);
+  view_ = ViewSetup::Of(camera, width, height);
+  const ViewSetup& view = view_;
   Clear(world, camera);
 
   RenderWorld& rw = world.Service<RenderWorld>();

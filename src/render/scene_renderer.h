@@ -35,8 +35,9 @@ class SceneRenderer {
   // Draws `camera` into the bound framebuffer's rect (x, y, width, height),
   // starting from the camera's clear.
   void DrawCamera(World& world, const Camera& camera, int x, int y, int width, int height);
-  // What the last camera drawn saw.
+  // What the last camera drawn saw, and from where.
   const DrawListStats& last_stats() const { return list_.stats; }
+  const ViewSetup& last_view() const { return view_; }
   // Frees the graphics memory of pictures nobody uses any more.
   void ReleaseUnused() { textures_.ReleaseUnused(); }
 
@@ -66,6 +67,7 @@ class SceneRenderer {
   GLuint white_texture_ = 0;
   GpuTextures textures_;
   SceneDrawList list_;
+  ViewSetup view_;
 
   // Uniform locations, found once.
   struct {

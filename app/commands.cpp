@@ -1,5 +1,7 @@
 #include "app/commands.h"
 
+#include "app/window_front_end.h"
+
 #include <fmt/format.h>
 
 #include <cstdio>
@@ -161,23 +163,43 @@ int RunBake(const BakeArgs& args) {
 }
 
 CLI::App* AddPlayCommand(CLI::App& app, PlayArgs& args) {
-  CLI::App* cmd = app.add_subcommand("play", "Play the game");
-  cmd->add_option("--data-dir", args.data_dir, "Data folder (saves, log)");
+  CLI::App* cmd = app.add_subcommand("play", "Play the game in a window");
+  cmd->add_option("--data-dir", args.data_dir, "Data folder (saves, log, screenshots)");
   cmd->add_option("--content", args.content_dir, "Content folder; default the built-in one");
   cmd->add_option("--scene", args.scene, "First scene")->capture_default_str();
+  cmd->add_option("--size", args.size_text, "Window size, WIDTHxHEIGHT (default 450x800)");
+  cmd->add_flag("--stats", args.stats, "Show frame rate, logic and drawing time and what is drawn");
+  cmd->add_option("--frames", args.frames, "Close after this many frames (for tools)");
+  cmd->add_option("--screenshot", args.screenshot_path, "With --frames: a PNG of the last frame");
   return cmd;
 }
 
 int RunPlay(const PlayArgs& args) {
-  fmt::print("The game window is not built yet; running the {} scene headless for ten seconds instead.\n",
-             args.scene);
-  SimOptions o;
+  WindowOptions o;
   o.content_dir = args.content_dir;
   o.data_dir = args.data_dir;
   o.scene = args.scene;
-  o.seconds = 10;
-  o.stats = true;
-  Simulation sim(o);
+  o.stats = args.stats;
+  o.frames = args.frames;
+  o.screenshot_path = args.screenshot_path;
+  if (!args.size_text.empty() && (!ParseSize(args.size_text, o.width, o.height) || o.width < 1 || o.height < 1)) {
+    fmt::print(stderr, "lumi play: --size \"{}\" is not a size like 450x800\n", args.size_text);
+    return 2;
+  }
+  std::string no_window;
+  int code = RunWindow(o, no_window);
+  if (code >= 0) return code;
+
+  // No window here (no display, no OpenGL 3.3): the game runs headless
+  // for ten seconds instead, and says why.
+  fmt::print("No game window: {}. Running the game headless for ten seconds instead.\n", no_window);
+  SimOptions so;
+  so.content_dir = args.content_dir;
+  so.data_dir = args.data_dir;
+  so.scene = args.scene;
+  so.seconds = 10;
+  so.stats = true;
+  Simulation sim(so);
   std::string error;
   if (!sim.Start(error)) {
     fmt::print(stderr, "lumi play: {}\n", error);

@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,10 @@ struct PlayArgs {
   std::string content_dir;
   std::string data_dir;
   std::string scene = "_index";
+  std::string size_text;  // "450x800"
+  bool stats = false;
+  std::int64_t frames = -1;
+  std::string screenshot_path;
 };
 CLI::App* AddPlayCommand(CLI::App& app, PlayArgs& args);
 int RunPlay(const PlayArgs& args);

@@ -418,7 +418,9 @@ int RunWindow(const WindowOptions& options, std::string& no_window) {
   world.reset();
   renderer.reset();
   glfwDestroyWindow(window);
-  glfwTerminate();
+  // GLFW is left up until the process ends: shutting it down would unload
+  // the graphics driver at the very end, which gains nothing and leaves the
+  // driver's own bookkeeping looking like a leak to the leak checker.
   Log::SetFile("");
   return code;
 }

@@ -28,7 +28,9 @@ EglOffscreenContext::~EglOffscreenContext() {
   if (!display) return;
   eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
   if (context_) eglDestroyContext(display, static_cast<EGLContext>(context_));
-  eglTerminate(display);
+  // The display stays initialised: terminating it unloads the driver at the
+  // very end of the run, which gains nothing and leaves the driver's own
+  // bookkeeping looking like a leak to the leak checker.
 }
 
 bool EglOffscreenContext::Create(std::string& error) {

@@ -1,5 +1,6 @@
 #include "render/primitive_meshes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <numbers>
@@ -182,24 +183,24 @@ bool IsDoubleSided(MeshShape shape) {
 }
 
 MeshData BuildMesh(MeshShape shape, int detail) {
-  bool fine = detail == 0;
+  const int d = std::clamp(detail, 0, kMeshDetailCount - 1);
   switch (shape) {
     case MeshShape::box:
       return Box();
     case MeshShape::sphere:
-      return fine ? Sphere(12, 24) : Sphere(6, 10);
+      return d == 0 ? Sphere(12, 24) : d == 1 ? Sphere(6, 10) : Sphere(4, 6);
     case MeshShape::capsule:
-      return fine ? Capsule(5, 20) : Capsule(2, 10);
+      return d == 0 ? Capsule(5, 20) : d == 1 ? Capsule(2, 10) : Capsule(1, 6);
     case MeshShape::cone:
-      return Cone(fine ? 24 : 10);
+      return Cone(d == 0 ? 24 : d == 1 ? 10 : 6);
     case MeshShape::torus:
-      return fine ? Torus(28, 12) : Torus(12, 6);
+      return d == 0 ? Torus(28, 12) : d == 1 ? Torus(12, 6) : Torus(8, 4);
     case MeshShape::plane:
       return Plane();
     case MeshShape::quad:
       return Quad();
     case MeshShape::disc:
-      return Disc(fine ? 32 : 12);
+      return Disc(d == 0 ? 32 : d == 1 ? 12 : 8);
     case MeshShape::count:
       break;
   }

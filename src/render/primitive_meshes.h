@@ -1,6 +1,6 @@
 // The triangles behind every primitive the game is built from: a unit box,
-// sphere, capsule, cone, torus, plane, quad and disc, each at a fine and a
-// coarse level of detail (far coins and gates need few triangles).
+// sphere, capsule, cone, torus, plane, quad and disc, each at a fine, a
+// coarse and a tiny level of detail (far coins and gates need few triangles).
 //
 // Capsules, tori and cones are stored in a form the vertex shader finishes
 // with each primitive's own radii, so one mesh serves a thin neck and a fat
@@ -25,7 +25,7 @@ enum class MeshShape : std::uint8_t { box, sphere, capsule, cone, torus, plane, 
 enum class MeshForm : std::uint8_t { rigid = 0, swept = 1, cone = 2 };
 
 constexpr int kMeshShapeCount = int(MeshShape::count);
-constexpr int kMeshDetailCount = 2;  // 0 fine, 1 coarse
+constexpr int kMeshDetailCount = 3;  // 0 fine, 1 coarse, 2 tiny
 
 struct MeshVertex {
   glm::vec3 position{0.0f};

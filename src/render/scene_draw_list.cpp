@@ -19,8 +19,10 @@ namespace lumi::render {
 namespace {
 
 // A primitive smaller than this many pixels across is drawn with the coarse
-// mesh: nobody counts the facets of a coin thirty metres away.
+// mesh, and below the second with the tiny one: nobody counts the facets of
+// a coin thirty metres away.
 constexpr float kCoarseBelowPixels = 40.0f;
+constexpr float kTinyBelowPixels = 12.0f;
 // Characters are told apart by their tag; each gets a soft shadow.
 constexpr const char* kCharacterTags[] = {"Player", "Bot"};
 constexpr int kMaxCharacterDepth = 16;
@@ -47,9 +49,11 @@ bool BoxOutside(const Plane planes[6], const glm::vec3& center, const glm::vec3&
   return false;
 }
 
-float DistanceToBox(const glm::vec3& p, const Bounds& b) {
-  glm::vec3 d = glm::max(glm::max(b.min - p, p - b.max), glm::vec3(0.0f));
-  return glm::length(d);
+// How far along the view the nearest corner of a box lies: the fog goes by
+// this depth.
+float NearestDepth(const ViewSetup& view, const Bounds& b) {
+  glm::vec3 c = b.center(), e = b.extents();
+  return glm::dot(c - view.position, view.forward) - glm::dot(e, glm::abs(view.forward));
 }
 
 // The model's normal matrix up to a positive factor: the cofactors need no
@@ -129,8 +133,8 @@ void SceneDrawList::Build(const RenderWorld& render_world, const RenderSettings&
 
   Plane planes[6];
   FrustumPlanes(view.view_projection, planes);
-  // Beyond the fog's end everything is the fog's colour: the designer matches
-  // it to the sky's horizon, so those things need not be drawn at all.
+  // Deeper than the fog's end everything is the fog's colour: the designer
+  // matches it to the sky's horizon, so those things need not be drawn.
   const float fog_end = settings.fog.enabled ? std::max(settings.fog.end, 0.0f) : std::numeric_limits<float>::max();
 
   material_index_.clear();
@@ -145,7 +149,7 @@ void SceneDrawList::Build(const RenderWorld& render_world, const RenderSettings&
     Bounds bounds = r->WorldBounds();
     if (bounds.empty) continue;
     const glm::vec3 center = bounds.center(), extents = bounds.extents();
-    if (BoxOutside(planes, center, extents) || DistanceToBox(view.position, bounds) > fog_end) {
+    if (BoxOutside(planes, center, extents) || NearestDepth(view, bounds) > fog_end) {
       ++stats.culled;
       continue;
     }
@@ -214,7 +218,7 @@ void SceneDrawList::Build(const RenderWorld& render_world, const RenderSettings&
 
     float distance = glm::length(center - view.position);
     float pixels = glm::length(extents) * 2.0f * view.pixels_per_unit_at_1 / std::max(distance, 0.01f);
-    int detail = pixels < kCoarseBelowPixels ? 1 : 0;
+    int detail = pixels < kTinyBelowPixels ? 2 : pixels < kCoarseBelowPixels ? 1 : 0;
 
     const Material* material = r->DrawMaterial();
     if (!material) material = &DefaultMaterial();
@@ -228,10 +232,10 @@ void SceneDrawList::Build(const RenderWorld& render_world, const RenderSettings&
     }
     auto [it, fresh] = material_index_.try_emplace(material, std::uint32_t(material_index_.size()));
     (void)fresh;
-    std::uint64_t key = (std::uint64_t(it->second) << 16) | (std::uint64_t(mesh) << 2) |
+    std::uint64_t key = (std::uint64_t(it->second) << 16) | (std::uint64_t(mesh) << 3) |
                         (std::uint64_t(detail) << 1) | std::uint64_t(mirrored);
     order_.emplace_back(key, int(pending_.size()));
-    pending_.push_back({material, inst});
+    pending_.push_back({material, inst, distance});
   }
 
   // Opaque primitives in runs of one mesh and material: one instanced draw
@@ -243,18 +247,24 @@ void SceneDrawList::Build(const RenderWorld& render_world, const RenderSettings&
     const Pending& p = pending_[std::size_t(index)];
     if (!open || key != open_key) {
       PrimitiveBatch batch;
-      batch.shape = MeshShape((key >> 2) & 0x3F);
-      batch.detail = int((key >> 1) & 1);
+      batch.shape = MeshShape((key >> 3) & 0x1F);
+      batch.detail = int((key >> 1) & 3);
       batch.mirrored = (key & 1) != 0;
       batch.material = p.material;
       batch.first = int(instances.size());
+      batch.nearest = p.distance;
       opaque.push_back(batch);
       open = true;
       open_key = key;
     }
     instances.push_back(p.instance);
     ++opaque.back().count;
+    opaque.back().nearest = std::min(opaque.back().nearest, p.distance);
   }
+  // Near runs first: what they cover further back is never shaded (the
+  // lawn under the track, the track behind the runner).
+  std::stable_sort(opaque.begin(), opaque.end(),
+                   [](const PrimitiveBatch& a, const PrimitiveBatch& b) { return a.nearest < b.nearest; });
   stats.batches = int(opaque.size());
   stats.transparent = int(transparent_batches.size());
 
@@ -264,7 +274,7 @@ void SceneDrawList::Build(const RenderWorld& render_world, const RenderSettings&
     float radius = std::clamp(1.1f * std::max(e.x, e.z), 0.25f, 3.0f);
     float fade = 1.0f;
     if (settings.fog.enabled && settings.fog.end > settings.fog.start) {
-      float d = glm::length(t.Position() - view.position);
+      float d = glm::dot(t.Position() - view.position, view.forward);
       fade = 1.0f - std::clamp((d - settings.fog.start) / (settings.fog.end - settings.fog.start), 0.0f, 1.0f);
     }
     AddShadow(t.Position(), t.Up(), radius, 0.55f * fade);
@@ -318,8 +328,7 @@ void SceneDrawList::AddLines(const RenderWorld& render_world, const ViewSetup& v
     if (line->IsDestroyed() || !line->IsActiveAndEnabled() || line->position_count() < 2) continue;
     if (!view.culling_mask.Contains(line->gameObject().layer())) continue;
     Bounds bounds = line->WorldBounds();
-    if (bounds.empty || BoxOutside(planes, bounds.center(), bounds.extents()) ||
-        DistanceToBox(view.position, bounds) > fog_end) {
+    if (bounds.empty || BoxOutside(planes, bounds.center(), bounds.extents()) || NearestDepth(view, bounds) > fog_end) {
       continue;
     }
     const int n = line->position_count();
@@ -368,8 +377,7 @@ void SceneDrawList::AddParticles(const RenderWorld& render_world, const ViewSetu
     if (emitter->IsDestroyed() || emitter->particle_count() == 0 || !emitter->IsActiveAndEnabled()) continue;
     if (!view.culling_mask.Contains(emitter->gameObject().layer())) continue;
     Bounds bounds = emitter->WorldBounds();
-    if (bounds.empty || BoxOutside(planes, bounds.center(), bounds.extents()) ||
-        DistanceToBox(view.position, bounds) > fog_end) {
+    if (bounds.empty || BoxOutside(planes, bounds.center(), bounds.extents()) || NearestDepth(view, bounds) > fog_end) {
       continue;
     }
     ColorRange range;

@@ -62,6 +62,7 @@ struct PrimitiveBatch {
   bool mirrored = false;               // a negative scale turns the triangles inside out
   int first = 0;
   int count = 0;
+  float nearest = 0;  // the distance of its nearest instance from the camera
 };
 
 // Lines, particles and shadows are coloured triangles made on the CPU.
@@ -122,6 +123,7 @@ class SceneDrawList {
   struct Pending {
     const Material* material;
     PrimitiveInstance instance;
+    float distance;
   };
   struct CharacterShadow {
     const GameObject* root;

@@ -26,7 +26,8 @@ constexpr int kMaxLights = 4;
 //
 // Shading: 0 lit, 1 unlit, 2 transparent (lit, blended), 3 additive, 4 sky.
 // Wrapped diffuse light and a soft rim keep the toy-like shapes readable
-// from every side; a gentle shoulder keeps bright outfits from burning out.
+// from every side; a gentle shoulder keeps bright outfits from burning out
+// (rational, not exponential: software rendering pays for every exp).
 constexpr const char* kPrimitiveVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -45,6 +46,8 @@ uniform vec3 u_ambient;
 uniform int u_light_count;
 uniform vec3 u_light_direction[4];
 uniform vec3 u_light_color[4];
+uniform vec3 u_camera_forward;
+uniform vec3 u_fog;
 uniform int u_form;
 uniform int u_shading;
 uniform int u_double_sided;
@@ -52,6 +55,7 @@ out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec3 v_light;
+out float v_fog;
 void main() {
   vec3 local = a_position;
   vec3 n = a_normal;
@@ -66,6 +70,9 @@ void main() {
   }
   vec4 world = mat4(i_model0, i_model1, i_model2, i_model3) * vec4(local, 1.0);
   v_world = world.xyz;
+  // Fog by depth along the view: linear across a triangle, so the fragment
+  // only clamps it.
+  v_fog = (dot(world.xyz - u_camera_position, u_camera_forward) - u_fog.x) / max(u_fog.y - u_fog.x, 0.001);
   vec3 wn = normalize(mat3(i_normal0, i_normal1, i_normal2) * n + vec3(0.0, 1e-7, 0.0));
   v_normal = wn;
   v_uv = a_uv;
@@ -91,6 +98,7 @@ in vec3 v_world;
 in vec3 v_normal;
 in vec2 v_uv;
 in vec3 v_light;
+in float v_fog;
 out vec4 frag_color;
 uniform vec3 u_camera_position;
 uniform int u_light_count;
@@ -130,11 +138,10 @@ void main() {
       }
     }
     vec3 over = max(color - vec3(0.8), vec3(0.0));
-    color = min(color, vec3(0.8)) + 0.25 * (vec3(1.0) - exp(-over * 4.0));
+    color = min(color, vec3(0.8)) + over / (vec3(1.0) + 4.0 * over);
   }
   color += u_emission;
-  float fog = 0.0;
-  if (u_fog.z > 0.5) fog = clamp((distance(v_world, u_camera_position) - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);
+  float fog = u_fog.z > 0.5 ? clamp(v_fog, 0.0, 1.0) : 0.0;
   if (u_shading == 3) {
     frag_color = vec4(color * base.a * (1.0 - fog), base.a);
   } else {
@@ -149,11 +156,14 @@ layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
 uniform mat4 u_view_projection;
-out vec3 v_world;
+uniform vec3 u_camera_position;
+uniform vec3 u_camera_forward;
+uniform vec3 u_fog;
+out float v_fog;
 out vec2 v_uv;
 out vec4 v_color;
 void main() {
-  v_world = a_position;
+  v_fog = (dot(a_position - u_camera_position, u_camera_forward) - u_fog.x) / max(u_fog.y - u_fog.x, 0.001);
   v_uv = a_uv;
   v_color = a_color;
   gl_Position = u_view_projection * vec4(a_position, 1.0);
@@ -161,11 +171,10 @@ void main() {
 )";
 
 constexpr const char* kColorFragment = R"(
-in vec3 v_world;
+in float v_fog;
 in vec2 v_uv;
 in vec4 v_color;
 out vec4 frag_color;
-uniform vec3 u_camera_position;
 uniform vec3 u_fog;
 uniform vec3 u_fog_color;
 uniform vec4 u_color;
@@ -177,8 +186,7 @@ void main() {
   vec4 c = v_color * u_color;
   if (u_has_main == 1) c *= texture(u_main_tex, v_uv);
   if (u_round == 1) c.a *= 1.0 - smoothstep(0.45, 1.0, length(v_uv * 2.0 - 1.0));
-  float fog = 0.0;
-  if (u_fog.z > 0.5) fog = clamp((distance(v_world, u_camera_position) - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);
+  float fog = u_fog.z > 0.5 ? clamp(v_fog, 0.0, 1.0) : 0.0;
   if (u_shading == 3) {
     frag_color = vec4(c.rgb * c.a * (1.0 - fog), c.a);
   } else if (u_shading == 5) {
@@ -267,11 +275,12 @@ bool SceneRenderer::Init(GlDialect dialect, std::string& error) {
            p.Uniform("u_color"),           p.Uniform("u_emission"),        p.Uniform("u_gloss"),
            p.Uniform("u_shading"),         p.Uniform("u_main_tex"),        p.Uniform("u_main_st"),
            p.Uniform("u_has_main"),        p.Uniform("u_mask_tex"),        p.Uniform("u_mask_st"),
-           p.Uniform("u_has_mask"),        p.Uniform("u_double_sided")};
+           p.Uniform("u_has_mask"),        p.Uniform("u_double_sided"),    p.Uniform("u_camera_forward")};
   ShaderProgram& c = color_program_;
   col_ = {c.Uniform("u_view_projection"), c.Uniform("u_camera_position"), c.Uniform("u_fog"),
           c.Uniform("u_fog_color"),       c.Uniform("u_color"),           c.Uniform("u_shading"),
-          c.Uniform("u_round"),           c.Uniform("u_main_tex"),        c.Uniform("u_has_main")};
+          c.Uniform("u_round"),           c.Uniform("u_main_tex"),        c.Uniform("u_has_main"),
+          c.Uniform("u_camera_forward")};
   ShaderProgram& s = sky_program_;
   sky_ = {s.Uniform("u_inverse_view_projection"), s.Uniform("u_camera_position"), s.Uniform("u_top"),
           s.Uniform("u_horizon"), s.Uniform("u_tint"), s.Uniform("u_sun_direction"), s.Uniform("u_sun_color")};
@@ -416,6 +425,7 @@ void SceneRenderer::SetFrameUniforms(World& world, const ViewSetup& view) {
   primitive_program_.Use();
   glUniformMatrix4fv(prim_.view_projection, 1, GL_FALSE, glm::value_ptr(view.view_projection));
   glUniform3fv(prim_.camera_position, 1, glm::value_ptr(view.position));
+  glUniform3fv(prim_.camera_forward, 1, glm::value_ptr(view.forward));
   glUniform3fv(prim_.ambient, 1, glm::value_ptr(Rgb(settings.ambient_color)));
   glUniform1i(prim_.light_count, count);
   if (count > 0) {
@@ -428,6 +438,7 @@ void SceneRenderer::SetFrameUniforms(World& world, const ViewSetup& view) {
   color_program_.Use();
   glUniformMatrix4fv(col_.view_projection, 1, GL_FALSE, glm::value_ptr(view.view_projection));
   glUniform3fv(col_.camera_position, 1, glm::value_ptr(view.position));
+  glUniform3fv(col_.camera_forward, 1, glm::value_ptr(view.forward));
   glUniform3fv(col_.fog, 1, glm::value_ptr(fog));
   glUniform3fv(col_.fog_color, 1, glm::value_ptr(fog_color));
 }

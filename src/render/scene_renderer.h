@@ -72,10 +72,11 @@ class SceneRenderer {
   // Uniform locations, found once.
   struct {
     GLint view_projection, camera_position, ambient, light_count, light_direction, light_color, fog, fog_color;
-    GLint form, color, emission, gloss, shading, main_tex, main_st, has_main, mask_tex, mask_st, has_mask, double_sided;
+    GLint form, color, emission, gloss, shading, main_tex, main_st, has_main, mask_tex, mask_st, has_mask, double_sided,
+        camera_forward;
   } prim_{};
   struct {
-    GLint view_projection, camera_position, fog, fog_color, color, shading, round, main_tex, has_main;
+    GLint view_projection, camera_position, fog, fog_color, color, shading, round, main_tex, has_main, camera_forward;
   } col_{};
   struct {
     GLint inverse_view_projection, camera_position, top, horizon, tint, sun_direction, sun_color;

@@ -206,15 +206,16 @@ TEST_F(DrawList, EachShapeBecomesItsMeshAndParameters) {
   EXPECT_TRUE(m->mirrored) << "a negative scale turns its faces inside out";
 }
 
-TEST_F(DrawList, FarSmallThingsUseTheCoarseMesh) {
+TEST_F(DrawList, FarSmallThingsUseCoarserMeshes) {
   Add("near coin", PrimitiveKind::sphere, {0, 0, 3});
   Add("far coin", PrimitiveKind::sphere, {0, 0, 90});
+  Add("speck", PrimitiveKind::sphere, {0, 1, 60}).radius = 0.1f;
   SceneDrawList list = Build();
-  ASSERT_EQ(list.opaque.size(), 2u);
+  ASSERT_EQ(list.opaque.size(), 3u);
   std::vector<int> details;
   for (const auto& b : list.opaque) details.push_back(b.detail);
   std::sort(details.begin(), details.end());
-  EXPECT_EQ(details, (std::vector<int>{0, 1}));
+  EXPECT_EQ(details, (std::vector<int>{0, 1, 2})) << "fine near, coarse far, tiny for a few pixels";
 }
 
 TEST_F(DrawList, LinesAndParticlesBecomeCameraFacingStrips) {

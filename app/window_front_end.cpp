@@ -175,9 +175,10 @@ void OnFramebufferSize(GLFWwindow* w, int width, int height) {
   s.Layout();
 }
 
-GLFWwindow* MakeWindow(const WindowOptions& o, std::string& error) {
+GLFWwindow* MakeWindow(const WindowOptions& o, int samples, std::string& error) {
+  glfwDefaultWindowHints();
   glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
-  glfwWindowHint(GLFW_SAMPLES, 4);
+  glfwWindowHint(GLFW_SAMPLES, samples);
   // OpenGL 3.3 core first; OpenGL ES 3.0 where the driver offers only that.
   glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_API);
   glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
@@ -196,6 +197,15 @@ GLFWwindow* MakeWindow(const WindowOptions& o, std::string& error) {
   w = glfwCreateWindow(std::max(1, o.width), std::max(1, o.height), "Lumi", nullptr, nullptr);
   if (!w) error = fmt::format("no OpenGL 3.3 or OpenGL ES 3.0 window: {}", desktop.empty() ? g_glfw_error : desktop);
   return w;
+}
+
+bool IsSoftwareRenderer() {
+  const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string renderer = name ? name : "";
+  for (const char* software : {"llvmpipe", "softpipe", "swrast", "SwiftShader"}) {
+    if (renderer.find(software) != std::string::npos) return true;
+  }
+  return false;
 }
 
 // "screenshot-2026-12-23-10-30-00.png" in the data folder, never over an
@@ -262,13 +272,25 @@ int RunWindow(const WindowOptions& options, std::string& no_window) {
     return -1;
   }
   std::string error;
-  GLFWwindow* window = MakeWindow(options, error);
+  GLFWwindow* window = MakeWindow(options, 4, error);
   if (!window) {
     glfwTerminate();
     no_window = error;
     return -1;
   }
   glfwMakeContextCurrent(window);
+  // Smoothed edges cost a software renderer twice the frame; there the
+  // window starts again without them.
+  if (IsSoftwareRenderer()) {
+    glfwDestroyWindow(window);
+    window = MakeWindow(options, 0, error);
+    if (!window) {
+      glfwTerminate();
+      no_window = error;
+      return -1;
+    }
+    glfwMakeContextCurrent(window);
+  }
   glfwSwapInterval(1);
   auto renderer = std::make_unique<render::GlRenderer>();
   if (!renderer->Init(error)) {
@@ -414,6 +436,13 @@ int RunWindow(const WindowOptions& options, std::string& no_window) {
     if (!hidden) std::this_thread::sleep_until(deadline);
   }
 
+  if (options.stats) {
+    const WindowFrameFigures& f = meter.shown;
+    Log::Info("Frames: {:.0f} a second, {:.1f} ms each (logic {:.2f} ms, drawing {:.2f} ms); {} primitives shown, {} "
+              "culled, {} draws, {} interface elements",
+              f.fps, f.frame_ms, f.logic_ms, f.draw_ms, f.visible_primitives, f.culled_primitives, f.draw_batches,
+              f.interface_elements);
+  }
   Log::Flush();
   world.reset();
   renderer.reset();

@@ -1,12 +1,11 @@
 #include "app/commands.h"
 
-#include "app/window_front_end.h"
-
 #include <fmt/format.h>
 
 #include <cstdio>
 #include <iostream>
 
+#include "app/window_front_end.h"
 #include "frontend/bake.h"
 #include "persistence/save_cipher.h"
 #include "persistence/save_data.h"

@@ -15,8 +15,8 @@ namespace lumi::app {
 struct SimArgs {
   SimOptions options;
   std::string now_text;
-  std::string screen_text;                 // "450x800"
-  std::vector<std::string> snapshot_at;    // "120:start.png"
+  std::string screen_text;               // "450x800"
+  std::vector<std::string> snapshot_at;  // "120:start.png"
 };
 CLI::App* AddSimCommand(CLI::App& app, SimArgs& args);
 int RunSim(SimArgs& args);

@@ -438,10 +438,11 @@ int RunWindow(const WindowOptions& options, std::string& no_window) {
 
   if (options.stats) {
     const WindowFrameFigures& f = meter.shown;
-    Log::Info("Frames: {:.0f} a second, {:.1f} ms each (logic {:.2f} ms, drawing {:.2f} ms); {} primitives shown, {} "
-              "culled, {} draws, {} interface elements",
-              f.fps, f.frame_ms, f.logic_ms, f.draw_ms, f.visible_primitives, f.culled_primitives, f.draw_batches,
-              f.interface_elements);
+    Log::Info(
+        "Frames: {:.0f} a second, {:.1f} ms each (logic {:.2f} ms, drawing {:.2f} ms); {} primitives shown, {} "
+        "culled, {} draws, {} interface elements",
+        f.fps, f.frame_ms, f.logic_ms, f.draw_ms, f.visible_primitives, f.culled_primitives, f.draw_batches,
+        f.interface_elements);
   }
   Log::Flush();
   world.reset();

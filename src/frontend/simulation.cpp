@@ -8,9 +8,9 @@
 #include "platform/audio/audio.h"
 #include "platform/content.h"
 #include "platform/log.h"
+#include "platform/render/render_world.h"
 #include "platform/sdk/sdks.h"
 #include "platform/test_hooks.h"
-#include "platform/render/render_world.h"
 #include "platform/world.h"
 #include "render/gl_render_service.h"
 
@@ -289,7 +289,7 @@ int Simulation::Run() {
   for (; next_snapshot_ < options_.snapshots_at.size(); ++next_snapshot_) {
     if (snapshot_failure_.empty()) {
       snapshot_failure_ = fmt::format("the run ended at frame {}, before the snapshot at frame {}",
-                             world_->time().FrameCount(), options_.snapshots_at[next_snapshot_].first);
+                                      world_->time().FrameCount(), options_.snapshots_at[next_snapshot_].first);
     }
   }
   Log::Flush();

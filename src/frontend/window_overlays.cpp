@@ -90,7 +90,8 @@ void WindowOverlays::Build(World& world, glm::vec2 size, bool asking_quit, rende
     list.AddPanel(close, Rgba(0xFFFFFFFF), 56 * s);
     list.AddText("<b>\xC3\x97</b>", close, Text(std::max(14.0f, 80 * s)), Rgba(0x262A55FF), glyphs, icons);
     if (rewarded) {
-      list.AddText("<size=80%>no reward</size>", Centred({close.center().x, close.min.y - 34 * s}, glm::vec2(260, 60) * s),
+      list.AddText("<size=80%>no reward</size>",
+                   Centred({close.center().x, close.min.y - 34 * s}, glm::vec2(260, 60) * s),
                    Text(std::max(10.0f, 36 * s)), Rgba(0x9AA3D9FF), glyphs, icons);
     }
     // A little larger than it looks, as a thumb needs.
@@ -121,12 +122,13 @@ void WindowOverlays::Build(World& world, glm::vec2 size, bool asking_quit, rende
     list.AddText("Esc plays on, Enter quits", {{card.min.x, card.max.y - 300 * s}, {card.max.x, card.max.y - 210 * s}},
                  Text(std::max(11.0f, 38 * s)), Rgba(0x8D90A6FF), glyphs, icons);
     const float w = (card.size().x - 120 * s) * 0.5f;
-    Button(list, glyphs, icons, {{card.min.x + 40 * s, card.min.y + 50 * s}, {card.min.x + 40 * s + w, card.min.y + 190 * s}},
+    Button(list, glyphs, icons,
+           {{card.min.x + 40 * s, card.min.y + 50 * s}, {card.min.x + 40 * s + w, card.min.y + 190 * s}},
            "Keep playing", 0x6C5CE7FF, Action::keep_playing, s);
-    Button(list, glyphs, icons, {{card.max.x - 40 * s - w, card.min.y + 50 * s}, {card.max.x - 40 * s, card.min.y + 190 * s}},
-           "Quit", 0xFF6FA8FF, Action::quit, s);
+    Button(list, glyphs, icons,
+           {{card.max.x - 40 * s - w, card.min.y + 50 * s}, {card.max.x - 40 * s, card.min.y + 190 * s}}, "Quit",
+           0xFF6FA8FF, Action::quit, s);
   }
-
 }
 
 void WindowOverlays::BuildStats(const WindowFrameFigures& f, glm::vec2 size, render::UiDrawList& list,

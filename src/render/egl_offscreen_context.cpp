@@ -39,8 +39,7 @@ bool EglOffscreenContext::Create(std::string& error) {
     error = "EGL has no surfaceless platform here (Mesa's EGL_MESA_platform_surfaceless)";
     return false;
   }
-  auto get_display =
-      reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+  auto get_display = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
   if (!get_display) {
     error = "EGL offers no eglGetPlatformDisplayEXT";
     return false;

@@ -41,10 +41,6 @@ bool EncodePng(int width, int height, const std::vector<std::uint8_t>& rgba, std
   // Quick compression: a snapshot is written while the game waits for it.
   stbi_write_png_compression_level = 4;
 
-
-
-
-
   stbi_write_force_png_filter = 2;  // "up": skies and fog are smooth top to bottom
   return stbi_write_png_to_func(AppendToString, &png, width, height, 3, rgb.data(), width * 3) != 0;
 }

@@ -155,8 +155,7 @@ MeshData Disc(int segments) {
   m.vertices.push_back({{0, 0, 0}, n, {0.5f, 0.5f}});
   for (int j = 0; j <= segments; ++j) {
     float a = kTau * float(j) / float(segments);
-    m.vertices.push_back(
-        {{std::cos(a), std::sin(a), 0.0f}, n, {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)}});
+    m.vertices.push_back({{std::cos(a), std::sin(a), 0.0f}, n, {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)}});
   }
   for (int j = 0; j < segments; ++j) {
     m.indices.insert(m.indices.end(), {0, std::uint16_t(j + 2), std::uint16_t(j + 1)});

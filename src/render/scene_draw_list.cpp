@@ -225,15 +225,15 @@ void SceneDrawList::Build(const RenderWorld& render_world, const RenderSettings&
     if (Transparent(material->shading)) {
       PrimitiveBatch batch{mesh, detail, material, mirrored, int(instances.size()), 1};
       instances.push_back(inst);
-      transparent.push_back({TransparentDraw::Kind::primitive, int(transparent_batches.size()), r->sorting_order,
-                             distance});
+      transparent.push_back(
+          {TransparentDraw::Kind::primitive, int(transparent_batches.size()), r->sorting_order, distance});
       transparent_batches.push_back(batch);
       continue;
     }
     auto [it, fresh] = material_index_.try_emplace(material, std::uint32_t(material_index_.size()));
     (void)fresh;
-    std::uint64_t key = (std::uint64_t(it->second) << 16) | (std::uint64_t(mesh) << 3) |
-                        (std::uint64_t(detail) << 1) | std::uint64_t(mirrored);
+    std::uint64_t key = (std::uint64_t(it->second) << 16) | (std::uint64_t(mesh) << 3) | (std::uint64_t(detail) << 1) |
+                        std::uint64_t(mirrored);
     order_.emplace_back(key, int(pending_.size()));
     pending_.push_back({material, inst, distance});
   }

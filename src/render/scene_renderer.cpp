@@ -269,21 +269,40 @@ bool SceneRenderer::Init(GlDialect dialect, std::string& error) {
     return false;
   }
   ShaderProgram& p = primitive_program_;
-  prim_ = {p.Uniform("u_view_projection"), p.Uniform("u_camera_position"), p.Uniform("u_ambient"),
-           p.Uniform("u_light_count"),     p.Uniform("u_light_direction"), p.Uniform("u_light_color"),
-           p.Uniform("u_fog"),             p.Uniform("u_fog_color"),       p.Uniform("u_form"),
-           p.Uniform("u_color"),           p.Uniform("u_emission"),        p.Uniform("u_gloss"),
-           p.Uniform("u_shading"),         p.Uniform("u_main_tex"),        p.Uniform("u_main_st"),
-           p.Uniform("u_has_main"),        p.Uniform("u_mask_tex"),        p.Uniform("u_mask_st"),
-           p.Uniform("u_has_mask"),        p.Uniform("u_double_sided"),    p.Uniform("u_camera_forward")};
+  prim_ = {p.Uniform("u_view_projection"),
+           p.Uniform("u_camera_position"),
+           p.Uniform("u_ambient"),
+           p.Uniform("u_light_count"),
+           p.Uniform("u_light_direction"),
+           p.Uniform("u_light_color"),
+           p.Uniform("u_fog"),
+           p.Uniform("u_fog_color"),
+           p.Uniform("u_form"),
+           p.Uniform("u_color"),
+           p.Uniform("u_emission"),
+           p.Uniform("u_gloss"),
+           p.Uniform("u_shading"),
+           p.Uniform("u_main_tex"),
+           p.Uniform("u_main_st"),
+           p.Uniform("u_has_main"),
+           p.Uniform("u_mask_tex"),
+           p.Uniform("u_mask_st"),
+           p.Uniform("u_has_mask"),
+           p.Uniform("u_double_sided"),
+           p.Uniform("u_camera_forward")};
   ShaderProgram& c = color_program_;
   col_ = {c.Uniform("u_view_projection"), c.Uniform("u_camera_position"), c.Uniform("u_fog"),
           c.Uniform("u_fog_color"),       c.Uniform("u_color"),           c.Uniform("u_shading"),
           c.Uniform("u_round"),           c.Uniform("u_main_tex"),        c.Uniform("u_has_main"),
           c.Uniform("u_camera_forward")};
   ShaderProgram& s = sky_program_;
-  sky_ = {s.Uniform("u_inverse_view_projection"), s.Uniform("u_camera_position"), s.Uniform("u_top"),
-          s.Uniform("u_horizon"), s.Uniform("u_tint"), s.Uniform("u_sun_direction"), s.Uniform("u_sun_color")};
+  sky_ = {s.Uniform("u_inverse_view_projection"),
+          s.Uniform("u_camera_position"),
+          s.Uniform("u_top"),
+          s.Uniform("u_horizon"),
+          s.Uniform("u_tint"),
+          s.Uniform("u_sun_direction"),
+          s.Uniform("u_sun_color")};
   primitive_program_.Use();
   glUniform1i(prim_.main_tex, 0);
   glUniform1i(prim_.mask_tex, 1);
@@ -540,15 +559,15 @@ void SceneRenderer::DrawCamera(World& world, const Camera& camera, int x, int y,
   SetFrameUniforms(world, view);
 
   glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list_.instances.size() * sizeof(PrimitiveInstance)),
-               list_.instances.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list_.instances.size() * sizeof(PrimitiveInstance)), list_.instances.data(),
+               GL_STREAM_DRAW);
   glBindVertexArray(color_vao_);
   glBindBuffer(GL_ARRAY_BUFFER, color_vertices_);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list_.vertices.size() * sizeof(ColorVertex)), list_.vertices.data(),
                GL_STREAM_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, color_indices_);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(list_.indices.size() * sizeof(std::uint32_t)),
-               list_.indices.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(list_.indices.size() * sizeof(std::uint32_t)), list_.indices.data(),
+               GL_STREAM_DRAW);
 
   // Opaque surfaces, nearest wins.
   glEnable(GL_DEPTH_TEST);

@@ -1,8 +1,9 @@
 #include "render/ui_draw_list.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
-#include <fmt/format.h>
 #include <functional>
 #include <numbers>
 
@@ -70,7 +71,9 @@ void UiDrawList::Quad(const glm::vec3 corners[4], const glm::vec2 uv[4], const C
 
 void UiDrawList::AddPanel(const UiRect& rect, const Color& color, float corner_radius) {
   Begin(false, {});
-  const glm::vec3 c[4] = {{rect.min.x, rect.min.y, 0}, {rect.max.x, rect.min.y, 0}, {rect.max.x, rect.max.y, 0},
+  const glm::vec3 c[4] = {{rect.min.x, rect.min.y, 0},
+                          {rect.max.x, rect.min.y, 0},
+                          {rect.max.x, rect.max.y, 0},
                           {rect.min.x, rect.max.y, 0}};
   const glm::vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   float half = 0.5f * std::min(std::abs(rect.size().x), std::abs(rect.size().y));
@@ -81,7 +84,9 @@ bool UiDrawList::AddIcon(const UiRect& rect, std::string_view name, const Color&
   IconArea a;
   if (!icons.Find(name, a)) return false;
   Begin(false, {});
-  const glm::vec3 c[4] = {{rect.min.x, rect.min.y, 0}, {rect.max.x, rect.min.y, 0}, {rect.max.x, rect.max.y, 0},
+  const glm::vec3 c[4] = {{rect.min.x, rect.min.y, 0},
+                          {rect.max.x, rect.min.y, 0},
+                          {rect.max.x, rect.max.y, 0},
                           {rect.min.x, rect.max.y, 0}};
   const glm::vec2 uv[4] = {{a.u0, a.v0}, {a.u1, a.v0}, {a.u1, a.v1}, {a.u0, a.v1}};
   Quad(c, uv, tint, UiFill::picture, rect, 0);

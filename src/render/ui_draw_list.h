@@ -87,8 +87,8 @@ class UiDrawList {
  private:
   struct Mapper;
   void Begin(bool clipped, const UiRect& clip);
-  void Quad(const glm::vec3 corners[4], const glm::vec2 uv[4], const Color& color, UiFill fill,
-            const UiRect& panel_px, float radius);
+  void Quad(const glm::vec3 corners[4], const glm::vec2 uv[4], const Color& color, UiFill fill, const UiRect& panel_px,
+            float radius);
   void Panel(const UiElement& e, const UiIcons& icons);
   void Text(const TextLayout& layout, const Label* label, const Mapper& map, float alpha, const Color& fallback,
             GlyphAtlas& glyphs, const UiIcons& icons);

@@ -47,7 +47,7 @@ Shape Polygon(std::vector<vec2> v) {
       vec2 e = v[j] - v[i], w = p - v[i];
       vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
       d = std::min(d, glm::dot(b, b));
-      bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+      bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
       if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
     }
     return s * std::sqrt(d);
@@ -89,7 +89,8 @@ Shape Grow(Shape s, float amount) {
 // ---- a painter over one 64 × 64 cell, in icon units from −1 to 1.
 class Painter {
  public:
-  Painter(std::vector<std::uint8_t>& pixels, int stride, int x0, int y0) : px_(pixels), stride_(stride), x0_(x0), y0_(y0) {}
+  Painter(std::vector<std::uint8_t>& pixels, int stride, int x0, int y0)
+      : px_(pixels), stride_(stride), x0_(x0), y0_(y0) {}
 
   void Paint(const Shape& shape, const Color& color) {
     Each(shape, [&](std::uint8_t* d, float coverage) {
@@ -147,8 +148,8 @@ void Coin(Painter& p) {
 }
 void Divide(Painter& p) {
   const Color fill = Hex("#FFFFFFFF"), edge = Hex("#3D2C6BFF");
-  Shape sign = Union(RoundBox({0, 0}, {0.72f, 0.13f}, 0.1f),
-                     Union(Circle({0, 0.48f}, 0.17f), Circle({0, -0.48f}, 0.17f)));
+  Shape sign =
+      Union(RoundBox({0, 0}, {0.72f, 0.13f}, 0.1f), Union(Circle({0, 0.48f}, 0.17f), Circle({0, -0.48f}, 0.17f)));
   p.Outlined(sign, fill, edge, 0.1f);
 }
 void StarIcon(Painter& p) {
@@ -161,30 +162,31 @@ void HeartIcon(Painter& p) {
 }
 void Video(Painter& p) {
   const Color fill = Hex("#FFFFFFFF"), edge = Hex("#3D2C8DFF");
-  Shape camera = Union(RoundBox({-0.18f, 0}, {0.58f, 0.42f}, 0.16f),
-                       Polygon({{0.3f, 0.0f}, {0.92f, -0.4f}, {0.92f, 0.4f}}));
+  Shape camera =
+      Union(RoundBox({-0.18f, 0}, {0.58f, 0.42f}, 0.16f), Polygon({{0.3f, 0.0f}, {0.92f, -0.4f}, {0.92f, 0.4f}}));
   p.Outlined(camera, fill, edge, 0.09f);
   p.Paint(Polygon({{-0.38f, -0.22f}, {0.04f, 0.0f}, {-0.38f, 0.22f}}), Hex("#FF5F8FFF"));
 }
 void ChestKey(Painter& p) {
   const Color fill = Hex("#F7B928FF"), edge = Hex("#A8660AFF");
-  Shape key = Union(Circle({-0.45f, 0.45f}, 0.38f),
-                    Union(Segment({-0.2f, 0.2f}, {0.72f, -0.72f}, 0.12f),
-                          Union(Segment({0.45f, -0.45f}, {0.68f, -0.22f}, 0.1f),
-                                Segment({0.62f, -0.62f}, {0.85f, -0.39f}, 0.1f))));
+  Shape key = Union(Circle({-0.45f, 0.45f}, 0.38f), Union(Segment({-0.2f, 0.2f}, {0.72f, -0.72f}, 0.12f),
+                                                          Union(Segment({0.45f, -0.45f}, {0.68f, -0.22f}, 0.1f),
+                                                                Segment({0.62f, -0.62f}, {0.85f, -0.39f}, 0.1f))));
   p.Outlined(key, fill, edge, 0.08f);
   p.Erase(Circle({-0.45f, 0.45f}, 0.15f));
 }
 void Blush(Painter& p) {
   p.Paint(Ellipse({-0.5f, -0.05f}, {0.38f, 0.24f}), Hex("#FF7FA8E0"));
   p.Paint(Ellipse({0.5f, -0.05f}, {0.38f, 0.24f}), Hex("#FF7FA8E0"));
-  for (float x : {-0.62f, -0.42f, 0.38f, 0.58f}) p.Paint(Segment({x, -0.15f}, {x + 0.08f, 0.05f}, 0.035f), Hex("#FFFFFFB0"));
+  for (float x : {-0.62f, -0.42f, 0.38f, 0.58f})
+    p.Paint(Segment({x, -0.15f}, {x + 0.08f, 0.05f}, 0.035f), Hex("#FFFFFFB0"));
 }
 void TabCharacter(Painter& p) {
   const Color fill = Hex("#FFFFFFFF"), edge = Hex("#00000040");
   Shape dress = Union(RoundBox({0, 0.32f}, {0.27f, 0.26f}, 0.08f),
                       Polygon({{-0.3f, 0.12f}, {0.3f, 0.12f}, {0.72f, -0.85f}, {-0.72f, -0.85f}}));
-  dress = Union(dress, Union(Segment({-0.18f, 0.55f}, {-0.24f, 0.85f}, 0.05f), Segment({0.18f, 0.55f}, {0.24f, 0.85f}, 0.05f)));
+  dress = Union(
+      dress, Union(Segment({-0.18f, 0.55f}, {-0.24f, 0.85f}, 0.05f), Segment({0.18f, 0.55f}, {0.24f, 0.85f}, 0.05f)));
   p.Outlined(dress, fill, edge, 0.06f);
 }
 void TabColor(Painter& p) {
@@ -196,8 +198,8 @@ void TabColor(Painter& p) {
   p.Paint(Circle({-0.3f, -0.32f}, 0.15f), Hex("#5CC46AFF"));
 }
 void TabDance(Painter& p) {
-  Shape note = Union(Ellipse({-0.22f, -0.55f}, {0.32f, 0.24f}),
-                     Union(Segment({0.08f, -0.5f}, {0.08f, 0.78f}, 0.08f), Segment({0.08f, 0.78f}, {0.55f, 0.42f}, 0.1f)));
+  Shape note = Union(Ellipse({-0.22f, -0.55f}, {0.32f, 0.24f}), Union(Segment({0.08f, -0.5f}, {0.08f, 0.78f}, 0.08f),
+                                                                      Segment({0.08f, 0.78f}, {0.55f, 0.42f}, 0.1f)));
   p.Outlined(note, Hex("#FFFFFFFF"), Hex("#00000040"), 0.06f);
 }
 void TabHim(Painter& p) {
@@ -209,7 +211,8 @@ void TabHim(Painter& p) {
   p.Paint(Segment({-0.14f, -0.36f}, {0.14f, -0.36f}, 0.04f), Hex("#C0605AFF"));
 }
 void TabMetaItem(Painter& p) {
-  Shape house = Union(RoundBox({0, -0.32f}, {0.6f, 0.46f}, 0.05f), Polygon({{-0.88f, 0.08f}, {0.88f, 0.08f}, {0, 0.86f}}));
+  Shape house =
+      Union(RoundBox({0, -0.32f}, {0.6f, 0.46f}, 0.05f), Polygon({{-0.88f, 0.08f}, {0.88f, 0.08f}, {0, 0.86f}}));
   p.Outlined(house, Hex("#FFFFFFFF"), Hex("#00000040"), 0.06f);
   p.Erase(RoundBox({0, -0.52f}, {0.16f, 0.26f}, 0.06f));
 }
@@ -226,18 +229,12 @@ struct Entry {
 };
 // The inline icons by their names (ui_sprites.cpp), then the store's tabs.
 constexpr Entry kIcons[] = {
-    {"icon_coin", Coin},
-    {"icon_divide", Divide},
-    {"icon_star", StarIcon},
-    {"icon_heart", HeartIcon},
-    {"icon_video", Video},
-    {"icon_chest_key", ChestKey},
-    {"icon_blush", Blush},
-    {"store/tab_character", TabCharacter},
-    {"store/tab_color", TabColor},
-    {"store/tab_dance", TabDance},
-    {"store/tab_him", TabHim},
-    {"store/tab_meta_item", TabMetaItem},
+    {"icon_coin", Coin},           {"icon_divide", Divide},
+    {"icon_star", StarIcon},       {"icon_heart", HeartIcon},
+    {"icon_video", Video},         {"icon_chest_key", ChestKey},
+    {"icon_blush", Blush},         {"store/tab_character", TabCharacter},
+    {"store/tab_color", TabColor}, {"store/tab_dance", TabDance},
+    {"store/tab_him", TabHim},     {"store/tab_meta_item", TabMetaItem},
     {"store/tab_mount", TabMount},
 };
 

@@ -55,8 +55,8 @@ bool OpenAlSoundOutput::Init(void* device, std::string& error) {
   device_ = device;
   std::vector<ALCint> attributes;
   if (loopback_) {
-    attributes = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                  ALC_FREQUENCY,            sample_rate_};
+    attributes = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                  ALC_FLOAT_SOFT,           ALC_FREQUENCY,   sample_rate_};
   }
   attributes.push_back(0);
   ALCcontext* context = alcCreateContext(Device(device_), attributes.data());

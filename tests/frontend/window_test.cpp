@@ -31,9 +31,8 @@ TEST(Window, TheWindowShowsTheGameAndKeepsItsShape) {
   // Under the sanitizers the leak check at exit stops every thread, and the
   // X and graphics driver threads of a virtual display can trip it up; the
   // tests in this process check leaks, and the addresses are checked here.
-  const std::vector<std::string> xvfb = {"xvfb-run", "-a",         "-s",
-                                         "-screen 0 800x900x24", "env", "ALSOFT_DRIVERS=null",
-                                         "ASAN_OPTIONS=detect_leaks=0"};
+  const std::vector<std::string> xvfb = {
+      "xvfb-run", "-a", "-s", "-screen 0 800x900x24", "env", "ALSOFT_DRIVERS=null", "ASAN_OPTIONS=detect_leaks=0"};
   // A window wider than the game's portrait shape: the picture keeps its
   // shape, with bars beside it.
   auto r = RunLumi({"play", "--scene", "demo", "--size", "600x800", "--frames", "10", "--screenshot",

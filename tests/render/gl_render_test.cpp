@@ -24,9 +24,9 @@ render::OffscreenRenderer& Offscreen() {
   return *offscreen;
 }
 
-#define SKIP_WITHOUT_GL()                                                                   \
-  if (!Offscreen().Acquire()) {                                                             \
-    GTEST_SKIP() << "no offscreen OpenGL on this machine: " << Offscreen().error();         \
+#define SKIP_WITHOUT_GL()                                                           \
+  if (!Offscreen().Acquire()) {                                                     \
+    GTEST_SKIP() << "no offscreen OpenGL on this machine: " << Offscreen().error(); \
   }
 
 struct Picture : test::PngPicture {
@@ -145,9 +145,13 @@ TEST(GlRender, SnapshotsDuringARunAndTheirFaults) {
   const Case cases[] = {
       {"no frame number", {"--snapshot-at", "shot.png"}, 2, "is not FRAME:FILE.png"},
       {"frame 0", {"--snapshot-at", "0:shot.png"}, 2, "is not FRAME:FILE.png"},
-      {"after the run", {"--frames", "5", "--snapshot-at", "9:" + dir.File("late.png")}, 1,
+      {"after the run",
+       {"--frames", "5", "--snapshot-at", "9:" + dir.File("late.png")},
+       1,
        "the run ended at frame 5, before the snapshot at frame 9"},
-      {"a folder that is not there", {"--frames", "2", "--snapshot", dir.File("missing/x.png")}, 1,
+      {"a folder that is not there",
+       {"--frames", "2", "--snapshot", dir.File("missing/x.png")},
+       1,
        "cannot write the snapshot"},
       {"a screen of no size", {"--screen", "0x100", "--snapshot", dir.File("x.png")}, 2, "cannot be"},
       {"not a size", {"--screen", "wide", "--snapshot", dir.File("x.png")}, 2, "is not a size like 450x800"},

@@ -31,7 +31,8 @@ class DrawList : public ::testing::Test {
   DrawList() {
     content.Data("materials/red", R"({"type": "Material", "colors": {"_Color": "#FF0000"}})");
     content.Data("materials/blue", R"({"type": "Material", "colors": {"_Color": "#0000FF"}})");
-    content.Data("materials/glass", R"({"type": "Material", "shading": "transparent", "colors": {"_Color": "#FFFFFF80"}})");
+    content.Data("materials/glass",
+                 R"({"type": "Material", "shading": "transparent", "colors": {"_Color": "#FFFFFF80"}})");
     content.Scene("empty", R"({"objects": []})");
     w = std::make_unique<test::TestWorld>(content.root());
     EXPECT_TRUE((*w)->LoadSceneNow("empty", LoadSceneMode::replace));
@@ -153,7 +154,8 @@ TEST_F(DrawList, CharactersCastASoftShadowWhereTheyStand) {
   bot_body.cast_shadows = false;
 
   SceneDrawList list = Build();
-  EXPECT_EQ(list.stats.shadows, 1) << "one for the Lumi (her two parts together); not for props or a bot that casts none";
+  EXPECT_EQ(list.stats.shadows, 1)
+      << "one for the Lumi (her two parts together); not for props or a bot that casts none";
   ASSERT_GT(list.shadows.index_count, 0);
   // The shadow's middle is the first vertex of its fan: on the ground under her.
   const auto& centre = list.vertices[std::size_t(list.indices[std::size_t(list.shadows.first_index)])];
@@ -197,7 +199,8 @@ TEST_F(DrawList, EachShapeBecomesItsMeshAndParameters) {
   EXPECT_EQ(list.instances[std::size_t(k->first)].params, glm::vec4(0.5f, 0.1f, 1.5f, 0));
   const auto* p = find(MeshShape::capsule, "#FFFFFF80");
   ASSERT_NE(p, nullptr);
-  EXPECT_EQ(list.instances[std::size_t(p->first)].params, glm::vec4(0.3f, 0.7f, 0, 0)) << "radius, half the straight part";
+  EXPECT_EQ(list.instances[std::size_t(p->first)].params, glm::vec4(0.3f, 0.7f, 0, 0))
+      << "radius, half the straight part";
   const auto* t = find(MeshShape::torus, "#FF0000FF");
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(list.instances[std::size_t(t->first)].params, glm::vec4(0.6f, 0.1f, 0, 0));

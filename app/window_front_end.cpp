@@ -404,6 +404,9 @@ int RunWindow(const WindowOptions& options, std::string& no_window) {
       overlay_list.Clear();
       overlays.Build(w, {float(state.vw), float(state.vh)}, state.asking_quit, overlay_list, renderer->ui().glyphs(),
                      renderer->ui().icons());
+      // An advert or page coming up over the game takes the finger away, as
+      // the phone's own would.
+      if (overlays.covers_game()) state.EndTouch(true);
       renderer->ui().DrawList(overlay_list, state.vx, state.vy, state.vw, state.vh);
       const bool last_frame = options.frames >= 0 && frames + 1 >= options.frames;
       if (state.screenshot) {

@@ -33,7 +33,7 @@ EglOffscreenContext::~EglOffscreenContext() {
   // bookkeeping looking like a leak to the leak checker.
 }
 
-bool EglOffscreenContext::Create(std::string& error) {
+bool EglOffscreenContext::Create(std::string& error, Api api) {
   const char* client = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
   if (!HasExtension(client, "EGL_MESA_platform_surfaceless")) {
     error = "EGL has no surfaceless platform here (Mesa's EGL_MESA_platform_surfaceless)";
@@ -73,6 +73,7 @@ bool EglOffscreenContext::Create(std::string& error) {
       {EGL_OPENGL_ES_API, EGL_OPENGL_ES3_BIT, {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_NONE, EGL_NONE}},
   };
   for (const Attempt& a : attempts) {
+    if (api == Api::es_only && a.api != EGL_OPENGL_ES_API) continue;
     if (!eglBindAPI(a.api)) continue;
     const EGLint config_attributes[] = {EGL_SURFACE_TYPE, 0, EGL_RENDERABLE_TYPE, a.renderable, EGL_NONE};
     EGLConfig config = nullptr;

@@ -64,7 +64,7 @@ bool GlRenderService::ReadPixels(const RenderTexture& source, Texture& destinati
 
 // ------------------------------------------------------------ offscreen --
 
-OffscreenRenderer::OffscreenRenderer() = default;
+OffscreenRenderer::OffscreenRenderer(bool es_only) : es_only_(es_only) {}
 
 OffscreenRenderer::~OffscreenRenderer() {
   // The renderer frees its GL objects while its context is still there.
@@ -74,13 +74,14 @@ OffscreenRenderer::~OffscreenRenderer() {
 }
 
 GlRenderer* OffscreenRenderer::Acquire() {
-  if (renderer_) return renderer_.get();
+  if (renderer_) return context_->MakeCurrent() ? renderer_.get() : nullptr;
   if (tried_) return nullptr;
   tried_ = true;
   auto start = std::chrono::steady_clock::now();
   context_ = std::make_unique<EglOffscreenContext>();
   std::string error;
-  if (!context_->Create(error)) {
+  if (!context_->Create(error,
+                        es_only_ ? EglOffscreenContext::Api::es_only : EglOffscreenContext::Api::desktop_then_es)) {
     error_ = fmt::format("no offscreen OpenGL context: {}", error);
     context_.reset();
     return nullptr;

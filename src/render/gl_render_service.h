@@ -52,13 +52,14 @@ class GlRenderService final : public RenderService {
 // made on the first Acquire. Keep it alive longer than the world using it.
 class OffscreenRenderer {
  public:
-  OffscreenRenderer();
+  // `es_only` draws with an OpenGL ES 3.0 context, as the web build will.
+  explicit OffscreenRenderer(bool es_only = false);
   ~OffscreenRenderer();
   OffscreenRenderer(const OffscreenRenderer&) = delete;
   OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
 
-  // The renderer, made now if this is the first call; null (with `error()`)
-  // when this machine has no usable GL.
+  // The renderer with its context current, made now if this is the first
+  // call; null (with `error()`) when this machine has no usable GL.
   GlRenderer* Acquire();
   bool made() const { return renderer_ != nullptr; }
   const std::string& error() const { return error_; }
@@ -78,6 +79,7 @@ class OffscreenRenderer {
  private:
   std::unique_ptr<EglOffscreenContext> context_;
   std::unique_ptr<GlRenderer> renderer_;
+  bool es_only_ = false;
   bool tried_ = false;
   std::string error_;
   double setup_ms_ = 0;

@@ -11,6 +11,7 @@
 #include "platform/render/render_world.h"
 #include "platform/render/texture.h"
 #include "render/gl_render_service.h"
+#include "render/gl_renderer.h"
 #include "support/test_support.h"
 
 namespace lumi {
@@ -121,6 +122,33 @@ TEST(GlRender, TheDemoSnapshotShowsLawnRunnerAndLabel) {
   auto again = run("again.png");
   ASSERT_EQ(again.exit_code, 0) << again.err;
   EXPECT_EQ(dir.Read("demo.png"), dir.Read("again.png")) << "the same picture every run";
+}
+
+// The web build draws with OpenGL ES 3.0: the same shaders under the other
+// version header give the same picture.
+TEST(GlRender, OpenGlEsDrawsTheSamePicture) {
+  SKIP_WITHOUT_GL();
+  static auto* es = new render::OffscreenRenderer(true);
+  if (!es->Acquire()) GTEST_SKIP() << "no OpenGL ES 3.0 offscreen context here: " << es->error();
+  EXPECT_EQ(es->Acquire()->context().dialect, render::GlDialect::es_300) << es->Acquire()->context().version;
+  test::TestWorld w;
+  w->input().SetScreenSize(225, 400);
+  ASSERT_TRUE(w->LoadSceneNow("demo", LoadSceneMode::replace));
+  w.Frames(30);
+  std::string desktop_png, es_png, error;
+  ASSERT_TRUE(Offscreen().Snapshot(*w, 225, 400, desktop_png, error)) << error;
+  ASSERT_TRUE(es->Snapshot(*w, 225, 400, es_png, error)) << error;
+  Picture desktop, mobile;
+  ASSERT_TRUE(desktop.Load(desktop_png));
+  ASSERT_TRUE(mobile.Load(es_png));
+  ASSERT_EQ(desktop.rgb.size(), mobile.rgb.size());
+  std::size_t differ = 0;
+  for (std::size_t i = 0; i < desktop.rgb.size(); i += 3) {
+    int most = 0;
+    for (int c = 0; c < 3; ++c) most = std::max(most, std::abs(int(desktop.rgb[i + c]) - int(mobile.rgb[i + c])));
+    differ += most > 8 ? 1 : 0;
+  }
+  EXPECT_LT(double(differ) / double(desktop.rgb.size() / 3), 0.01);
 }
 
 TEST(GlRender, SnapshotsDuringARunAndTheirFaults) {

@@ -266,6 +266,30 @@ double MsSince(Clock::time_point t) { return std::chrono::duration<double, std::
 }  // namespace
 
 int RunWindow(const WindowOptions& options, std::string& no_window) {
+  // The content and the data folder first: a mistake there is said before
+  // any window opens.
+  WorldOptions wo;
+  wo.content_dir = options.content_dir;
+  wo.data_dir = options.data_dir;
+  auto world = std::make_unique<World>(wo);
+  {
+    World& w = *world;
+    std::string storage_error;
+    if (!w.content().Exists()) {
+      fmt::print(stderr, "lumi play: no content folder at {}\n", w.content().root());
+      return 2;
+    }
+    if (!w.storage().Prepare(storage_error)) {
+      fmt::print(stderr, "lumi play: {}\n", storage_error);
+      return 2;
+    }
+    if (!w.IsSceneRegistered(options.scene)) {
+      fmt::print(stderr, "lumi play: no scene \"{}\" (scenes are the files of {}/scenes)\n", options.scene,
+                 w.content().root());
+      return 2;
+    }
+  }
+
   glfwSetErrorCallback(OnGlfwError);
   if (!glfwInit()) {
     no_window = g_glfw_error.empty() ? "the windowing system could not be reached" : g_glfw_error;
@@ -300,34 +324,7 @@ int RunWindow(const WindowOptions& options, std::string& no_window) {
     no_window = error;
     return -1;
   }
-
-  WorldOptions wo;
-  wo.content_dir = options.content_dir;
-  wo.data_dir = options.data_dir;
-  auto world = std::make_unique<World>(wo);
   int code = 0;
-  {
-    World& w = *world;
-    std::string storage_error;
-    if (!w.content().Exists()) {
-      fmt::print(stderr, "lumi play: no content folder at {}\n", w.content().root());
-      code = 2;
-    } else if (!w.storage().Prepare(storage_error)) {
-      fmt::print(stderr, "lumi play: {}\n", storage_error);
-      code = 2;
-    } else if (!w.IsSceneRegistered(options.scene)) {
-      fmt::print(stderr, "lumi play: no scene \"{}\" (scenes are the files of {}/scenes)\n", options.scene,
-                 w.content().root());
-      code = 2;
-    }
-  }
-  if (code != 0) {
-    world.reset();
-    renderer.reset();
-    glfwDestroyWindow(window);
-    glfwTerminate();
-    return code;
-  }
   World& w = *world;
   Log::SetStream(LogStream::standard_error);
   Log::SetFile(w.storage().PathOf("lumi.log"));

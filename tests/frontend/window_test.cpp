@@ -49,10 +49,23 @@ TEST(Window, TheWindowShowsTheGameAndKeepsItsShape) {
   EXPECT_EQ(tiny.exit_code, 0) << tiny.out << tiny.err;
 }
 
-TEST(Window, BadArgumentsAreNamed) {
-  auto r = RunLumi({"play", "--size", "huge"}, kNoDisplay);
-  EXPECT_EQ(r.exit_code, 2);
-  EXPECT_NE(r.err.find("--size \"huge\" is not a size like 450x800"), std::string::npos) << r.err;
+TEST(Window, BadArgumentsAreNamedBeforeAnyWindowOpens) {
+  test::TempDir dir;
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"play", "--size", "huge"}, "--size \"huge\" is not a size like 450x800"},
+      {{"play", "--scene", "nope", "--data-dir", dir.File("d")}, "no scene \"nope\""},
+      {{"play", "--content", dir.File("nothing"), "--data-dir", dir.File("d")}, "no content folder at"},
+  };
+  for (const Case& c : cases) {
+    auto r = RunLumi(c.args, kNoDisplay);
+    EXPECT_EQ(r.exit_code, 2) << c.message;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.find("No game window"), std::string::npos) << "nothing runs";
+  }
 }
 
 }  // namespace

@@ -405,23 +405,22 @@ int RunWindow(const WindowOptions& options, std::string& no_window) {
       // the phone's own would.
       if (overlays.covers_game()) state.EndTouch(true);
       renderer->ui().DrawList(overlay_list, state.vx, state.vy, state.vw, state.vh);
-      const bool last_frame = options.frames >= 0 && frames + 1 >= options.frames;
-      if (state.screenshot) {
-        state.screenshot = false;
-        WriteScreenshot(w, state, ScreenshotPath(w.storage()));
-      }
-      if (last_frame && !options.screenshot_path.empty() && !WriteScreenshot(w, state, options.screenshot_path)) {
-        code = 1;
-      }
-      double draw_ms = 0;
       if (options.stats) {
         glFinish();
-        draw_ms = MsSince(draw_start);
-        meter.Add(MsSince(start), logic_ms, draw_ms, renderer->last_frame());
+        meter.Add(MsSince(start), logic_ms, MsSince(draw_start), renderer->last_frame());
         overlay_list.Clear();
         WindowOverlays::BuildStats(meter.shown, {float(state.vw), float(state.vh)}, overlay_list,
                                    renderer->ui().glyphs(), renderer->ui().icons());
         renderer->ui().DrawList(overlay_list, state.vx, state.vy, state.vw, state.vh);
+      }
+      // Screenshots are of the picture as the player sees it.
+      if (state.screenshot) {
+        state.screenshot = false;
+        WriteScreenshot(w, state, ScreenshotPath(w.storage()));
+      }
+      const bool last_frame = options.frames >= 0 && frames + 1 >= options.frames;
+      if (last_frame && !options.screenshot_path.empty() && !WriteScreenshot(w, state, options.screenshot_path)) {
+        code = 1;
       }
       glfwSwapBuffers(window);
     }

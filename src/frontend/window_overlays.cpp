@@ -138,14 +138,16 @@ void WindowOverlays::BuildStats(const WindowFrameFigures& f, glm::vec2 size, ren
     const double share = f.logic_ms + f.draw_ms > 0 ? 100.0 * f.logic_ms / (f.logic_ms + f.draw_ms) : 0.0;
     std::string text = fmt::format(
         "<b>{:.0f} fps</b>  {:.1f} ms a frame<br>logic {:.2f} ms ({:.0f}%)  drawing {:.2f} ms<br>"
-        "{} shown, {} culled, {} draws, {} interface",
+        "{} shown, {} culled, {} draws<br>{} interface elements",
         f.fps, f.frame_ms, f.logic_ms, share, f.draw_ms, f.visible_primitives, f.culled_primitives, f.draw_batches,
         f.interface_elements);
     const float font = std::max(11.0f, 30 * s);
-    UiRect panel{{8, size.y - 8 - font * 4.2f}, {std::min(size.x - 8, 8 + font * 19.0f), size.y - 8}};
+    UiRect panel{{8, size.y - 8 - font * 5.6f}, {std::min(size.x - 8, 8 + font * 22.0f), size.y - 8}};
     list.AddPanel(panel, Rgba(0x000000A0), font * 0.4f);
-    list.AddText(text, {panel.min + glm::vec2(font * 0.5f), panel.max - glm::vec2(font * 0.5f)},
-                 Text(font, HorizontalAlignment::left, VerticalAlignment::top), Color::White(), glyphs, icons);
+    TextSettings settings = Text(font, HorizontalAlignment::left, VerticalAlignment::top);
+    settings.wrap = false;
+    list.AddText(text, {panel.min + glm::vec2(font * 0.5f), panel.max - glm::vec2(font * 0.5f)}, settings,
+                 Color::White(), glyphs, icons);
   }
 }
 

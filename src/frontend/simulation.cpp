@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "frontend/scene_dump.h"
@@ -13,6 +14,7 @@
 #include "platform/test_hooks.h"
 #include "platform/world.h"
 #include "render/gl_render_service.h"
+#include "render/png_file.h"
 
 namespace lumi {
 
@@ -23,6 +25,7 @@ constexpr std::int64_t kFrameTicks = Time::kTicksPerSecond / 60;
 Simulation::Simulation(SimOptions options) : options_(std::move(options)) {}
 
 Simulation::~Simulation() {
+  FinishSnapshots();
   if (log_observer_) Log::RemoveObserver(log_observer_);
   world_.reset();
   Log::SetPrefix({});
@@ -245,20 +248,46 @@ void Simulation::StepFrame() {
 }
 
 bool Simulation::TakeSnapshot(const std::string& path) {
-  auto start = std::chrono::steady_clock::now();
-  std::string png, error;
-  render::OffscreenRenderer::SnapshotTimes times;
-  if (!offscreen_->Snapshot(*world_, options_.screen_width, options_.screen_height, png, error, &times)) {
+  using Clock = std::chrono::steady_clock;
+  auto start = Clock::now();
+  std::vector<std::uint8_t> rgba;
+  std::string error;
+  const int width = options_.screen_width, height = options_.screen_height;
+  if (!offscreen_->Capture(*world_, width, height, rgba, error)) {
     snapshot_failure_ = fmt::format("cannot take the snapshot {}: {}", path, error);
     return false;
   }
-  if (!world_->storage().ops().WriteAtomic(path, png, error)) {
-    snapshot_failure_ = fmt::format("cannot write the snapshot {}: {}", path, error);
-    return false;
-  }
-  double total = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  snapshot_ms_.push_back({total, times.draw_ms, times.encode_ms});
+  snapshot_ms_.push_back({std::chrono::duration<double, std::milli>(Clock::now() - start).count(), 0});
+  // The picture is encoded and written beside the run, which waits only for
+  // the drawing; a few at a time, so a long run of them holds little memory.
+  // The same file twice is written in turn, the later picture last.
+  constexpr std::size_t kWritesAtOnce = 4;
+  bool same_file = std::any_of(writes_.begin(), writes_.end(), [&](const auto& w) { return w.path == path; });
+  if (writes_.size() >= kWritesAtOnce || same_file) FinishSnapshots();
+  FileOperations* ops = &world_->storage().ops();
+  auto write = [ops, path, width, height, rgba = std::move(rgba)] {
+    SnapshotWrite r;
+    auto begin = Clock::now();
+    std::string png, write_error;
+    if (!render::EncodePng(width, height, rgba, png)) {
+      r.error = fmt::format("cannot encode the snapshot {}", path);
+    } else if (!ops->WriteAtomic(path, png, write_error)) {
+      r.error = fmt::format("cannot write the snapshot {}: {}", path, write_error);
+    }
+    r.encode_ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+    return r;
+  };
+  writes_.push_back({snapshot_ms_.size() - 1, path, std::async(std::launch::async, std::move(write))});
   return true;
+}
+
+void Simulation::FinishSnapshots() {
+  for (PendingWrite& w : writes_) {
+    SnapshotWrite r = w.result.get();
+    snapshot_ms_[w.index].encode = r.encode_ms;
+    if (!r.error.empty() && snapshot_failure_.empty()) snapshot_failure_ = r.error;
+  }
+  writes_.clear();
 }
 
 int Simulation::Run() {
@@ -286,6 +315,7 @@ int Simulation::Run() {
     StepFrame();
   }
   if (!options_.snapshot_path.empty() && snapshot_failure_.empty()) TakeSnapshot(options_.snapshot_path);
+  FinishSnapshots();
   for (; next_snapshot_ < options_.snapshots_at.size(); ++next_snapshot_) {
     if (snapshot_failure_.empty()) {
       snapshot_failure_ = fmt::format("the run ended at frame {}, before the snapshot at frame {}",
@@ -330,9 +360,10 @@ std::string Simulation::StatsText() const {
   }
   for (std::size_t i = 0; i < snapshot_ms_.size(); ++i) {
     const SnapshotCost& c = snapshot_ms_[i];
-    out += fmt::format("  snapshot {} ({} × {}): {:.1f} ms (drawn and read {:.1f}, PNG {:.1f}){}\n", i + 1,
-                       options_.screen_width, options_.screen_height, c.total, c.draw, c.encode,
-                       i == 0 ? ", the first with the context and the shaders' first use" : "");
+    out += fmt::format(
+        "  snapshot {} ({} × {}): {:.1f} ms drawn and read back{}, then {:.1f} ms of PNG and file beside the run\n",
+        i + 1, options_.screen_width, options_.screen_height, c.draw,
+        i == 0 ? " (the first: the context, the shaders' first use, the glyphs)" : "", c.encode);
   }
   return out;
 }

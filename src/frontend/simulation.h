@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <utility>
@@ -67,9 +68,12 @@ class Simulation {
  private:
   void RunScript();
   bool Act(const SimStep& step);
-  // Writes a picture of the screen as it is now; false (with
-  // `snapshot_failure_`) when it cannot.
+  // Draws a picture of the screen as it is now and has it encoded and
+  // written beside the run; false (with `snapshot_failure_`) when it cannot
+  // be drawn. A write that fails is reported by FinishSnapshots.
   bool TakeSnapshot(const std::string& path);
+  // Waits for the pictures still being written.
+  void FinishSnapshots();
 
   SimOptions options_;
   // Declared before the world: the world's render service draws with it.
@@ -86,9 +90,20 @@ class Simulation {
   std::string snapshot_failure_;
   std::size_t next_snapshot_ = 0;
   struct SnapshotCost {
-    double total, draw, encode;  // milliseconds
+    double draw = 0;    // milliseconds the run waited: drawing and reading back
+    double encode = 0;  // milliseconds beside the run: PNG and the file
   };
   std::vector<SnapshotCost> snapshot_ms_;
+  struct SnapshotWrite {
+    std::string error;
+    double encode_ms = 0;
+  };
+  struct PendingWrite {
+    std::size_t index;  // into snapshot_ms_
+    std::string path;
+    std::future<SnapshotWrite> result;
+  };
+  std::vector<PendingWrite> writes_;
 };
 
 }  // namespace lumi

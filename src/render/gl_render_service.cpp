@@ -96,20 +96,26 @@ GlRenderer* OffscreenRenderer::Acquire() {
   return renderer_.get();
 }
 
-bool OffscreenRenderer::Snapshot(World& world, int width, int height, std::string& png, std::string& error,
-                                 SnapshotTimes* times) {
+bool OffscreenRenderer::Capture(World& world, int width, int height, std::vector<std::uint8_t>& rgba,
+                                std::string& error) {
   GlRenderer* renderer = Acquire();
   if (!renderer) {
     error = error_;
     return false;
   }
-  using Clock = std::chrono::steady_clock;
-  auto start = Clock::now();
-  std::vector<std::uint8_t> rgba;
   if (!renderer->DrawScreenOffscreen(world, width, height, rgba)) {
     error = fmt::format("the {} × {} picture could not be drawn", width, height);
     return false;
   }
+  return true;
+}
+
+bool OffscreenRenderer::Snapshot(World& world, int width, int height, std::string& png, std::string& error,
+                                 SnapshotTimes* times) {
+  using Clock = std::chrono::steady_clock;
+  auto start = Clock::now();
+  std::vector<std::uint8_t> rgba;
+  if (!Capture(world, width, height, rgba, error)) return false;
   auto drawn = Clock::now();
   if (!EncodePng(width, height, rgba, png)) {
     error = "the picture could not be encoded as PNG";

@@ -66,6 +66,10 @@ class OffscreenRenderer {
   // How long making the context and the shaders took, in milliseconds.
   double setup_ms() const { return setup_ms_; }
 
+  // The screen as the world shows it now, `width` × `height` RGBA rows
+  // bottom to top; false with the reason.
+  bool Capture(World& world, int width, int height, std::vector<std::uint8_t>& rgba, std::string& error);
+
   // Where a snapshot's time went, in milliseconds.
   struct SnapshotTimes {
     double draw_ms = 0;    // drawing and reading the pixels back

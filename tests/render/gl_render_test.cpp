@@ -163,6 +163,11 @@ TEST(GlRender, SnapshotsDuringARunAndTheirFaults) {
   EXPECT_EQ(a.width, 90);
   EXPECT_NE(a.rgb, b.rgb) << "the coins turned between frames 10 and 20";
   EXPECT_NE(r.err.find("snapshot 2 (90 × 160)"), std::string::npos) << r.err;
+  // Pictures are written beside the run; the same file twice holds the later.
+  auto twice = RunLumi({"sim", "--scene", "demo", "--frames", "30", "--screen", "90x160", "--data-dir", dir.File("d"),
+                        "--snapshot-at", "10:" + dir.File("c.png"), "20:" + dir.File("c.png")});
+  ASSERT_EQ(twice.exit_code, 0) << twice.err;
+  EXPECT_EQ(dir.Read("c.png"), dir.Read("b.png"));
 
   struct Case {
     const char* name;

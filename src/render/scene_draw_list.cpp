@@ -195,7 +195,9 @@ void SceneDrawList::Build(const RenderWorld& render_world, const RenderSettings&
         break;
       case PrimitiveKind::torus:
         mesh = MeshShape::torus;
-        inst.params = {shape.radius, shape.tube_radius, 0.0f, 0.0f};
+        // Swept form: the tube's normal times the tube radius, plus the unit
+        // ring times the ring radius.
+        inst.params = {shape.tube_radius, shape.radius, 0.0f, 0.0f};
         break;
       case PrimitiveKind::plane:
         mesh = MeshShape::plane;

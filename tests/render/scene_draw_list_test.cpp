@@ -203,7 +203,8 @@ TEST_F(DrawList, EachShapeBecomesItsMeshAndParameters) {
       << "radius, half the straight part";
   const auto* t = find(MeshShape::torus, "#FF0000FF");
   ASSERT_NE(t, nullptr);
-  EXPECT_EQ(list.instances[std::size_t(t->first)].params, glm::vec4(0.6f, 0.1f, 0, 0));
+  EXPECT_EQ(list.instances[std::size_t(t->first)].params, glm::vec4(0.1f, 0.6f, 0, 0))
+      << "tube radius across the tube normal, ring radius along the ring";
   const auto* m = find(MeshShape::box, "#0000FFFF");
   ASSERT_NE(m, nullptr);
   EXPECT_TRUE(m->mirrored) << "a negative scale turns its faces inside out";

@@ -2,8 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <cstdio>
 #include <iostream>
 
+#include "app/window_front_end.h"
 #include "frontend/bake.h"
 #include "persistence/save_cipher.h"
 #include "persistence/save_data.h"
@@ -32,8 +34,32 @@ CLI::App* AddSimCommand(CLI::App& app, SimArgs& args) {
   cmd->add_option("--sdk", o.sdk_path,
                   "JSON settings of the local SDKs: ready delay, advert outcomes, remote configuration");
   cmd->add_flag("--stats", o.stats, "Print time per frame phase to stderr");
+  cmd->add_option("--screen", args.screen_text, "Screen size in pixels, WIDTHxHEIGHT (default 1080x1920)");
+  cmd->add_option("--snapshot", o.snapshot_path, "Write a PNG picture of the screen after the last frame");
+  cmd->add_option("--snapshot-at", args.snapshot_at, "FRAME:FILE.png: a PNG picture of the screen after that frame")
+      ->take_all();
   return cmd;
 }
+
+namespace {
+
+bool ParseSize(const std::string& text, int& width, int& height) {
+  char x = 0;
+  char rest = 0;
+  return std::sscanf(text.c_str(), "%d%c%d%c", &width, &x, &height, &rest) == 3 && (x == 'x' || x == 'X');
+}
+
+bool ParseSnapshotAt(const std::string& text, std::int64_t& frame, std::string& path) {
+  const std::size_t colon = text.find(':');
+  if (colon == std::string::npos || colon == 0 || colon + 1 >= text.size()) return false;
+  const std::string number = text.substr(0, colon);
+  if (number.find_first_not_of("0123456789") != std::string::npos || number.size() > 12) return false;
+  frame = std::stoll(number);
+  path = text.substr(colon + 1);
+  return frame >= 1;
+}
+
+}  // namespace
 
 int RunSim(SimArgs& args) {
   if (!args.now_text.empty()) {
@@ -43,6 +69,20 @@ int RunSim(SimArgs& args) {
       return 2;
     }
     args.options.has_now = true;
+  }
+  if (!args.screen_text.empty() &&
+      !ParseSize(args.screen_text, args.options.screen_width, args.options.screen_height)) {
+    fmt::print(stderr, "lumi sim: --screen \"{}\" is not a size like 450x800\n", args.screen_text);
+    return 2;
+  }
+  for (const std::string& text : args.snapshot_at) {
+    std::int64_t frame = 0;
+    std::string path;
+    if (!ParseSnapshotAt(text, frame, path)) {
+      fmt::print(stderr, "lumi sim: --snapshot-at \"{}\" is not FRAME:FILE.png with a frame number from 1\n", text);
+      return 2;
+    }
+    args.options.snapshots_at.emplace_back(frame, path);
   }
   Simulation sim(args.options);
   std::string error;
@@ -122,23 +162,43 @@ int RunBake(const BakeArgs& args) {
 }
 
 CLI::App* AddPlayCommand(CLI::App& app, PlayArgs& args) {
-  CLI::App* cmd = app.add_subcommand("play", "Play the game");
-  cmd->add_option("--data-dir", args.data_dir, "Data folder (saves, log)");
+  CLI::App* cmd = app.add_subcommand("play", "Play the game in a window");
+  cmd->add_option("--data-dir", args.data_dir, "Data folder (saves, log, screenshots)");
   cmd->add_option("--content", args.content_dir, "Content folder; default the built-in one");
   cmd->add_option("--scene", args.scene, "First scene")->capture_default_str();
+  cmd->add_option("--size", args.size_text, "Window size, WIDTHxHEIGHT (default 450x800)");
+  cmd->add_flag("--stats", args.stats, "Show frame rate, logic and drawing time and what is drawn");
+  cmd->add_option("--frames", args.frames, "Close after this many frames (for tools)");
+  cmd->add_option("--screenshot", args.screenshot_path, "With --frames: a PNG of the last frame");
   return cmd;
 }
 
 int RunPlay(const PlayArgs& args) {
-  fmt::print("The game window is not built yet; running the {} scene headless for ten seconds instead.\n",
-             args.scene);
-  SimOptions o;
+  WindowOptions o;
   o.content_dir = args.content_dir;
   o.data_dir = args.data_dir;
   o.scene = args.scene;
-  o.seconds = 10;
-  o.stats = true;
-  Simulation sim(o);
+  o.stats = args.stats;
+  o.frames = args.frames;
+  o.screenshot_path = args.screenshot_path;
+  if (!args.size_text.empty() && (!ParseSize(args.size_text, o.width, o.height) || o.width < 1 || o.height < 1)) {
+    fmt::print(stderr, "lumi play: --size \"{}\" is not a size like 450x800\n", args.size_text);
+    return 2;
+  }
+  std::string no_window;
+  int code = RunWindow(o, no_window);
+  if (code >= 0) return code;
+
+  // No window here (no display, no OpenGL 3.3): the game runs headless
+  // for ten seconds instead, and says why.
+  fmt::print("No game window: {}. Running the game headless for ten seconds instead.\n", no_window);
+  SimOptions so;
+  so.content_dir = args.content_dir;
+  so.data_dir = args.data_dir;
+  so.scene = args.scene;
+  so.seconds = 10;
+  so.stats = true;
+  Simulation sim(so);
   std::string error;
   if (!sim.Start(error)) {
     fmt::print(stderr, "lumi play: {}\n", error);

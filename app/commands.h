@@ -4,7 +4,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "frontend/simulation.h"
 
@@ -13,6 +15,8 @@ namespace lumi::app {
 struct SimArgs {
   SimOptions options;
   std::string now_text;
+  std::string screen_text;               // "450x800"
+  std::vector<std::string> snapshot_at;  // "120:start.png"
 };
 CLI::App* AddSimCommand(CLI::App& app, SimArgs& args);
 int RunSim(SimArgs& args);
@@ -34,6 +38,10 @@ struct PlayArgs {
   std::string content_dir;
   std::string data_dir;
   std::string scene = "_index";
+  std::string size_text;  // "450x800"
+  bool stats = false;
+  std::int64_t frames = -1;
+  std::string screenshot_path;
 };
 CLI::App* AddPlayCommand(CLI::App& app, PlayArgs& args);
 int RunPlay(const PlayArgs& args);

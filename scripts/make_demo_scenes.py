@@ -74,7 +74,8 @@ def demo_scene():
         coins.append({
             "template": "demo/coin",
             "name": f"coin_{i + 1}",
-            "components": [on_track(0.045 + i * 0.0102, side)],
+            "components": [on_track(0.045 + i * 0.0102, side),
+                           {"type": "DemoSpinnerWidget", "degrees_per_second": 160}],
             "set": {"DemoTriggerWidget": {"label": f"coin {i + 1}"}},
         })
     path = {
@@ -110,7 +111,7 @@ def demo_scene():
             },
             {"name": "timing", "components": [{"type": "DemoTimingWidget", "real_seconds": 2}]},
             {"name": "sun", "rotation": [50, -30, 0],
-             "components": [{"type": "Light", "color": "#FFF4E0", "intensity": 1.1}]},
+             "components": [{"type": "Light", "color": "#FFF4E0", "intensity": 0.85}]},
             {"name": "main_camera", "tag": "MainCamera", "position": [0, 4, -7], "components": [
                 {"type": "Camera", "field_of_view": 60, "far_clip": 300, "clear": "sky"},
                 {"type": "CameraBrain", "default_blend_time": 1.5},
@@ -172,6 +173,11 @@ def demo_scene():
             {"name": "director", "components": [
                 {"type": "DemoCameraWidget", "runner": "runner", "finish_shot": "shots/finish",
                  "brain": "main_camera", "confetti": "track/finish_line", "log_interval": 0.25},
+            ]},
+            # A lawn under the whole track, fading into the fog far away.
+            {"name": "lawn", "position": [10, -0.06, 54], "components": [
+                {"type": "PrimitiveRenderer", "primitive": "plane", "size": [420, 1, 420],
+                 "materials": ["materials/demo_ground"], "cast_shadows": False},
             ]},
             {"name": "track", "components": [path], "children": [
                 {"name": "ground", "children": ground},

@@ -9,6 +9,7 @@
 #include "platform/log.h"
 #include "platform/render/render_world.h"
 #include "platform/render/texture.h"
+#include "platform/test_hooks.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_layout.h"
 #include "platform/world.h"
@@ -27,15 +28,32 @@ constexpr double kBubbleShrinkSeconds = 0.25;
 constexpr float kBubbleShrunkScale = 0.01f;
 // Frames a photo waits for its picture before it gives up.
 constexpr int kPhotoMaxFramesToDraw = 3;
+constexpr const char* kPhotoHook = "take_photo";
 }  // namespace
 
 void AssetsManager::OnCreate() {
   world().time().SetTimeScale(1.0);
   MyAssets = this;
+  // Scripts take a photo of what the main camera sees: the argument is the
+  // picture's file name; the answer is logged.
+  world().Service<TestHooks>().Register(kPhotoHook, [](const EventArg& argument, std::string& error) {
+    const auto* name = std::get_if<std::string>(&argument.value);
+    Camera* camera = MyAssets ? Camera::Main(MyAssets->world()) : nullptr;
+    if (!MyAssets || !camera || !name) {
+      error = !name ? "take_photo needs the picture's file name" : "no level with a main camera is open";
+      return false;
+    }
+    MyAssets->TakeSaveablePhoto(camera, *name, [photo = *name](bool saved) {
+      Log::Info("Photo \"{}\" {}", photo, saved ? "saved" : "not saved");
+    });
+    return true;
+  });
 }
 
 void AssetsManager::OnDestroy() {
-  if (MyAssets == this) MyAssets = nullptr;
+  if (MyAssets != this) return;
+  MyAssets = nullptr;
+  if (TestHooks* hooks = world().FindService<TestHooks>()) hooks->Unregister(kPhotoHook);
 }
 
 // -------------------------------------------------------------- bubbles --
@@ -70,7 +88,7 @@ Routine AssetsManager::TextBubbleRoutine(Ref<GameObject> bubble, glm::vec3 start
   const double shrink_start = time.GameClock();
   while (bubble) {
     const float t = float(std::clamp((time.GameClock() - shrink_start) / kBubbleShrinkSeconds, 0.0, 1.0));
-    bubble->transform().SetLocalScale(from + (to - from) * t);
+    bubble->transform().SetLocalScale(t >= 1.0f ? to : from + (to - from) * t);
     if (t >= 1.0f) break;
     co_await NextFrame();
   }
@@ -103,7 +121,7 @@ Routine AssetsManager::ScaleToRoutine(Ref<Transform> object, glm::vec3 end_scale
   const glm::vec3 from = object->local_scale();
   while (object) {
     const float t = float(std::clamp((time.GameClock() - start) / double(duration), 0.0, 1.0));
-    object->SetLocalScale(from + (end_scale - from) * t);
+    object->SetLocalScale(t >= 1.0f ? end_scale : from + (end_scale - from) * t);
     if (t >= 1.0f) break;
     co_await NextFrame();
   }
@@ -140,7 +158,9 @@ Routine AssetsManager::TakeSaveablePhotoRoutine(Ref<Camera> ref_camera, std::str
       if (camera) {
         camera->target_texture.reset();
         camera->gameObject().SetActive(false);
-        camera->transform().SetParent(home.get(), false);
+        // Back where it waits; when that is gone too (the scene closing),
+        // it goes down with the camera it sits on.
+        if (home) camera->transform().SetParent(home.get(), false);
       }
       if (callback) callback(result);
     }

@@ -30,7 +30,9 @@ namespace lumi {
 // One per container scene, first in the scene so the other components find
 // it when they are created. On creation it sets the time scale back to 1
 // (the continue offer all but stops the game; a reopened scene starts at
-// full speed) and becomes `MyAssets`.
+// full speed) and becomes `MyAssets`. Scripts take a photo of the main
+// camera's view with the test hook "take_photo" (argument: the file name);
+// the answer is logged "Photo \"photo_1.dat\" saved" (or "not saved").
 //
 // References (paths in the container scene). Pieces whose components other
 // parts of the game bring are plain objects until then:
@@ -122,7 +124,7 @@ class AssetsManager : public Component {
   Ref<SoundSource> camera_sound_effect;
   Ref<GameObject> camera_ui_effect;
   std::vector<std::string> shortFemaleNames{"Ava", "Mia", "Zoe", "Ivy", "Ella", "Ada", "Mae", "Joy", "Amy", "Lia",
-                                            "Ana", "Bea", "Gem", "Liv", "Eve", "Zoe", "May", "Sky", "Noa", "Tia"};
+                                            "Ana", "Bea", "Gem", "Liv", "Eve",  "Zoe", "May", "Sky", "Noa", "Tia"};
   Ref<EventSystem> default_event_system;
 
   template <class V>
@@ -199,8 +201,7 @@ class AssetsManager : public Component {
   // view for a frame, its picture is read back as red, green, blue bytes and
   // saved. `success_callback` hears whether the file was written, always
   // exactly once, and the photo camera is switched off again in every case.
-  void TakeSaveablePhoto(Camera* ref_camera, const std::string& photo_name,
-                         std::function<void(bool)> success_callback);
+  void TakeSaveablePhoto(Camera* ref_camera, const std::string& photo_name, std::function<void(bool)> success_callback);
 
   void OnCreate() override;
   void OnDestroy() override;

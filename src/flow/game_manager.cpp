@@ -90,7 +90,8 @@ void GameManager::RestartClicked() {
   if (ads && world().Service<Sdks>().ad_mediation().IsInterstitialReady()) {
     // Whatever the advert's answer, the restart goes on once it is over.
     ads->ShowInterstitial(
-        "Restart_Level", [self = Ref<GameManager>(this)](const AdResponseData&) {
+        "Restart_Level",
+        [self = Ref<GameManager>(this)](const AdResponseData&) {
           if (self) self->TriggerRestart();
         },
         this);
@@ -110,7 +111,13 @@ void GameManager::Restart() { ChangeSceneTo(world().ActiveSceneName()); }
 
 void GameManager::GoToNextLevel() {
   const SaveDataManager* save = SaveDataManager::saveDataManager;
-  ChangeSceneTo(fmt::format("level_{}", save ? save->save_data.current_level_index : 0));
+  std::string scene = fmt::format("level_{}", save ? save->save_data.current_level_index : 0);
+  if (!world().IsSceneRegistered(scene)) {
+    // As the boot does with a stored index that has no scene.
+    Log::Info("GameManager: there is no container scene \"{}\"; \"level_0\" opens", scene);
+    scene = "level_0";
+  }
+  ChangeSceneTo(scene);
 }
 
 void GameManager::GoToLevelSelect() { ChangeSceneTo("_index"); }

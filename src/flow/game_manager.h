@@ -36,8 +36,8 @@ class GameManager : public Component {
   void TriggerRestart();
   // Covers the screen, then opens the container scene again.
   void Restart();
-  // The container "level_" + the save's `current_level_index`, through the
-  // loading screen.
+  // The container "level_" + the save's `current_level_index` ("level_0"
+  // when that has no scene), through the loading screen.
   void GoToNextLevel();
   // The boot scene "_index", through the loading screen.
   void GoToLevelSelect();

@@ -118,8 +118,7 @@ void GameMasterControlPanel::MoneyTextChanged() {
 
 void GameMasterControlPanel::RequestFreshTestData() {
   GlobalSystemsManager* boot = GlobalSystemsManager::globalSystemsManager;
-  const int group =
-      world().Service<Sdks>().publishing().RemoteConfigInt(GlobalSystemsManager::kActiveABTestID, -1);
+  const int group = world().Service<Sdks>().publishing().RemoteConfigInt(GlobalSystemsManager::kActiveABTestID, -1);
   if (boot) boot->ABTestID = group;
   Append(fmt::format("GOT => ABTestID:{}<br>", group));
 }

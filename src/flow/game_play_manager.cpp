@@ -13,10 +13,10 @@
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/sdk/sdks.h"
+#include "platform/spline/spline_path.h"
 #include "platform/test_hooks.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
-#include "platform/spline/spline_path.h"
 #include "platform/world.h"
 #include "player/lumi_character_controller_widget.h"
 
@@ -129,8 +129,8 @@ Routine GamePlayManager::SetUpStartScreenRoutine() {
   }
 
   if (assets) {
-    const bool body_types = catalogue && catalogue->levelIndexDataSet_SO &&
-                            catalogue->levelIndexDataSet_SO->allow_body_type_selection();
+    const bool body_types =
+        catalogue && catalogue->levelIndexDataSet_SO && catalogue->levelIndexDataSet_SO->allow_body_type_selection();
     Show(assets->edit_character_button, body_types);
   }
 

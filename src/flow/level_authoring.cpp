@@ -54,9 +54,7 @@ struct BuiltScene {
   }
 };
 
-bool IsLevelInstanceScene(const std::string& scene) {
-  return scene.rfind(kLevelInstanceSceneFolder, 0) == 0;
-}
+bool IsLevelInstanceScene(const std::string& scene) { return scene.rfind(kLevelInstanceSceneFolder, 0) == 0; }
 
 // The fields `lumi bake` writes into a level instance's manager.
 struct RequiredBodyPartsRecord {
@@ -109,8 +107,8 @@ void CheckLevelCatalogues(World& world, AuthoringOutput& out) {
 void BakeLevelRequiredBodyParts(World& world, AuthoringOutput& out) {
   Content& content = world.content();
   if (!content.HasScene(kCatalogueContainer)) {
-    out.problems.push_back({content.ScenePath(kCatalogueContainer), "",
-                            "no container scene to take the body parts catalogue from"});
+    out.problems.push_back(
+        {content.ScenePath(kCatalogueContainer), "", "no container scene to take the body parts catalogue from"});
     return;
   }
   BuiltScene container(content, kCatalogueContainer);

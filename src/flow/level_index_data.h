@@ -22,8 +22,8 @@ LUMI_ENUM(LevelIndexDataSetID, normal = 0, mixed_in_pets = 1, makeup_mini_games 
           halloween_special_event = 12, got_character_changes = 13)
 
 // Authoring groups of levels; not read in play.
-LUMI_ENUM(LevelGroupID, none = -1, dragon_lady = 0, santa_deer = 1, cat_tiger = 2, wings_flying_horse = 3,
-          elephant = 4, elsa_snowan = 5, wilma_veloceraptor = 6, turtle = 7, alpaca = 8, giraffe = 9)
+LUMI_ENUM(LevelGroupID, none = -1, dragon_lady = 0, santa_deer = 1, cat_tiger = 2, wings_flying_horse = 3, elephant = 4,
+          elsa_snowan = 5, wilma_veloceraptor = 6, turtle = 7, alpaca = 8, giraffe = 9)
 
 // An authoring flag on an entry; not read in play.
 LUMI_ENUM(LevelIndexDataFlag, none = 0, todo = 1, place_next_group_member_below_me = 2,
@@ -32,9 +32,9 @@ LUMI_ENUM(LevelIndexDataFlag, none = 0, todo = 1, place_next_group_member_below_
 // Features a level has, noted on its entry so the start screen knows before
 // the level is laid out (a level with its own dragon helper gets no offer of
 // one).
-LUMI_ENUM(NotedWidget, makeup = 0, wheel_of_choices = 1, water_section = 2, key_item_gift = 3,
-          circular_conveyor = 4, eyeshadow = 5, bomb = 6, unicorn = 7, beauty_shield = 8, chest_key = 9,
-          mini_dragon = 10, special_event_collectable_item = 11, special_event_pluss_5_gate = 12)
+LUMI_ENUM(NotedWidget, makeup = 0, wheel_of_choices = 1, water_section = 2, key_item_gift = 3, circular_conveyor = 4,
+          eyeshadow = 5, bomb = 6, unicorn = 7, beauty_shield = 8, chest_key = 9, mini_dragon = 10,
+          special_event_collectable_item = 11, special_event_pluss_5_gate = 12)
 
 // One level of a list:
 //   {"level_name": "level_3",            the level instance scene, and the

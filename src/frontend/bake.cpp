@@ -266,9 +266,8 @@ bool SpliceJsonFields(std::string& text, std::string_view pointer, std::string_v
       if (m.key == it.key()) member = &m;
     }
     if (member) {
-      Json stored = Json::parse(std::string_view(text).substr(member->value_begin,
-                                                             member->value_end - member->value_begin),
-                                nullptr, false);
+      Json stored = Json::parse(
+          std::string_view(text).substr(member->value_begin, member->value_end - member->value_begin), nullptr, false);
       if (stored == Json::parse(it.value().dump())) continue;
       const std::size_t line = LineStart(text, member->key_begin);
       const std::string value = Format(it.value(), LeadingSpaces(text, line), member->value_begin - line);
@@ -323,9 +322,9 @@ BakeReport RunAuthoringSteps(World& world, bool write) {
       continue;
     }
     for (const std::string& member : members) {
-      report.changed.push_back({value.file, value.pointer + "/" + EscapeJsonPointer(member),
-                                write ? fmt::format("{}: written", value.what)
-                                      : fmt::format("{} is stale: run lumi bake", value.what)});
+      report.changed.push_back(
+          {value.file, value.pointer + "/" + EscapeJsonPointer(member),
+           write ? fmt::format("{}: written", value.what) : fmt::format("{} is stale: run lumi bake", value.what)});
     }
     if (!members.empty()) dirty[value.file] = true;
   }

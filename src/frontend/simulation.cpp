@@ -2,15 +2,19 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "frontend/scene_dump.h"
 #include "platform/audio/audio.h"
 #include "platform/content.h"
 #include "platform/log.h"
+#include "platform/render/render_world.h"
 #include "platform/sdk/sdks.h"
 #include "platform/test_hooks.h"
 #include "platform/world.h"
+#include "render/gl_render_service.h"
+#include "render/png_file.h"
 
 namespace lumi {
 
@@ -21,6 +25,7 @@ constexpr std::int64_t kFrameTicks = Time::kTicksPerSecond / 60;
 Simulation::Simulation(SimOptions options) : options_(std::move(options)) {}
 
 Simulation::~Simulation() {
+  FinishSnapshots();
   if (log_observer_) Log::RemoveObserver(log_observer_);
   world_.reset();
   Log::SetPrefix({});
@@ -32,8 +37,12 @@ bool Simulation::Start(std::string& error) {
   wo.content_dir = options_.content_dir;
   wo.data_dir = options_.data_dir;
   wo.seed = options_.seed;
+  offscreen_ = std::make_unique<render::OffscreenRenderer>();
   world_ = std::make_unique<World>(wo);
   World& world = *world_;
+  render::OffscreenRenderer* offscreen = offscreen_.get();
+  world.Service<RenderWorld>().SetRenderService(
+      std::make_unique<render::GlRenderService>(world, [offscreen] { return offscreen->Acquire(); }));
   if (!world.content().Exists()) {
     error = fmt::format("no content folder at {}", world.content().root());
     return false;
@@ -44,7 +53,15 @@ bool Simulation::Start(std::string& error) {
     return false;
   }
   if (options_.has_now) world.time().FixDeviceClock(options_.now_ticks);
+  if (options_.screen_width < 1 || options_.screen_height < 1 || options_.screen_width > 8192 ||
+      options_.screen_height > 8192) {
+    error = fmt::format("a screen of {} × {} pixels cannot be; 1 to 8192 each way", options_.screen_width,
+                        options_.screen_height);
+    return false;
+  }
   world.input().SetScreenSize(options_.screen_width, options_.screen_height);
+  std::stable_sort(options_.snapshots_at.begin(), options_.snapshots_at.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
 
   if (!options_.script_path.empty()) {
     std::string text, read_error;
@@ -221,6 +238,56 @@ void Simulation::StepFrame() {
   auto start = std::chrono::steady_clock::now();
   world_->StepFrame(kFrameTicks);
   wall_us_ += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+  const std::int64_t frame = world_->time().FrameCount();
+  while (next_snapshot_ < options_.snapshots_at.size() && options_.snapshots_at[next_snapshot_].first <= frame) {
+    if (options_.snapshots_at[next_snapshot_].first == frame && snapshot_failure_.empty()) {
+      TakeSnapshot(options_.snapshots_at[next_snapshot_].second);
+    }
+    ++next_snapshot_;
+  }
+}
+
+bool Simulation::TakeSnapshot(const std::string& path) {
+  using Clock = std::chrono::steady_clock;
+  auto start = Clock::now();
+  std::vector<std::uint8_t> rgba;
+  std::string error;
+  const int width = options_.screen_width, height = options_.screen_height;
+  if (!offscreen_->Capture(*world_, width, height, rgba, error)) {
+    snapshot_failure_ = fmt::format("cannot take the snapshot {}: {}", path, error);
+    return false;
+  }
+  snapshot_ms_.push_back({std::chrono::duration<double, std::milli>(Clock::now() - start).count(), 0});
+  // The picture is encoded and written beside the run, which waits only for
+  // the drawing; a few at a time, so a long run of them holds little memory.
+  // The same file twice is written in turn, the later picture last.
+  constexpr std::size_t kWritesAtOnce = 4;
+  bool same_file = std::any_of(writes_.begin(), writes_.end(), [&](const auto& w) { return w.path == path; });
+  if (writes_.size() >= kWritesAtOnce || same_file) FinishSnapshots();
+  FileOperations* ops = &world_->storage().ops();
+  auto write = [ops, path, width, height, rgba = std::move(rgba)] {
+    SnapshotWrite r;
+    auto begin = Clock::now();
+    std::string png, write_error;
+    if (!render::EncodePng(width, height, rgba, png)) {
+      r.error = fmt::format("cannot encode the snapshot {}", path);
+    } else if (!ops->WriteAtomic(path, png, write_error)) {
+      r.error = fmt::format("cannot write the snapshot {}: {}", path, write_error);
+    }
+    r.encode_ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+    return r;
+  };
+  writes_.push_back({snapshot_ms_.size() - 1, path, std::async(std::launch::async, std::move(write))});
+  return true;
+}
+
+void Simulation::FinishSnapshots() {
+  for (PendingWrite& w : writes_) {
+    SnapshotWrite r = w.result.get();
+    snapshot_ms_[w.index].encode = r.encode_ms;
+    if (!r.error.empty() && snapshot_failure_.empty()) snapshot_failure_ = r.error;
+  }
+  writes_.clear();
 }
 
 int Simulation::Run() {
@@ -247,6 +314,14 @@ int Simulation::Run() {
     // Let the last actions of the script take effect.
     StepFrame();
   }
+  if (!options_.snapshot_path.empty() && snapshot_failure_.empty()) TakeSnapshot(options_.snapshot_path);
+  FinishSnapshots();
+  for (; next_snapshot_ < options_.snapshots_at.size(); ++next_snapshot_) {
+    if (snapshot_failure_.empty()) {
+      snapshot_failure_ = fmt::format("the run ended at frame {}, before the snapshot at frame {}",
+                                      world_->time().FrameCount(), options_.snapshots_at[next_snapshot_].first);
+    }
+  }
   Log::Flush();
   if (!options_.dump_path.empty()) {
     std::string error;
@@ -256,6 +331,10 @@ int Simulation::Run() {
     }
   }
   if (options_.stats) fmt::print(stderr, "{}", StatsText());
+  if (!snapshot_failure_.empty()) {
+    fmt::print(stderr, "lumi sim: {}\n", snapshot_failure_);
+    return 1;
+  }
   if (!failure_.empty()) {
     fmt::print(stderr, "lumi sim: script {}\n", failure_);
     return 1;
@@ -276,6 +355,16 @@ std::string Simulation::StatsText() const {
   }
   out += fmt::format("  objects {}, ticking {}, colliders {}, routines {}\n", world_->object_count(),
                      world_->ticking_count(), world_->physics().collider_count(), world_->routines().active_count());
+  if (offscreen_ && offscreen_->made()) {
+    out += fmt::format("  offscreen context and shaders made in {:.1f} ms\n", offscreen_->setup_ms());
+  }
+  for (std::size_t i = 0; i < snapshot_ms_.size(); ++i) {
+    const SnapshotCost& c = snapshot_ms_[i];
+    out += fmt::format(
+        "  snapshot {} ({} × {}): {:.1f} ms drawn and read back{}, then {:.1f} ms of PNG and file beside the run\n",
+        i + 1, options_.screen_width, options_.screen_height, c.draw,
+        i == 0 ? " (the first: the context, the shaders' first use, the glyphs)" : "", c.encode);
+  }
   return out;
 }
 

@@ -3,12 +3,15 @@
 // prefixed by frame number and game clock, so two runs with the same seed and
 // script print the same text. The SDKs answer as the `--sdk` settings say and
 // write "sdk_events.jsonl"; the sounds played go to "sounds.jsonl" (both in
-// the data folder).
+// the data folder). Pictures (a camera's photo, `--snapshot`) are drawn with
+// an offscreen GL context made only when the first one is wanted.
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontend/sim_script.h"
@@ -16,6 +19,9 @@
 namespace lumi {
 
 class World;
+namespace render {
+class OffscreenRenderer;
+}
 
 struct SimOptions {
   std::string content_dir;
@@ -33,6 +39,9 @@ struct SimOptions {
   bool stats = false;
   int screen_width = 1080;
   int screen_height = 1920;
+  // A PNG of the screen after the last frame, and after given frames.
+  std::string snapshot_path;
+  std::vector<std::pair<std::int64_t, std::string>> snapshots_at;
   bool log_to_stdout = true;
 };
 
@@ -59,8 +68,16 @@ class Simulation {
  private:
   void RunScript();
   bool Act(const SimStep& step);
+  // Draws a picture of the screen as it is now and has it encoded and
+  // written beside the run; false (with `snapshot_failure_`) when it cannot
+  // be drawn. A write that fails is reported by FinishSnapshots.
+  bool TakeSnapshot(const std::string& path);
+  // Waits for the pictures still being written.
+  void FinishSnapshots();
 
   SimOptions options_;
+  // Declared before the world: the world's render service draws with it.
+  std::unique_ptr<render::OffscreenRenderer> offscreen_;
   std::unique_ptr<World> world_;
   SimScript script_;
   std::size_t next_step_ = 0;
@@ -70,6 +87,23 @@ class Simulation {
   int log_observer_ = 0;
   std::string failure_;
   double wall_us_ = 0;
+  std::string snapshot_failure_;
+  std::size_t next_snapshot_ = 0;
+  struct SnapshotCost {
+    double draw = 0;    // milliseconds the run waited: drawing and reading back
+    double encode = 0;  // milliseconds beside the run: PNG and the file
+  };
+  std::vector<SnapshotCost> snapshot_ms_;
+  struct SnapshotWrite {
+    std::string error;
+    double encode_ms = 0;
+  };
+  struct PendingWrite {
+    std::size_t index;  // into snapshot_ms_
+    std::string path;
+    std::future<SnapshotWrite> result;
+  };
+  std::vector<PendingWrite> writes_;
 };
 
 }  // namespace lumi

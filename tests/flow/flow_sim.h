@@ -3,11 +3,10 @@
 // SDK's record.
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -52,8 +51,8 @@ class FlowSim {
   // `content` (the shipped content when empty).
   void Run(const std::string& script, const std::string& content = {}, std::vector<std::string> extra = {}) {
     dir_.Write("script.json", script);
-    std::vector<std::string> args = {"sim", "--data-dir", data(), "--script", dir_.File("script.json"), "--dump",
-                                     dir_.File("dump.json")};
+    std::vector<std::string> args = {"sim",    "--data-dir",          data(), "--script", dir_.File("script.json"),
+                                     "--dump", dir_.File("dump.json")};
     if (!content.empty()) {
       args.push_back("--content");
       args.push_back(content);

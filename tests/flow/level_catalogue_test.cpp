@@ -2,9 +2,8 @@
 // passed-levels counter makes due (never outside the list, whatever the
 // counter), the level number and play-through count, the replay speed-up,
 // the look-ups by name and index, and a level list that is empty.
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -37,7 +36,8 @@ class CatalogueContent {
                                  i));
     }
     content_.Data("levels/twenty", fmt::format(R"({{"type": "LevelIndexDataSet_SO", "data_set_name": "Twenty",
-        "levelIndexDataSetID": "normal", "levelIndexDatas": [{}]}})", twenty));
+        "levelIndexDataSetID": "normal", "levelIndexDatas": [{}]}})",
+                                               twenty));
     content_.Data("levels/other_normal", R"({"type": "LevelIndexDataSet_SO", "data_set_name": "Other normal",
         "levelIndexDataSetID": "normal", "levelIndexDatas": [{"level_name": "lv_7"}]})");
     content_.Data("levels/changes", R"({"type": "LevelIndexDataSet_SO", "data_set_name": "Changes",
@@ -160,7 +160,10 @@ TEST(LevelCatalogue, TheABGroupPicksTheDataSet) {
       {"group 1: the character changes", 1, "levels/default", {"levels/twenty", "levels/changes"}, "levels/changes"},
       {"group 1 without its set: the default", 1, "levels/default", {"levels/twenty"}, "levels/default"},
       {"an unknown group: normal", 7, "levels/default", {"levels/changes", "levels/twenty"}, "levels/twenty"},
-      {"of two with the id, the last", 0, "levels/default", {"levels/twenty", "levels/other_normal"},
+      {"of two with the id, the last",
+       0,
+       "levels/default",
+       {"levels/twenty", "levels/other_normal"},
        "levels/other_normal"},
   };
   for (const Case& c : cases) {

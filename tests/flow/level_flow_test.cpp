@@ -58,7 +58,8 @@ TEST(LevelFlow, FromAnEmptyDataFolderToTheRun) {
   sim.Run(Script(R"(, {"wait_seconds": 2}, {"touch": "up", "finger": 0}, {"wait_seconds": 1})"));
   ASSERT_EQ(sim.result.exit_code, 0) << sim.result.out << sim.result.err;
 
-  const int opened = sim.Find("Level container scene \"level_0\" opened: entry 0 \"meadow_run\" of \"Character changes\"");
+  const int opened =
+      sim.Find("Level container scene \"level_0\" opened: entry 0 \"meadow_run\" of \"Character changes\"");
   const int configured = sim.Find("0>=3", opened);
   const int attached = sim.Find("AttachLevelInstanceManager", configured);
   const int lifted = sim.Find("closeLoadingScreen", attached);

@@ -11,7 +11,34 @@
 #include <random>
 #include <sstream>
 
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wshadow"
+#pragma GCC diagnostic ignored "-Wcast-qual"
+#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
+#endif
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb/stb_image.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
 namespace lumi::test {
+
+bool DecodePng(const std::string& bytes, PngPicture& out) {
+  int channels = 0;
+  unsigned char* data = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes.data()), int(bytes.size()),
+                                              &out.width, &out.height, &channels, 3);
+  if (!data) return false;
+  out.rgb.assign(data, data + std::size_t(out.width) * std::size_t(out.height) * 3);
+  stbi_image_free(data);
+  return true;
+}
 
 namespace fs = std::filesystem;
 
@@ -95,9 +122,13 @@ std::string Slurp(const std::string& path) {
 }
 }  // namespace
 
-CommandResult RunLumi(const std::vector<std::string>& args) {
+CommandResult RunLumi(const std::vector<std::string>& args) { return RunLumi(args, {}); }
+
+CommandResult RunLumi(const std::vector<std::string>& args, const std::vector<std::string>& wrapper) {
   TempDir io;
-  std::string cmd = Quote(LUMI_BINARY);
+  std::string cmd;
+  for (const auto& w : wrapper) cmd += Quote(w) + " ";
+  cmd += Quote(LUMI_BINARY);
   for (const auto& a : args) cmd += " " + Quote(a);
   cmd += " >" + Quote(io.File("out")) + " 2>" + Quote(io.File("err")) + " </dev/null";
   int status = std::system(cmd.c_str());

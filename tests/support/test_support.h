@@ -52,6 +52,14 @@ struct TestWorld {
   void Frames(int n = 1);
 };
 
+// A PNG file's pixels: RGB, the top row first; false when it is not a PNG.
+struct PngPicture {
+  int width = 0;
+  int height = 0;
+  std::vector<unsigned char> rgb;
+};
+bool DecodePng(const std::string& bytes, PngPicture& out);
+
 struct CommandResult {
   int exit_code = -1;
   std::string out;  // standard output
@@ -59,5 +67,7 @@ struct CommandResult {
 };
 // Runs the built `lumi` with arguments (each quoted for the shell).
 CommandResult RunLumi(const std::vector<std::string>& args);
+// The same under a wrapping command: {"env", "-u", "DISPLAY"}, {"xvfb-run", "-a"}.
+CommandResult RunLumi(const std::vector<std::string>& args, const std::vector<std::string>& wrapper);
 
 }  // namespace lumi::test

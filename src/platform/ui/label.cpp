@@ -44,6 +44,9 @@ void Label::CheckContent(std::vector<std::string>& problems) const {
   }
 }
 
+void Label::OnEnable() { world().Service<UiService>().Add(*this); }
+void Label::OnDisable() { world().Service<UiService>().Remove(*this); }
+
 TextSettings Label::Settings(glm::vec2 size) const {
   TextSettings s;
   s.width = size.x;

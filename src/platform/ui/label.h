@@ -89,8 +89,14 @@ class Label : public Component {
   Color QuadColor(const TextQuad& quad) const;
   TextSettings Settings(glm::vec2 size) const;
   void CheckContent(std::vector<std::string>& problems) const override;
+  // Shown labels are listed by the interface service, so the renderer finds
+  // world text without walking the scene.
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
+  friend class UiService;
+  int listed_slot_ = -1;
   mutable TextLayout layout_;
   mutable std::string laid_text_;
   mutable TextSettings laid_settings_;

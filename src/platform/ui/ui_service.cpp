@@ -117,6 +117,21 @@ void UiService::Remove(EventSystem& system) {
   std::erase_if(systems_, [&](const Ref<EventSystem>& s) { return !s || s.get() == &system; });
 }
 
+void UiService::Add(Label& label) {
+  if (label.listed_slot_ >= 0) return;
+  label.listed_slot_ = int(labels_.size());
+  labels_.push_back(&label);
+}
+
+void UiService::Remove(Label& label) {
+  if (label.listed_slot_ < 0) return;
+  Label* last = labels_.back();
+  labels_[std::size_t(label.listed_slot_)] = last;
+  last->listed_slot_ = label.listed_slot_;
+  labels_.pop_back();
+  label.listed_slot_ = -1;
+}
+
 EventSystem* UiService::current_event_system() {
   for (const auto& s : systems_) {
     if (EventSystem* e = s.get(); e && e->IsActiveAndEnabled()) return e;

@@ -90,6 +90,11 @@ class UiService final : public WorldService {
   void Remove(Canvas& canvas);
   void Add(EventSystem& system);
   void Remove(EventSystem& system);
+  // Every enabled label on an active object, on a canvas or not (world text,
+  // a gate's number, is a label under no canvas), in no particular order.
+  void Add(Label& label);
+  void Remove(Label& label);
+  const std::vector<Label*>& labels() const { return labels_; }
 
  private:
   // What an element takes from the elements above it.
@@ -109,6 +114,7 @@ class UiService final : public WorldService {
   int hook_ = 0;
   std::vector<Ref<Canvas>> canvases_;
   std::vector<Ref<EventSystem>> systems_;
+  std::vector<Label*> labels_;
   std::vector<UiElement> elements_;
   std::vector<Canvas*> roots_;  // scratch of BuildElements
 };

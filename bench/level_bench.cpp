@@ -1,0 +1,101 @@
+// A level opening as the game opens it: the container scene "level_0" (the
+// level flow, the scene registry, the interface), the save read again, the
+// due level instance added (track, scenery, the Lumi, the level camera),
+// and the frame in which the instance attaches and the Lumi is dressed.
+// Warm: the content's templates and data are already built, as for every
+// level after the first; cold: a fresh world, as for the first level.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "flow/level_instance_manager.h"
+#include "persistence/save_data_manager.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "platform/storage.h"
+#include "platform/world.h"
+
+namespace lumi {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::int64_t kFrameTicks = Time::kTicksPerSecond / 60;
+
+struct DataFolder {
+  explicit DataFolder(int passed_levels) {
+    root = fs::temp_directory_path() / ("lumi-level-bench-" + std::to_string(::getpid()));
+    fs::create_directories(root);
+    Storage storage(root.string());
+    RandomStream random(7);
+    SaveDataManager* live = SaveDataManager::saveDataManager;
+    {
+      SaveDataManager manager(storage, random);
+      manager.save_data.fake_current_level_index = passed_levels;
+      manager.save_data.main_tutorial_given = true;
+      manager.saveGame();
+    }
+    SaveDataManager::saveDataManager = live;
+  }
+  ~DataFolder() {
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+  fs::path root;
+};
+
+std::unique_ptr<World> MakeWorld(const std::string& data_dir) {
+  WorldOptions wo;
+  wo.content_dir = LUMI_CONTENT_DIR;
+  wo.data_dir = data_dir;
+  auto world = std::make_unique<World>(wo);
+  world->input().SetScreenSize(1080, 1920);
+  return world;
+}
+
+// Opens "level_0" and runs until its level instance has attached.
+bool OpenLevel(World& world) {
+  if (!world.LoadSceneNow("level_0", LoadSceneMode::replace)) return false;
+  world.StepFrame(kFrameTicks);  // the instance is added at this frame's end
+  world.StepFrame(kFrameTicks);  // it attaches; the Lumi is dressed
+  return LevelInstanceManager::instance != nullptr;
+}
+
+void BM_OpenContainerAndLevel(benchmark::State& state) {
+  const bool cold = state.range(1) != 0;
+  Log::SetStream(LogStream::none);
+  DataFolder data(int(state.range(0)));
+  std::unique_ptr<World> world = MakeWorld(data.root.string());
+  if (!cold && !OpenLevel(*world)) {
+    state.SkipWithError("the level does not open");
+    return;
+  }
+  std::size_t objects = 0;
+  for (auto _ : state) {
+    if (cold) {
+      state.PauseTiming();
+      world.reset();
+      world = MakeWorld(data.root.string());
+      state.ResumeTiming();
+    }
+    if (!OpenLevel(*world)) {
+      state.SkipWithError("the level does not open");
+      return;
+    }
+    objects = world->object_count();
+  }
+  state.counters["objects"] = double(objects);
+  static const char* kLevels[] = {"meadow_run", "frost_bend", "candy_lane"};
+  state.SetLabel(std::string(kLevels[state.range(0) % 3]) + (cold ? ", cold" : ", warm"));
+}
+BENCHMARK(BM_OpenContainerAndLevel)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Args({0, 1})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace lumi

@@ -1,0 +1,275 @@
+#include "render/ui_icons.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+#include <numbers>
+
+#include "platform/color.h"
+#include "platform/ui/ui_sprites.h"
+
+namespace lumi::render {
+
+namespace {
+
+using glm::vec2;
+using Shape = std::function<float(vec2)>;  // signed distance in icon units (−1..1 across)
+
+// ---- shapes.
+Shape Circle(vec2 c, float r) {
+  return [=](vec2 p) { return glm::length(p - c) - r; };
+}
+Shape Ellipse(vec2 c, vec2 radii) {
+  return [=](vec2 p) { return (glm::length((p - c) / radii) - 1.0f) * std::min(radii.x, radii.y); };
+}
+Shape RoundBox(vec2 c, vec2 half, float r) {
+  return [=](vec2 p) {
+    vec2 q = glm::abs(p - c) - half + vec2(r);
+    return glm::length(glm::max(q, vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - r;
+  };
+}
+Shape Segment(vec2 a, vec2 b, float r) {
+  return [=](vec2 p) {
+    vec2 pa = p - a, ba = b - a;
+    float h = std::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.0f, 1.0f);
+    return glm::length(pa - ba * h) - r;
+  };
+}
+// Any simple polygon, by the winding of its edges.
+Shape Polygon(std::vector<vec2> v) {
+  return [v = std::move(v)](vec2 p) {
+    float d = glm::dot(p - v[0], p - v[0]);
+    float s = 1.0f;
+    for (std::size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
+      vec2 e = v[j] - v[i], w = p - v[i];
+      vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
+      d = std::min(d, glm::dot(b, b));
+      bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
+      if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
+    }
+    return s * std::sqrt(d);
+  };
+}
+Shape Star(vec2 c, float outer, float inner, int points) {
+  std::vector<vec2> v;
+  for (int i = 0; i < points * 2; ++i) {
+    float a = std::numbers::pi_v<float> * (0.5f + float(i) / float(points));
+    float r = i % 2 ? inner : outer;
+    v.push_back(c + r * vec2(std::cos(a), std::sin(a)));
+  }
+  return Polygon(std::move(v));
+}
+Shape Heart(vec2 c, float size) {
+  return [=](vec2 q) {
+    // The classic heart with its point at the origin and its lobes near 1.
+    vec2 p = (q - c) / size + vec2(0.0f, 0.5f);
+    p.x = std::abs(p.x);
+    auto dot2 = [](vec2 v) { return glm::dot(v, v); };
+    float d;
+    if (p.y + p.x > 1.0f) {
+      d = std::sqrt(dot2(p - vec2(0.25f, 0.75f))) - std::sqrt(2.0f) / 4.0f;
+    } else {
+      d = std::sqrt(std::min(dot2(p - vec2(0.0f, 1.0f)), dot2(p - 0.5f * std::max(p.x + p.y, 0.0f) * vec2(1.0f)))) *
+          (p.x - p.y > 0.0f ? 1.0f : -1.0f);
+    }
+    return d * size;
+  };
+}
+Shape Union(Shape a, Shape b) {
+  return [=](vec2 p) { return std::min(a(p), b(p)); };
+}
+// `s` grown by `amount` all round: an outline drawn under the shape.
+Shape Grow(Shape s, float amount) {
+  return [=](vec2 p) { return s(p) - amount; };
+}
+
+// ---- a painter over one 64 × 64 cell, in icon units from −1 to 1.
+class Painter {
+ public:
+  Painter(std::vector<std::uint8_t>& pixels, int stride, int x0, int y0)
+      : px_(pixels), stride_(stride), x0_(x0), y0_(y0) {}
+
+  void Paint(const Shape& shape, const Color& color) {
+    Each(shape, [&](std::uint8_t* d, float coverage) {
+      float a = color.a * coverage;
+      if (a <= 0.0f) return;
+      float da = d[3] / 255.0f;
+      float out = a + da * (1.0f - a);
+      for (int i = 0; i < 3; ++i) {
+        float c = (&color.r)[i], dc = d[i] / 255.0f;
+        d[i] = std::uint8_t(std::lround(255.0f * (c * a + dc * da * (1.0f - a)) / std::max(out, 1e-6f)));
+      }
+      d[3] = std::uint8_t(std::lround(255.0f * out));
+    });
+  }
+  void Erase(const Shape& shape) {
+    Each(shape, [&](std::uint8_t* d, float coverage) { d[3] = std::uint8_t(std::lround(d[3] * (1.0f - coverage))); });
+  }
+  // Fill with an outline of `outline` units round it.
+  void Outlined(const Shape& shape, const Color& fill, const Color& edge, float outline = 0.08f) {
+    Paint(Grow(shape, outline), edge);
+    Paint(shape, fill);
+  }
+
+ private:
+  template <class F>
+  void Each(const Shape& shape, F&& f) {
+    constexpr float unit = 2.0f / float(UiIcons::kCell);  // icon units a pixel
+    for (int y = 0; y < UiIcons::kCell; ++y) {
+      for (int x = 0; x < UiIcons::kCell; ++x) {
+        vec2 p(-1.0f + (float(x) + 0.5f) * unit, -1.0f + (float(y) + 0.5f) * unit);
+        float coverage = std::clamp(0.5f - shape(p) / unit, 0.0f, 1.0f);
+        if (coverage <= 0.0f) continue;
+        f(&px_[(std::size_t(y0_ + y) * std::size_t(stride_) + std::size_t(x0_ + x)) * 4], coverage);
+      }
+    }
+  }
+  std::vector<std::uint8_t>& px_;
+  int stride_, x0_, y0_;
+};
+
+Color Hex(const char* hex) {
+  Color c;
+  Color::FromHex(hex, c);
+  return c;
+}
+
+using Recipe = void (*)(Painter&);
+
+void Coin(Painter& p) {
+  p.Paint(Circle({0, 0}, 0.94f), Hex("#B8770EFF"));
+  p.Paint(Circle({0, 0.02f}, 0.84f), Hex("#F7B928FF"));
+  p.Paint(Circle({0, 0.02f}, 0.62f), Hex("#FFCE45FF"));
+  p.Paint(Star({0, 0.0f}, 0.42f, 0.19f, 5), Hex("#E29413FF"));
+  p.Paint(Ellipse({-0.38f, 0.45f}, {0.22f, 0.12f}), Hex("#FFFFFF80"));
+}
+void Divide(Painter& p) {
+  const Color fill = Hex("#FFFFFFFF"), edge = Hex("#3D2C6BFF");
+  Shape sign =
+      Union(RoundBox({0, 0}, {0.72f, 0.13f}, 0.1f), Union(Circle({0, 0.48f}, 0.17f), Circle({0, -0.48f}, 0.17f)));
+  p.Outlined(sign, fill, edge, 0.1f);
+}
+void StarIcon(Painter& p) {
+  p.Outlined(Star({0, -0.04f}, 0.9f, 0.42f, 5), Hex("#FFD23FFF"), Hex("#E07B00FF"), 0.08f);
+  p.Paint(Ellipse({-0.2f, 0.22f}, {0.16f, 0.09f}), Hex("#FFFFFF90"));
+}
+void HeartIcon(Painter& p) {
+  p.Outlined(Heart({0, -0.05f}, 1.45f), Hex("#FF4D6DFF"), Hex("#B5173FFF"), 0.08f);
+  p.Paint(Ellipse({-0.4f, 0.32f}, {0.16f, 0.1f}), Hex("#FFFFFF90"));
+}
+void Video(Painter& p) {
+  const Color fill = Hex("#FFFFFFFF"), edge = Hex("#3D2C8DFF");
+  Shape camera =
+      Union(RoundBox({-0.18f, 0}, {0.58f, 0.42f}, 0.16f), Polygon({{0.3f, 0.0f}, {0.92f, -0.4f}, {0.92f, 0.4f}}));
+  p.Outlined(camera, fill, edge, 0.09f);
+  p.Paint(Polygon({{-0.38f, -0.22f}, {0.04f, 0.0f}, {-0.38f, 0.22f}}), Hex("#FF5F8FFF"));
+}
+void ChestKey(Painter& p) {
+  const Color fill = Hex("#F7B928FF"), edge = Hex("#A8660AFF");
+  Shape key = Union(Circle({-0.45f, 0.45f}, 0.38f), Union(Segment({-0.2f, 0.2f}, {0.72f, -0.72f}, 0.12f),
+                                                          Union(Segment({0.45f, -0.45f}, {0.68f, -0.22f}, 0.1f),
+                                                                Segment({0.62f, -0.62f}, {0.85f, -0.39f}, 0.1f))));
+  p.Outlined(key, fill, edge, 0.08f);
+  p.Erase(Circle({-0.45f, 0.45f}, 0.15f));
+}
+void Blush(Painter& p) {
+  p.Paint(Ellipse({-0.5f, -0.05f}, {0.38f, 0.24f}), Hex("#FF7FA8E0"));
+  p.Paint(Ellipse({0.5f, -0.05f}, {0.38f, 0.24f}), Hex("#FF7FA8E0"));
+  for (float x : {-0.62f, -0.42f, 0.38f, 0.58f})
+    p.Paint(Segment({x, -0.15f}, {x + 0.08f, 0.05f}, 0.035f), Hex("#FFFFFFB0"));
+}
+void TabCharacter(Painter& p) {
+  const Color fill = Hex("#FFFFFFFF"), edge = Hex("#00000040");
+  Shape dress = Union(RoundBox({0, 0.32f}, {0.27f, 0.26f}, 0.08f),
+                      Polygon({{-0.3f, 0.12f}, {0.3f, 0.12f}, {0.72f, -0.85f}, {-0.72f, -0.85f}}));
+  dress = Union(
+      dress, Union(Segment({-0.18f, 0.55f}, {-0.24f, 0.85f}, 0.05f), Segment({0.18f, 0.55f}, {0.24f, 0.85f}, 0.05f)));
+  p.Outlined(dress, fill, edge, 0.06f);
+}
+void TabColor(Painter& p) {
+  p.Outlined(Ellipse({0, 0}, {0.9f, 0.72f}), Hex("#FFFFFFFF"), Hex("#00000040"), 0.06f);
+  p.Erase(Circle({0.38f, -0.32f}, 0.15f));
+  p.Paint(Circle({-0.48f, 0.08f}, 0.15f), Hex("#FF4D6DFF"));
+  p.Paint(Circle({-0.15f, 0.4f}, 0.15f), Hex("#FFD23FFF"));
+  p.Paint(Circle({0.3f, 0.32f}, 0.15f), Hex("#4FA8FFFF"));
+  p.Paint(Circle({-0.3f, -0.32f}, 0.15f), Hex("#5CC46AFF"));
+}
+void TabDance(Painter& p) {
+  Shape note = Union(Ellipse({-0.22f, -0.55f}, {0.32f, 0.24f}), Union(Segment({0.08f, -0.5f}, {0.08f, 0.78f}, 0.08f),
+                                                                      Segment({0.08f, 0.78f}, {0.55f, 0.42f}, 0.1f)));
+  p.Outlined(note, Hex("#FFFFFFFF"), Hex("#00000040"), 0.06f);
+}
+void TabHim(Painter& p) {
+  p.Paint(Circle({0, 0.1f}, 0.66f), Hex("#6B4226FF"));
+  p.Paint(Circle({0, -0.12f}, 0.54f), Hex("#FFD9C4FF"));
+  p.Paint(RoundBox({0.05f, 0.45f}, {0.5f, 0.15f}, 0.12f), Hex("#6B4226FF"));
+  p.Paint(Circle({-0.2f, -0.1f}, 0.07f), Hex("#3A2A2AFF"));
+  p.Paint(Circle({0.2f, -0.1f}, 0.07f), Hex("#3A2A2AFF"));
+  p.Paint(Segment({-0.14f, -0.36f}, {0.14f, -0.36f}, 0.04f), Hex("#C0605AFF"));
+}
+void TabMetaItem(Painter& p) {
+  Shape house =
+      Union(RoundBox({0, -0.32f}, {0.6f, 0.46f}, 0.05f), Polygon({{-0.88f, 0.08f}, {0.88f, 0.08f}, {0, 0.86f}}));
+  p.Outlined(house, Hex("#FFFFFFFF"), Hex("#00000040"), 0.06f);
+  p.Erase(RoundBox({0, -0.52f}, {0.16f, 0.26f}, 0.06f));
+}
+void TabMount(Painter& p) {
+  Shape paw = Union(Ellipse({0, -0.35f}, {0.46f, 0.36f}),
+                    Union(Union(Circle({-0.58f, 0.15f}, 0.18f), Circle({-0.2f, 0.46f}, 0.2f)),
+                          Union(Circle({0.2f, 0.46f}, 0.2f), Circle({0.58f, 0.15f}, 0.18f))));
+  p.Outlined(paw, Hex("#FFFFFFFF"), Hex("#00000040"), 0.06f);
+}
+
+struct Entry {
+  std::string_view name;
+  Recipe paint;
+};
+// The inline icons by their names (ui_sprites.cpp), then the store's tabs.
+constexpr Entry kIcons[] = {
+    {"icon_coin", Coin},           {"icon_divide", Divide},
+    {"icon_star", StarIcon},       {"icon_heart", HeartIcon},
+    {"icon_video", Video},         {"icon_chest_key", ChestKey},
+    {"icon_blush", Blush},         {"store/tab_character", TabCharacter},
+    {"store/tab_color", TabColor}, {"store/tab_dance", TabDance},
+    {"store/tab_him", TabHim},     {"store/tab_meta_item", TabMetaItem},
+    {"store/tab_mount", TabMount},
+};
+
+}  // namespace
+
+UiIcons::UiIcons() {
+  const int count = int(std::size(kIcons));
+  rows_ = (count + kColumns - 1) / kColumns;
+  pixels_.assign(std::size_t(width()) * std::size_t(height()) * 4, 0);
+  for (int i = 0; i < count; ++i) {
+    names_.push_back(kIcons[i].name);
+    Painter painter(pixels_, width(), (i % kColumns) * kCell, (i / kColumns) * kCell);
+    kIcons[i].paint(painter);
+  }
+}
+
+bool UiIcons::Find(std::string_view name, IconArea& out) const {
+  for (std::size_t i = 0; i < names_.size(); ++i) {
+    if (names_[i] != name) continue;
+    // Half a pixel in from the cell's edges, so filtering never reaches a
+    // neighbour.
+    const float w = float(width()), h = float(height());
+    const int col = int(i) % kColumns, row = int(i) / kColumns;
+    out.u0 = (float(col * kCell) + 0.5f) / w;
+    out.u1 = (float((col + 1) * kCell) - 0.5f) / w;
+    out.v0 = (float(row * kCell) + 0.5f) / h;
+    out.v1 = (float((row + 1) * kCell) - 0.5f) / h;
+    return true;
+  }
+  return false;
+}
+
+bool UiIcons::FindInline(int index, IconArea& out) const {
+  const InlineSprite* sprite = InlineSprites::Find(index);
+  return sprite && Find(sprite->name, out);
+}
+
+}  // namespace lumi::render

@@ -1,0 +1,72 @@
+// `lumi play` as a player starts it: with no display it says so and plays
+// headless; in a virtual X display it opens the window, shows the game with
+// bars beside it when the window is too wide, and survives a 1 × 1 window.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "support/test_support.h"
+
+namespace lumi {
+namespace {
+
+using test::RunLumi;
+
+bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+const std::vector<std::string> kNoDisplay = {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY"};
+
+TEST(Window, WithNoDisplayTheGameSaysSoAndRunsHeadless) {
+  test::TempDir dir;
+  auto r = RunLumi({"play", "--scene", "demo", "--data-dir", dir.File("d")}, kNoDisplay);
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_NE(r.out.find("No game window:"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Running the game headless for ten seconds instead."), std::string::npos);
+  EXPECT_NE(r.err.find("frames 600"), std::string::npos) << "ten seconds of frames, with their figures";
+}
+
+TEST(Window, TheWindowShowsTheGameAndKeepsItsShape) {
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (scripts/deps installs it)";
+  test::TempDir dir;
+  // Under the sanitizers the leak check at exit stops every thread, and the
+  // X and graphics driver threads of a virtual display can trip it up; the
+  // tests in this process check leaks, and the addresses are checked here.
+  const std::vector<std::string> xvfb = {
+      "xvfb-run", "-a", "-s", "-screen 0 800x900x24", "env", "ALSOFT_DRIVERS=null", "ASAN_OPTIONS=detect_leaks=0"};
+  // A window wider than the game's portrait shape: the picture keeps its
+  // shape, with bars beside it.
+  auto r = RunLumi({"play", "--scene", "demo", "--size", "600x800", "--frames", "10", "--screenshot",
+                    dir.File("shot.png"), "--data-dir", dir.File("d")},
+                   xvfb);
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_NE(r.err.find("Window: "), std::string::npos) << r.err;
+  test::PngPicture shot;
+  ASSERT_TRUE(test::DecodePng(dir.Read("shot.png"), shot));
+  EXPECT_EQ(shot.width, 450);
+  EXPECT_EQ(shot.height, 800);
+
+  auto tiny = RunLumi({"play", "--scene", "demo", "--size", "1x1", "--frames", "5", "--data-dir", dir.File("d")}, xvfb);
+  EXPECT_EQ(tiny.exit_code, 0) << tiny.out << tiny.err;
+}
+
+TEST(Window, BadArgumentsAreNamedBeforeAnyWindowOpens) {
+  test::TempDir dir;
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"play", "--size", "huge"}, "--size \"huge\" is not a size like 450x800"},
+      {{"play", "--scene", "nope", "--data-dir", dir.File("d")}, "no scene \"nope\""},
+      {{"play", "--content", dir.File("nothing"), "--data-dir", dir.File("d")}, "no content folder at"},
+  };
+  for (const Case& c : cases) {
+    auto r = RunLumi(c.args, kNoDisplay);
+    EXPECT_EQ(r.exit_code, 2) << c.message;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.find("No game window"), std::string::npos) << "nothing runs";
+  }
+}
+
+}  // namespace
+}  // namespace lumi

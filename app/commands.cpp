@@ -151,7 +151,19 @@ int RunBake(const BakeArgs& args) {
                errors.size() == 1 ? "" : "s");
     return 1;
   }
+  // One step's results can feed another's (a pair's gate settings decide
+  // the level's parts lists and the bot's options), so bake again over the
+  // written content until a pass writes nothing.
+  constexpr int kMostPasses = 4;
   BakeReport report = RunAuthoringSteps(world, true);
+  for (int pass = 1; pass < kMostPasses && report.ok() && !report.changed.empty(); ++pass) {
+    World again(wo);
+    BakeReport next = RunAuthoringSteps(again, true);
+    report.changed.insert(report.changed.end(), next.changed.begin(), next.changed.end());
+    report.problems = std::move(next.problems);
+    report.failures = std::move(next.failures);
+    if (next.changed.empty()) break;
+  }
   for (const auto& e : report.changed) fmt::print("{}\n", e.ToString());
   for (auto* list : {&report.problems, &report.failures}) {
     for (const auto& e : *list) fmt::print(stderr, "{}\n", e.ToString());

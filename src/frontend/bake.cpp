@@ -235,6 +235,22 @@ std::size_t LeadingSpaces(std::string_view text, std::size_t line_start) {
   return n;
 }
 
+// An object written on one line that has grown past the line width is laid
+// out again one member a line, from the column it starts at.
+void BreakUpLongObject(std::string& text, std::string_view pointer) {
+  std::size_t begin = 0, end = 0;
+  if (!FindJsonValue(text, pointer, begin, end)) return;
+  const std::string_view value = std::string_view(text).substr(begin, end - begin);
+  if (value.find('\n') != std::string_view::npos) return;
+  const std::size_t line = LineStart(text, begin);
+  std::size_t line_end = text.find('\n', end);
+  if (line_end == std::string::npos) line_end = text.size();
+  if (line_end - line <= kLineWidth) return;
+  OrderedJson parsed = OrderedJson::parse(value, nullptr, false);
+  if (parsed.is_discarded()) return;
+  text.replace(begin, end - begin, Format(parsed, LeadingSpaces(text, line), begin - line));
+}
+
 }  // namespace
 
 bool FindJsonValue(std::string_view text, std::string_view pointer, std::size_t& begin, std::size_t& end) {
@@ -293,6 +309,7 @@ bool SpliceJsonFields(std::string& text, std::string_view pointer, std::string_v
     }
     changed.push_back(it.key());
   }
+  if (!changed.empty()) BreakUpLongObject(text, pointer);
   return true;
 }
 

@@ -163,6 +163,13 @@ void BakeBotChoiceListing(World& world, AuthoringOutput& out) {
       out.problems.push_back({built.file, "/objects", "the level has an opponent but no LayoutWidget to lay her lane out"});
       continue;
     }
+    // The gates as their pairs will set them up: this bake writes both.
+    // (Setting a pair up renames it; the level keeps its authored names.)
+    for (DualGatesWidget* pair : built.All<DualGatesWidget>()) {
+      const std::string name = pair->gameObject().name();
+      pair->SetUpGates();
+      pair->gameObject().SetName(name);
+    }
     for (LayoutWidget* layout : layouts) {
       layout->UpdateLayout();
       layout->GenerateBotChoiceListing(level->REQUIREMENTS_characterStructureBuildData_SO.get());

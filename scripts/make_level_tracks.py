@@ -1,0 +1,223 @@
+#!/usr/bin/env python3
+"""Writes each level's track: the LayoutWidget object and its sections (and
+in levels with an opponent the bot) into the level instance scenes, just
+before the Lumi. Levels list their sections below, in track order; the
+finish comes last. Run it after changing a list, then `lumi bake` (which
+writes the gate pairs' settings and the bot's options into the sections)
+and `lumi check`.
+
+A section is (template, overrides) or (template, overrides, name). Gate pairs
+that a section changes ("pair": {...}) get an override of each gate too, so
+that `lumi bake` has a place to write their settings; sections with options
+for the bot get a choice record the bake writes the options into.
+"""
+
+import json
+import os
+import re
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "scenes", "Quillora", "_Scenes",
+                    "LEVEL_INSTANCES")
+WIDTH = 110
+
+T = "track/"
+S = "track/sections/"
+# Templates whose root carries a choice record already.
+HAS_RECORD = {S + "pick_up_row_hats", S + "pick_up_row_capes", S + "pick_up_row_helmets", S + "pick_up_row_gloves"}
+# Sections with gates or part pick-ups: options for the bot.
+GATE_PAIRS = {T + "gate_pair_" + n for n in ("hair", "outfit", "skirt", "shoes", "hat", "skin", "head", "neck",
+                                             "hands", "arms", "legs", "ears", "key_item")} | {T + "money_gate_pair"}
+
+
+def parts(slot, left, right):
+    return (T + "gate_pair_" + slot, {"bodyPartIDs": [left, right]})
+
+
+def turned(area):
+    """A body-size pair whose green gate shrinks: for a level that wants it smaller."""
+    return (T + "gate_pair_" + area, {"gateColors": ["red", "green"]})
+
+
+COINS = (S + "coin_row", None)
+COINS_L = (S + "coin_row_left", None)
+COINS_R = (S + "coin_row_right", None)
+MONEY = (T + "money_gate_pair", None)
+FINISH = (S + "finish_line", None, "finish")
+RINGS = (S + "key_item_ring_row", None)
+KEY_GATES = (T + "gate_pair_key_item", None)
+
+LEVELS = {
+    # The first level: short and gentle. Coins down the middle pay for
+    # running straight on; every choice has a whole stretch of lane to steer.
+    "meadow_run": {
+        "run_up": 14, "section_space": 11,
+        "sections": [
+            COINS,
+            parts("hair", "bun_hair", "ballerina_hair"),
+            parts("outfit", "ballerina_outfit", "santa_outfit"),
+            COINS,
+            parts("skirt", "mini_skirt", "ballerina_skirt"),
+            (S + "pick_up_row_hats", None),
+            MONEY,
+            FINISH,
+        ],
+    },
+    # The second level: a snowy S-bend beside the rival, one choice after
+    # another a few steps apart.
+    "frost_bend": {
+        "run_up": 12, "section_space": 8,
+        "sections": [
+            COINS,
+            parts("hair", "elsa_hair", "bun_hair"),
+            COINS_R,
+            (T + "gate_pair_skin", {"skin_colors": ["skin_color_3", "skin_color_0"]}),
+            parts("outfit", "santa_outfit", "elsa_outfit"),
+            (S + "pick_up_row_capes", None),
+            COINS,
+            parts("skirt", "elsa_skirt", "mini_skirt"),
+            MONEY,
+            parts("shoes", "peach_shoe", "winter_shoe"),
+            (T + "gate_pair_legs", None),
+            FINISH,
+        ],
+    },
+    # The third level: a long, busy lane of forty sections, one every couple
+    # of steps, beside the rival, carrying a dragon egg that the gold rings
+    # and key item gates grow. She starts big and strong; the cat girl has a
+    # small head and cat paws.
+    "candy_lane": {
+        "run_up": 8, "section_space": 2.3, "key_items": True,
+        "sections": [
+            RINGS,
+            parts("outfit", "cat_outfit", "wednesday_outfit"),
+            turned("head"),
+            COINS_L,
+            (S + "pick_up_row_helmets", None),
+            (S + "key_item_ring_choice_right", None),
+            (T + "gate_pair_skin", {"skin_colors": ["skin_color_3", "skin_color_1"]}),
+            KEY_GATES,
+            parts("hair", "wednesday_hair", "elsa_hair"),
+            RINGS,
+            (S + "pick_up_row_gloves", None),
+            turned("hands"),
+            parts("shoes", "safari_shoe", "peach_shoe"),
+            COINS,
+            (S + "key_item_ring_choice_left", None),
+            parts("skirt", "wednesday_skirt", "golden_skirt"),
+            (S + "pick_up_row_hats", None),
+            MONEY,
+            turned("head"),
+            RINGS,
+            parts("outfit", "cat_outfit", "elsa_outfit"),
+            (T + "gate_pair_key_item", {"gate_processes": ["subtract", "add"]}),
+            (T + "gate_pair_skin", {"skin_colors": ["skin_color_0", "skin_color_3"]}),
+            COINS_R,
+            (S + "pick_up_row_helmets", None),
+            (S + "key_item_ring_choice_right", None),
+            parts("hat", "santa_hat", "halo_hat"),
+            RINGS,
+            parts("hair", "bella_hair", "marge_hair"),
+            (S + "pick_up_row_capes", None),
+            turned("hands"),
+            KEY_GATES,
+            parts("outfit", "wednesday_outfit", "cat_outfit"),
+            (S + "pick_up_row_gloves", None),
+            RINGS,
+            (T + "gate_pair_skin", {"skin_colors": ["skin_color_3", "skin_color_2"]}),
+            parts("shoes", "winter_shoe", "safari_shoe"),
+            (S + "key_item_ring_choice_left", None),
+            MONEY,
+            COINS,
+            FINISH,
+        ],
+    },
+}
+
+PAIR_COMPONENT = {T + "money_gate_pair": "DualGatesWidget"}
+
+
+def section_object(level, index, section):
+    template, pair = section[0], section[1]
+    name = section[2] if len(section) > 2 else "s%02d_%s" % (index + 1, template.split("/")[-1])
+    o = {"template": template, "name": name}
+    overrides = {}
+    if pair:
+        overrides["DualGatesWidget"] = pair
+    if template in GATE_PAIRS:
+        # Every gate a pair sets up needs a place in this file for the bake.
+        if pair:
+            overrides["gate_L/GateWidget"] = {}
+            overrides["gate_R/GateWidget"] = {}
+        if template not in HAS_RECORD:
+            o["components"] = [{"type": "ChoiceMetaDataWidget"}]
+    if template in HAS_RECORD:
+        overrides["ChoiceMetaDataWidget"] = {}
+    if overrides:
+        o["set"] = overrides
+    return o
+
+
+def inline(v):
+    return json.dumps(v, separators=(", ", ": "))
+
+
+def fmt(v, indent, column):
+    one = inline(v)
+    if column + len(one) <= WIDTH or not isinstance(v, (dict, list)) or not v:
+        return one
+    inner = " " * (indent + 2)
+    if isinstance(v, dict):
+        items = [inner + json.dumps(k) + ": " + fmt(x, indent + 2, indent + 4 + len(k) + 2) for k, x in v.items()]
+        return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
+    items = [inner + fmt(x, indent + 2, indent + 2) for x in v]
+    return "[\n" + ",\n".join(items) + "\n" + " " * indent + "]"
+
+
+def block(level, spec, multiplayer):
+    children = [section_object(level, i, s) for i, s in enumerate(spec["sections"])]
+    layout = {
+        "name": "layout",
+        "// ": "The track's sections in running order, laid along the path by the layout (written by "
+               "scripts/make_level_tracks.py; the bot's options and gate settings by lumi bake).",
+        "components": [
+            {"type": "LayoutWidget", "spline_computer": level + "/track", "section_space": spec["section_space"]},
+            {"type": "LayoutDataWidget", "distance_from_start_on_external_spline": spec["run_up"]},
+        ],
+        "children": children,
+    }
+    objects = [layout]
+    if multiplayer:
+        objects.append({
+            "name": "bot",
+            "// ": "The rival, who runs the lane three units to the Lumi's left.",
+            "components": [{"type": "BotControllerWidget", "characterStructureWidget": level + "/bot/character"}],
+            "children": [{"template": "lumi_bot", "name": "character"}],
+        })
+    if spec.get("key_items"):
+        objects.append({
+            "name": "key_item_manager",
+            "// ": "The level's ring kinds: gold rings grow the egg she carries, red ones shrink it.",
+            "components": [{"type": "KeyItemManager", "reference_material": "materials/key_items/ring",
+                            "Data": [{"keyItemCollectableID": "type_zero", "IS_GOOD": True, "color": "#FFD23C"},
+                                     {"keyItemCollectableID": "type_one", "IS_GOOD": False, "color": "#FF4D5E"}],
+                            "KeyItemCollectableWidget_TEMPLATE": "track/key_item_ring"}],
+        })
+    return "".join("        " + fmt(o, 8, 8) + ",\n" for o in objects)
+
+
+def main():
+    for level, spec in LEVELS.items():
+        path = os.path.join(ROOT, level + ".json")
+        with open(path) as f:
+            lines = f.read().split("\n")
+        runner = next(i for i, l in enumerate(lines) if '"template": "player/lumi_runner"' in l)
+        start = next((i - 1 for i, l in enumerate(lines) if l == '          "name": "layout",'), runner)
+        multiplayer = any(re.search(r'"multiplayer": true', l) for l in lines[:40])
+        text = "\n".join(lines[:start]) + "\n" + block(level, spec, multiplayer) + "\n".join(lines[runner:])
+        with open(path, "w") as f:
+            f.write(text)
+        print("%s: %d sections" % (level, len(spec["sections"])))
+
+
+if __name__ == "__main__":
+    main()

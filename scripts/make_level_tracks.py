@@ -19,6 +19,8 @@ import re
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "scenes", "Quillora", "_Scenes",
                     "LEVEL_INSTANCES")
 WIDTH = 110
+# The rival's lane lies this far to the left of the Lumi's (the layout's own figure).
+kBotLane = 3.0
 
 T = "track/"
 S = "track/sections/"
@@ -86,7 +88,9 @@ LEVELS = {
     # and key item gates grow. She starts big and strong; the cat girl has a
     # small head and cat paws.
     "candy_lane": {
-        "run_up": 8, "section_space": 2.3, "key_items": True,
+        "run_up": 10, "section_space": 4.6, "key_items": True,
+        "points": [[0, 0, 0], [0, 0, 12], [-5, 0, 26], [-8, 0, 42], [-3, 0, 58], [4, 0, 70], [6, 0, 86], [2, 0, 100],
+                   [-2, 0, 114], [-6, 0, 130], [-4, 0, 146], [2, 0, 160], [6, 0, 176], [3, 0, 192], [0, 0, 206]],
         "sections": [
             RINGS,
             parts("outfit", "cat_outfit", "wednesday_outfit"),
@@ -109,7 +113,7 @@ LEVELS = {
             turned("head"),
             RINGS,
             parts("outfit", "cat_outfit", "elsa_outfit"),
-            (T + "gate_pair_key_item", {"gate_processes": ["subtract", "add"]}),
+            (T + "gate_pair_key_item", {"amounts": [2, 1.5], "gate_processes": ["divide", "multiply"]}),
             (T + "gate_pair_skin", {"skin_colors": ["skin_color_0", "skin_color_3"]}),
             COINS_R,
             (S + "pick_up_row_helmets", None),
@@ -205,14 +209,97 @@ def block(level, spec, multiplayer):
     return "".join("        " + fmt(o, 8, 8) + ",\n" for o in objects)
 
 
+def catmull_rom_length(points):
+    """The path's length, as the game's centripetal Catmull-Rom measures it
+    (near enough for laying tiles: they overlap a little)."""
+    pts = [tuple(p) for p in points]
+    ghost_a = tuple(2 * a - b for a, b in zip(pts[0], pts[1]))
+    ghost_b = tuple(2 * a - b for a, b in zip(pts[-1], pts[-2]))
+    ext = [ghost_a] + pts + [ghost_b]
+    def dist(a, b):
+        return sum((x - y) ** 2 for x, y in zip(a, b)) ** 0.5
+    total = 0.0
+    for i in range(1, len(ext) - 2):
+        p0, p1, p2, p3 = ext[i - 1], ext[i], ext[i + 1], ext[i + 2]
+        t0 = 0.0
+        t1 = t0 + dist(p0, p1) ** 0.5
+        t2 = t1 + dist(p1, p2) ** 0.5
+        t3 = t2 + dist(p2, p3) ** 0.5
+        prev = p1
+        for k in range(1, 65):
+            t = t1 + (t2 - t1) * k / 64.0
+            def lerp(a, b, ta, tb):
+                return tuple((tb - t) / (tb - ta) * x + (t - ta) / (tb - ta) * y for x, y in zip(a, b))
+            a1, a2, a3 = lerp(p0, p1, t0, t1), lerp(p1, p2, t1, t2), lerp(p2, p3, t2, t3)
+            b1, b2 = lerp(a1, a2, t0, t2), lerp(a2, a3, t1, t3)
+            c = lerp(b1, b2, t1, t2)
+            total += dist(prev, c)
+            prev = c
+    return total
+
+
+def road(level, points, lanes):
+    """The track object: the path and its road of tiles with kerbs, one lane
+    wide, or two (the rival's on the left) in levels with an opponent."""
+    length = catmull_rom_length(points)
+    tiles = int(round(length / 2.0))
+    tile = length / tiles
+    path = level + "/track"
+    centre, width = (0.0, 3.2) if lanes == 1 else (-kBotLane / 2, 3.2 + kBotLane)
+    edges = (centre - width / 2 - 0.15, centre + width / 2 + 0.15)
+    children = []
+    for i in range(tiles):
+        percent = round((i + 0.5) / tiles, 5)
+        follower = {"type": "SplineFollower", "path": path, "percent": percent}
+        if centre:
+            follower["offset"] = centre
+        children.append({"name": "road_%d" % (i + 1), "components": [
+            follower, {"type": "PrimitiveRenderer", "primitive": "plane", "size": [width, 1, round(tile * 1.03, 3)],
+                       "materials": ["materials/level_road"], "cast_shadows": False}]})
+    for i in range(0, tiles, 2):
+        percent = round((i + 0.5) / tiles, 5)
+        n = i // 2 + 1
+        marks = [("kerb_l%d" % n, edges[0]), ("kerb_r%d" % n, edges[1])]
+        if lanes == 2:
+            marks.append(("lane_line_%d" % n, centre))
+        for name, offset in marks:
+            line = name.startswith("lane")
+            children.append({"name": name, "components": [
+                {"type": "SplineFollower", "path": path, "percent": percent, "offset": round(offset, 3)},
+                {"type": "PrimitiveRenderer", "primitive": "box", "center": [0, 0.01 if line else 0.08, 0],
+                 "size": [0.12 if line else 0.3, 0.02 if line else 0.16, round(tile * 0.93, 3)],
+                 "materials": ["materials/level_kerb"]}]})
+    return {
+        "name": "track",
+        "// ": "The path the Lumi runs; the track's gates and pick-ups come along it (the road written by "
+               "scripts/make_level_tracks.py).",
+        "components": [{"type": "SplinePath", "points": [{"position": list(p)} for p in points],
+                        "segment_type": "curved"}],
+        "children": children,
+    }
+
+
+def replace_track(lines, level, spec, multiplayer):
+    """The level's track object, written again from the level's path."""
+    name_line = lines.index('          "name": "track",')
+    scenery_line = lines.index('          "name": "scenery",')
+    begin, end = name_line - 1, scenery_line - 1  # from the track's "{" to the scenery's
+    import json as _json
+    old = _json.loads("\n".join(lines[begin:end]).rstrip().rstrip(","))
+    points = spec.get("points") or [p["position"] for p in old["components"][0]["points"]]
+    text = "        " + fmt(road(level, points, 2 if multiplayer else 1), 8, 8) + ","
+    return lines[:begin] + text.split("\n") + lines[end:]
+
+
 def main():
     for level, spec in LEVELS.items():
         path = os.path.join(ROOT, level + ".json")
         with open(path) as f:
             lines = f.read().split("\n")
+        multiplayer = any(re.search(r'"multiplayer": true', l) for l in lines[:40])
+        lines = replace_track(lines, level, spec, multiplayer)
         runner = next(i for i, l in enumerate(lines) if '"template": "player/lumi_runner"' in l)
         start = next((i - 1 for i, l in enumerate(lines) if l == '          "name": "layout",'), runner)
-        multiplayer = any(re.search(r'"multiplayer": true', l) for l in lines[:40])
         text = "\n".join(lines[:start]) + "\n" + block(level, spec, multiplayer) + "\n".join(lines[runner:])
         with open(path, "w") as f:
             f.write(text)

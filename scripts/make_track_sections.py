@@ -92,16 +92,16 @@ def ring_rows():
 
 def key_item_pair():
     gates = []
-    for side, x, proc in (("gate_L", -0.9, "add"), ("gate_R", 0.9, "subtract")):
+    for side, x, proc, amount in (("gate_L", -0.9, "multiply", 1.5), ("gate_R", 0.9, "divide", 2)):
         gates.append({"template": "track/gate", "name": side, "position": [x, 0, 0],
-                      "set": {"GateWidget": {"gateType": "key_item", "gateProcess": proc, "amount": 10,
+                      "set": {"GateWidget": {"gateType": "key_item", "gateProcess": proc, "amount": amount,
                                              "show_image_only": False, "gateDisplayMode": "normal"}}})
     write("gate_pair_key_item.json", {
-        "// about": "Grow or shrink the carried key item by 10 points: green adds, red takes away. Sections swap "
-                    "the processes round to put the good gate on the right.",
+        "// about": "Grow or shrink the carried key item: green multiplies its score by 1.5, red halves it. "
+                    "Sections swap the processes round to put the good gate on the right.",
         "name": "gate_pair_key_item",
         "components": [{"type": "DualGatesWidget", "gates": ["gate_L", "gate_R"], "gateType": "key_item",
-                        "amounts": [10, 10], "gate_processes": ["add", "subtract"], "show_images_only": False,
+                        "amounts": [1.5, 2], "gate_processes": ["multiply", "divide"], "show_images_only": False,
                         "gateDisplayMode": "normal"}],
         "children": gates,
     })

@@ -75,10 +75,10 @@ def pick_up_rows():
 def ring_rows():
     bad = {"KeyItemCollectableWidget": {"keyItemCollectableID": "type_one"}}
     write("sections/key_item_ring_row.json", {
-        "// about": "Five good key item rings down the middle of the lane: each grows the item the Lumi carries, "
+        "// about": "Three good key item rings down the middle of the lane: each grows the item the Lumi carries, "
                     "and taken quickly one after another they chime higher and higher.",
         "name": "key_item_ring_row",
-        "children": line_of("track/key_item_ring", 5, 0.7, name="ring"),
+        "children": line_of("track/key_item_ring", 3, 0.8, name="ring"),
     })
     for good_side, (gx, bx) in (("left", (-0.9, 0.9)), ("right", (0.9, -0.9))):
         write("sections/key_item_ring_choice_%s.json" % good_side, {

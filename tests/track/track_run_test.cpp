@@ -1,0 +1,213 @@
+// Whole tracks run by `lumi sim` as a player runs them: a finger held down
+// the middle, and one steering through the good side. What each run must
+// end with was worked out by hand from the level's content and the rules
+// of the gates, pick-ups and rings, and is kept below as a table:
+//
+// meadow_run (the first level: start 100 coins, the start build bun hair,
+// the everyday outfit, the mini skirt; the angel asked for). Sections at 14,
+// then every 11 units: a centre coin row (5 coins × 5), hair (bun | ballet
+// bun, the right one green), outfit (ballet | santa, left green), a centre
+// coin row, skirt (mini | ballet, right green), hat pick-ups (halo | santa,
+// left good), money (+50 hidden | −30), the finish at 91.
+// - Straight down the middle (x = 0; her capsule is 0.3 round): both coin
+//   rows (+50); every gate's trigger starts 0.35 from the middle and every
+//   pick-up's reach 0.85 away, so nothing else: 150 coins, no gate, no
+//   bubble, the start build.
+// - Steering: middle for the first row (+25), then hard right (the
+//   corridor's edge, x = 1.2) for the hair (+10), hard left for the outfit
+//   (+10), still left past the second coin row (missed), right for the
+//   skirt (+10), left for the halo hat (+10) and the money (+50):
+//   100 + 25 + 40 + 50 = 215 coins, four gates, one pick-up, the bubbles
+//   "+10" four times and "+50", and she wears the ballet bun, the ballet
+//   outfit and skirt and the halo.
+//
+// candy_lane (the third level, a key-item level: start 100 coins, the
+// strong start build, a dragon egg at a tenth of its 100 points). Straight
+// down the middle meets five centre ring rows of three gold rings (+5 each,
+// bubble "+1") and two centre coin rows; the side rows, pick-ups and gates
+// are out of reach: egg 10 + 75 = 85, 150 coins, no gate, fifteen "+1"
+// bubbles, the start build kept.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "flow/boot_run.h"
+#include "flow/flow_sim.h"
+#include "support/test_support.h"
+
+namespace lumi {
+namespace {
+
+using Json = nlohmann::json;
+
+struct Expected {
+  const char* name;
+  const char* level;
+  int passed_levels;  // the save's level counter: which level opens
+  // The finger's sideways moves after it goes down, as [seconds to wait,
+  // where it goes (share of the screen's width)].
+  std::vector<std::pair<double, double>> steering;
+  double run_seconds;  // held down this long in all
+  std::vector<std::string> gates_passed;     // under the layout, track order
+  std::vector<std::string> pick_ups_taken;   // likewise
+  std::map<std::string, std::string> build;  // slot: part, as the run ends
+  int coins;
+  std::vector<std::string> bubbles;
+  double key_item_score;  // -1: no key item
+};
+
+const std::string kPlus10 = "<color=green>+10 <SPRITE=0>";
+
+const Expected kRuns[] = {
+    {"meadow_run straight",
+     "meadow_run",
+     0,
+     {},
+     40,
+     {},
+     {},
+     {{"hair", "bun_hair"}, {"outfit", "bella_normal_outfit"}, {"skirt", "mini_skirt"}, {"hat", "none"}},
+     150,
+     {},
+     -1},
+    {"meadow_run through the good side",
+     "meadow_run",
+     0,
+     // Turns halfway between sections, at 2.5 units a second: 19.5, 30.5,
+     // 52.5 and 63.5 units along.
+     {{7.8, 0.98}, {4.4, 0.02}, {8.8, 0.98}, {4.4, 0.02}},
+     40,
+     {"s02_gate_pair_hair/gate_R", "s03_gate_pair_outfit/gate_L", "s05_gate_pair_skirt/gate_R",
+      "s07_money_gate_pair/gate_L"},
+     {"s06_pick_up_row_hats/pick_up_L"},
+     {{"hair", "ballerina_hair"}, {"outfit", "ballerina_outfit"}, {"skirt", "ballerina_skirt"}, {"hat", "halo_hat"}},
+     215,
+     {kPlus10, kPlus10, kPlus10, kPlus10, "<color=green>+50 <SPRITE=0>"},
+     -1},
+    {"candy_lane straight",
+     "candy_lane",
+     2,
+     {},
+     82,
+     {},
+     {},
+     {{"hair", "bella_hair"}, {"outfit", "bella_normal_outfit"}},
+     150,
+     std::vector<std::string>(15, "<color=green>+1"),
+     85},
+};
+
+std::string Script(const Expected& run) {
+  Json steps = Json::array();
+  steps.push_back({{"wait_log", "AttachLevelInstanceManager"}});
+  steps.push_back({{"wait_real_seconds", 0.6}});
+  steps.push_back({{"wait_frames", 1}});
+  steps.push_back({{"press", "start_button"}});
+  steps.push_back({{"wait_frames", 20}});
+  if (run.passed_levels == 0) {
+    steps.push_back({{"press", "tutorial_close_button"}});
+    steps.push_back({{"wait_frames", 2}});
+  }
+  steps.push_back({{"touch", "down"}, {"finger", 0}, {"at", {0.5, 0.3}}});
+  double waited = 0;
+  for (const auto& [wait, x] : run.steering) {
+    steps.push_back({{"wait_seconds", wait}});
+    steps.push_back({{"touch", "move"}, {"finger", 0}, {"at", {x, 0.3}}});
+    waited += wait;
+  }
+  steps.push_back({{"wait_seconds", run.run_seconds - waited}});
+  return Json{{"steps", steps}}.dump();
+}
+
+// Every object of the dump, by its path from the scene's top.
+void Walk(const Json& object, const std::string& parent, std::map<std::string, const Json*>& out) {
+  const std::string path = parent.empty() ? object["name"].get<std::string>() : parent + "/" + object["name"].get<std::string>();
+  out[path] = &object;
+  for (const Json& child : object["children"]) Walk(child, path, out);
+}
+
+bool Has(const Json& object, const char* type) {
+  for (const Json& c : object["components"]) {
+    if (c["type"] == type) return true;
+  }
+  return false;
+}
+
+const Json* Component(const Json& object, const char* type) {
+  for (const Json& c : object["components"]) {
+    if (c["type"] == type) return &c;
+  }
+  return nullptr;
+}
+
+TEST(TrackRun, WholeTracksEndAsWorkedOutByHand) {
+  for (const Expected& run : kRuns) {
+    SCOPED_TRACE(run.name);
+    test::FlowSim sim;
+    test::SeedSave(sim.data(), [&](SaveData& s) {
+      s.fake_current_level_index = run.passed_levels;
+      s.main_tutorial_given = run.passed_levels > 0;
+    });
+    sim.Run(Script(run));
+    ASSERT_EQ(sim.result.exit_code, 0) << sim.result.err;
+    ASSERT_FALSE(sim.dump.is_discarded());
+    ASSERT_NE(sim.Find("ActuallStartGamePlay"), -1) << "the run started";
+
+    std::map<std::string, const Json*> objects;
+    for (const Json& scene : sim.dump["scenes"]) {
+      for (const Json& root : scene["objects"]) Walk(root, "", objects);
+    }
+    const std::string layout = std::string(run.level) + "/layout/";
+    std::vector<std::string> gates, pick_ups;
+    for (const auto& [path, object] : objects) {
+      if (path.rfind(layout, 0) != 0 || (*object)["active"] == true) continue;
+      const std::string in_layout = path.substr(layout.size());
+      if (in_layout.find("_bot/") != std::string::npos) continue;  // the rival's lane
+      if (Has(*object, "GateWidget")) gates.push_back(in_layout);
+      if (Has(*object, "PartsItemWidget")) pick_ups.push_back(in_layout);
+    }
+    EXPECT_EQ(gates, run.gates_passed) << "the gates she spent";
+    EXPECT_EQ(pick_ups, run.pick_ups_taken);
+    int gate_lines = 0;
+    for (const test::SimLine& line : sim.lines) gate_lines += line.text == "Gate Collected Player";
+    EXPECT_EQ(gate_lines, int(run.gates_passed.size())) << "the log of every gate passed";
+
+    // What she wears: the last part each slot was given after the start.
+    std::map<std::string, std::string> worn;
+    for (int i = 0; i < int(sim.lines.size()); ++i) {
+      const std::string& text = sim.lines[std::size_t(i)].text;
+      if (text.rfind("SetBodyPart ", 0) != 0) continue;
+      const std::size_t colon = text.find(':');
+      if (colon == std::string::npos) continue;
+      worn[text.substr(12, colon - 12)] = text.substr(colon + 1);
+    }
+    for (const auto& [slot, part] : run.build) {
+      EXPECT_EQ(worn.count(slot) ? worn[slot] : "none", part) << slot;
+    }
+
+    const Json* money = objects["level/main_canvas/money_count_display/money_text"];
+    ASSERT_NE(money, nullptr);
+    EXPECT_EQ((*Component(*money, "Label"))["text"], "<sprite=0>" + std::to_string(run.coins));
+
+    std::vector<std::string> bubbles;
+    for (const Json& child : (*objects["level/main_canvas"])["children"]) {
+      if (child["name"] != "text_bubble") continue;
+      for (const Json& part : child["children"]) {
+        if (part["name"] == "text") bubbles.push_back((*Component(part, "Label"))["text"].get<std::string>());
+      }
+    }
+    EXPECT_EQ(bubbles, run.bubbles);
+
+    if (run.key_item_score >= 0) {
+      const Json* egg = objects[std::string(run.level) + "/lumi/character/key_items/dragon_egg"];
+      ASSERT_NE(egg, nullptr);
+      EXPECT_FLOAT_EQ((*Component(*egg, "KeyItemWidget"))["total_score"].get<float>(), float(run.key_item_score));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace lumi

@@ -59,6 +59,12 @@ struct Expected {
   double key_item_score;  // -1: no key item
 };
 
+// Each outfit's body material ("body_outfit_material" of its part).
+const std::map<std::string, std::string> kOutfitMaterials = {
+    {"bella_normal_outfit", "materials/outfits/bella_normal"},
+    {"ballerina_outfit", "materials/outfits/ballerina"},
+};
+
 const std::string kPlus10 = "<color=green>+10 <SPRITE=0>";
 
 const Expected kRuns[] = {
@@ -163,11 +169,19 @@ TEST(TrackRun, WholeTracksEndAsWorkedOutByHand) {
     const std::string layout = std::string(run.level) + "/layout/";
     std::vector<std::string> gates, pick_ups;
     for (const auto& [path, object] : objects) {
-      if (path.rfind(layout, 0) != 0 || (*object)["active"] == true) continue;
-      const std::string in_layout = path.substr(layout.size());
-      if (in_layout.find("_bot/") != std::string::npos) continue;  // the rival's lane
-      if (Has(*object, "GateWidget")) gates.push_back(in_layout);
-      if (Has(*object, "PartsItemWidget")) pick_ups.push_back(in_layout);
+      if ((*object)["active"] == true) continue;
+      if (path.rfind(layout, 0) == 0 && path.find("_bot/") == std::string::npos && Has(*object, "GateWidget")) {
+        gates.push_back(path.substr(layout.size()));
+      }
+      // A taken pick-up flies out of its section into her head; its choice
+      // record still names the section.
+      if (const Json* item = Component(*object, "PartsItemWidget")) {
+        std::string section = (*item)["choiceMetaDataWidget"].get<std::string>();
+        section = section.substr(0, section.find(':'));
+        if (section.rfind(layout, 0) == 0 && section.find("_bot") == std::string::npos) {
+          pick_ups.push_back(section.substr(layout.size()) + "/" + (*object)["name"].get<std::string>());
+        }
+      }
     }
     EXPECT_EQ(gates, run.gates_passed) << "the gates she spent";
     EXPECT_EQ(pick_ups, run.pick_ups_taken);
@@ -184,8 +198,16 @@ TEST(TrackRun, WholeTracksEndAsWorkedOutByHand) {
       if (colon == std::string::npos) continue;
       worn[text.substr(12, colon - 12)] = text.substr(colon + 1);
     }
+    // An outfit is the body's first material, as the outfit's part names it.
+    const Json* body = objects[std::string(run.level) + "/lumi/character/holder/body"];
+    ASSERT_NE(body, nullptr);
+    const std::string outfit_material = (*Component(*body, "PrimitiveRenderer"))["materials"][0];
     for (const auto& [slot, part] : run.build) {
-      EXPECT_EQ(worn.count(slot) ? worn[slot] : "none", part) << slot;
+      if (slot == "outfit") {
+        EXPECT_EQ(outfit_material, kOutfitMaterials.at(part)) << part;
+      } else {
+        EXPECT_EQ(worn.count(slot) ? worn[slot] : "none", part) << slot;
+      }
     }
 
     const Json* money = objects["level/main_canvas/money_count_display/money_text"];

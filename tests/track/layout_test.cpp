@@ -436,3 +436,42 @@ TEST(Layout, AdjustableSectionsMoveAlongThePathWithoutChangingTheirRecordedPlace
 
 }  // namespace
 }  // namespace lumi
+
+namespace lumi {
+namespace {
+
+// Every shipped level: its sections along its path at the level's spacing
+// from the run-up, every one a choice record, the finish last; the longest
+// one has forty sections before the finish.
+TEST(Layout, TheShippedLevelsLaySectionsAtTheirSpacingWithTheFinishLast) {
+  test::TestWorld w;
+  std::size_t longest = 0;
+  for (const char* level : {"meadow_run", "frost_bend", "candy_lane"}) {
+    SCOPED_TRACE(level);
+    std::vector<GameObject*> roots;
+    SceneSettings settings;
+    std::vector<FieldError> errors;
+    ASSERT_TRUE(w->content().BuildScene(std::string("Quillora/_Scenes/LEVEL_INSTANCES/") + level, roots, settings,
+                                        errors));
+    GameObject* layout_object = roots[0]->FindChild("layout");
+    ASSERT_NE(layout_object, nullptr);
+    LayoutWidget* layout = layout_object->GetComponent<LayoutWidget>();
+    const SplinePath* path = layout->spline_computer.get();
+    ASSERT_NE(path, nullptr);
+    const float run_up = layout_object->GetComponent<LayoutDataWidget>()->distance_from_start_on_external_spline;
+    layout->UpdateLayout();
+    const auto& records = layout->RAW_choiceMetaDataWidgets;
+    ASSERT_EQ(records.size(), layout_object->children().size()) << "every section is placed";
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      EXPECT_NEAR(records[i]->percentage_pos * path->Length(), run_up + double(i) * layout->section_space, 1e-3) << i;
+    }
+    EXPECT_TRUE(records.back()->gameObject().CompareTag("LevelCompleteScenario")) << "the finish comes last";
+    EXPECT_LT(records.back()->percentage_pos, 1.0) << "and lies on the path, before its end";
+    longest = std::max(longest, records.size() - 1);
+    for (GameObject* r : roots) delete r;
+  }
+  EXPECT_EQ(longest, 40u) << "the benchmark level";
+}
+
+}  // namespace
+}  // namespace lumi

@@ -1,0 +1,147 @@
+// The track of the longest shipped level, "candy_lane" (forty sections of
+// gates, pick-ups, coins and rings beside the rival): laying it out along
+// its path with the bot's lane copied, as the level does when it opens; and
+// one frame of that level with the Lumi running it, the rival at her lane's
+// start and the interface over it.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "flow/level_instance_manager.h"
+#include "persistence/save_data_manager.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "platform/storage.h"
+#include "platform/world.h"
+#include "player/lumi_character_controller_widget.h"
+#include "track/layout_widget.h"
+#include "track/pick_up_spinners.h"
+
+namespace lumi {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::int64_t kFrame = Time::kTicksPerSecond / 60;
+// The longest level is the third of the catalogue.
+constexpr int kLongestLevelIndex = 2;
+
+// A data folder whose save makes the longest level due.
+struct LongestLevelSave {
+  LongestLevelSave() {
+    root = fs::temp_directory_path() / ("lumi-track-bench-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root);
+    Storage storage(root.string());
+    RandomStream random(7);
+    SaveDataManager* live = SaveDataManager::saveDataManager;
+    {
+      SaveDataManager manager(storage, random);
+      manager.save_data.fake_current_level_index = kLongestLevelIndex;
+      manager.save_data.main_tutorial_given = true;
+      manager.saveGame();
+    }
+    SaveDataManager::saveDataManager = live;
+  }
+  ~LongestLevelSave() {
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+  fs::path root;
+};
+
+// Opens the container and its due level; the level's layout, or null.
+LayoutWidget* OpenLongestLevel(World& world) {
+  if (!world.LoadSceneNow("level_0", LoadSceneMode::replace)) return nullptr;
+  for (int i = 0; i < 3; ++i) world.StepFrame(kFrame);
+  LevelInstanceManager* level = LevelInstanceManager::instance;
+  if (!level || level->gameObject().name() != "candy_lane") return nullptr;
+  GameObject* layout = level->gameObject().FindChild("layout");
+  return layout ? layout->GetComponent<LayoutWidget>() : nullptr;
+}
+
+void BM_LayOutLongestTrackWithBotLane(benchmark::State& state) {
+  Log::SetStream(LogStream::none);
+  LongestLevelSave save;
+  WorldOptions o;
+  o.content_dir = LUMI_CONTENT_DIR;
+  o.data_dir = save.root.string();
+  World world(o);
+  LayoutWidget* layout = OpenLongestLevel(world);
+  if (!layout) {
+    state.SkipWithError("candy_lane does not open with its layout");
+    return;
+  }
+  std::size_t copies = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    // The lane made when the level opened (or by the last round) goes first.
+    for (GameObject* section : layout->gameObject().children()) {
+      if (section->name().size() > 4 && section->name().ends_with("_bot")) world.Destroy(section);
+    }
+    world.StepFrame(kFrame);
+    state.ResumeTiming();
+    layout->UpdateLayout();
+    layout->MakeParallelPaths();
+    state.PauseTiming();
+    copies = layout->choiceMetaDataWidgets.size();
+    state.ResumeTiming();
+  }
+  state.counters["sections"] = double(layout->RAW_choiceMetaDataWidgets.size());
+  state.counters["bot_choices"] = double(copies);
+}
+BENCHMARK(BM_LayOutLongestTrackWithBotLane)->Unit(benchmark::kMillisecond);
+
+// Holds the finger down and steers from side to side every half second,
+// bringing her back to the start of the track near its end.
+void BM_LongestLevelFrame(benchmark::State& state) {
+  Log::SetStream(LogStream::none);
+  LongestLevelSave save;
+  WorldOptions o;
+  o.content_dir = LUMI_CONTENT_DIR;
+  o.data_dir = save.root.string();
+  World world(o);
+  LumiCharacterControllerWidget* lumi = OpenLongestLevel(world) ? LumiCharacterControllerWidget::instance : nullptr;
+  if (!lumi || !lumi->current_path) {
+    state.SkipWithError("candy_lane's Lumi is not on its track");
+    return;
+  }
+  SplinePath* track = lumi->current_path.get();
+  const SplineSample start = track->Evaluate(0.0);
+  lumi->SetPositionManually(start.position, start.rotation);
+  lumi->StartSplineMovement();
+  world.input().FingerDown(0, {540, 600});
+  for (int i = 0; i < 30; ++i) world.StepFrame(kFrame);
+  const FrameStats before = world.stats();
+  std::int64_t frame = 0;
+  float finger_x = 540;
+  const PickUpSpinners& spinners = world.Service<PickUpSpinners>();
+  double spins_turned = 0;
+  for (auto _ : state) {
+    if (++frame % 30 == 0) {
+      finger_x += (frame / 30) % 2 ? 200.0f : -200.0f;
+      world.input().FingerMove(0, {finger_x, 600});
+    }
+    if (lumi->pos_percentage > 0.98) lumi->MoveCharacterAlongSpline(track, 0.0, 0.0f);
+    world.StepFrame(kFrame);
+    spins_turned += double(spinners.turned_last_frame());
+  }
+  const FrameStats& after = world.stats();
+  const double frames = double(after.frames - before.frames);
+  for (FramePhase phase : {FramePhase::input, FramePhase::tick, FramePhase::routines, FramePhase::late_tick}) {
+    const auto i = std::size_t(phase);
+    state.counters[std::string(FramePhaseName(phase)) + "_us"] = (after.total[i] - before.total[i]) / frames;
+  }
+  state.counters["objects"] = double(world.object_count());
+  state.counters["spins_turned"] = spins_turned / double(frame);
+  state.counters["x_real_time"] = benchmark::Counter((1.0 / 60.0), benchmark::Counter::kIsIterationInvariantRate);
+}
+// One lap of the track at the levels' speed (77 s of play), so every frame meets
+// sections that have not been run through yet.
+BENCHMARK(BM_LongestLevelFrame)->Iterations(4500)->Repetitions(3)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace lumi

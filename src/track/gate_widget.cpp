@@ -108,11 +108,13 @@ bool GateWidget::ColorFromBuild(const GateWidget& gate, const CharacterStructure
 }
 
 void GateWidget::UpdateGateVisual(const CharacterStructureBuildData_SO* build) {
-  if (AUTO_COLOR_GATE_BASED_ON_THE_REQUIREMENTS) {
-    // A mount gate keeps its authored colour and look.
-    if (gateType == GateType::mount) return;
-    GateColor color;
-    if (build && ColorFromBuild(*this, *build, TrackLevel::DressUpModeForChecks(), color)) gateColor = color;
+  // A mount gate keeps its authored colour. Its look is still refreshed: it
+  // is what the gate's own settings give (the mount's name and icon), the
+  // same as a designer sees when authoring it, never a stale "head".
+  GateColor color;
+  if (AUTO_COLOR_GATE_BASED_ON_THE_REQUIREMENTS && build &&
+      ColorFromBuild(*this, *build, TrackLevel::DressUpModeForChecks(), color)) {
+    gateColor = color;
   }
   RefreshDisplay();
 }

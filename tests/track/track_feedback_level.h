@@ -27,11 +27,14 @@ namespace lumi::test {
 
 // `level_fields`: more LevelInstanceManager fields, each with a leading
 // comma; `objects`: track objects under the level, each with a leading comma.
-// The level asks for the santa helper build (a santa hat, skin_color_2).
-inline std::string TrackFeedbackScene(const std::string& level_fields, const std::string& objects) {
+// The level asks for the santa helper build (a santa hat, a santa outfit,
+// skin_color_2); both characters start dressed in `starting_build`.
+inline std::string TrackFeedbackScene(const std::string& level_fields, const std::string& objects,
+                                      const std::string& starting_build) {
   return R"({"objects": [
   {"name": "level", "components": [{"type": "LevelInstanceManager",
-      "STARTING_characterStructureBuildData_SO": "builds/lumi_default",
+      "STARTING_characterStructureBuildData_SO": "builds/)" +
+         starting_build + R"(",
       "REQUIREMENTS_characterStructureBuildData_SO": "builds/santa_helper_required")" +
          level_fields + R"(}],
    "children": [{"name": "anchor"})" +
@@ -50,8 +53,9 @@ inline std::string TrackFeedbackScene(const std::string& level_fields, const std
 }
 
 struct TrackFeedbackLevel {
-  explicit TrackFeedbackLevel(const std::string& level_fields = "", const std::string& objects = "") {
-    content.Scene("s", TrackFeedbackScene(level_fields, objects));
+  explicit TrackFeedbackLevel(const std::string& level_fields = "", const std::string& objects = "",
+                              const std::string& starting_build = "lumi_default") {
+    content.Scene("s", TrackFeedbackScene(level_fields, objects, starting_build));
     w = std::make_unique<TestWorld>(content.root());
     save = std::make_unique<SaveDataManager>(**w);
     save->save_data.coin_count = 100;
@@ -63,7 +67,7 @@ struct TrackFeedbackLevel {
     bot = Get<CharacterStructureWidget>("bot");
     // Dressed as a level dresses them: the starting build and the catalogue.
     auto catalogue = world().content().GetAsset<BodyPartsDatabase_SO>("body_parts_database");
-    auto start = world().content().GetAsset<CharacterStructureBuildData_SO>("builds/lumi_default");
+    auto start = world().content().GetAsset<CharacterStructureBuildData_SO>("builds/" + starting_build);
     if (lumi) lumi->SetUp(start, catalogue);
     if (bot) bot->SetUp(start, catalogue);
     w->Frames(1);

@@ -2,9 +2,8 @@
 // the amount, subtract and divide take it, truncated toward zero; the hidden
 // amount in the main game only), and the money gate pair whose one gate
 // slides from side to side.
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -68,8 +67,8 @@ TEST(GateMoney, AddAndMultiplyPayTheAmountSubtractAndDivideTakeItTruncated) {
     for (std::size_t i = 0; i < std::size(kMoneyCases); ++i) {
       const MoneyCase& c = kMoneyCases[i];
       if (std::string(c.mode) != mode) continue;
-      SCOPED_TRACE(fmt::format("{} {} {} (hidden {} {})", c.mode, EnumText(c.process), c.amount, c.use_hidden,
-                               c.hidden));
+      SCOPED_TRACE(
+          fmt::format("{} {} {} (hidden {} {})", c.mode, EnumText(c.process), c.amount, c.use_hidden, c.hidden));
       GateWidget* gate = level.Get<GateWidget>(fmt::format("level/gate_{}", i));
       ASSERT_NE(gate, nullptr);
       level.save->save_data.coin_count = c.start;

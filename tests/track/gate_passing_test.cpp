@@ -2,9 +2,8 @@
 // changes on the character, the coins it pays or takes, the bubble over her
 // head and the sound, in each game mode; the colour a gate takes from the
 // level's required build and what it shows.
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -114,8 +113,8 @@ const GateCase kGateCases[] = {
     {"a set money gate is red and pays its amount", "lumi", "",
      R"("gateType": "MONEY", "gateProcess": "set", "amount": 7)", Probe::nothing, "", "", 7,
      "<color=green>+7 <SPRITE=0>", kBad, true},
-    {"a water gate is red and washes", "lumi", "", R"("gateType": "WATER", "gateProcess": "none")", Probe::nothing,
-     "", "", 0, "", kBad, true},
+    {"a water gate is red and washes", "lumi", "", R"("gateType": "WATER", "gateProcess": "none")", Probe::nothing, "",
+     "", 0, "", kBad, true},
 
     // ---- free choice: no right or wrong, only the neutral sound.
     {"free choice: a good gate gives no flash, bubble or coins", "lumi", R"(, "dress_up_mode": "freely_choose")",
@@ -131,10 +130,9 @@ const GateCase kGateCases[] = {
         "AUTO_COLOR_GATE_BASED_ON_THE_REQUIREMENTS": false, "gateColor": "green")",
      Probe::head, "head 1", "head 1.5", 0, "<color=green>+50", kGood, true},
     {"key items: a key-item gate feeds the item", "lumi", R"(, "gameMode": "key_item")",
-     R"("gateType": "key_item", "gateProcess": "multiply", "amount": 3)", Probe::key_item, "key item 10",
-     "key item 30", 0, "<color=green>x3", kGood, true},
-    {"key items: a good money gate pays its shown amount, never the hidden one", "lumi",
-     R"(, "gameMode": "key_item")",
+     R"("gateType": "key_item", "gateProcess": "multiply", "amount": 3)", Probe::key_item, "key item 10", "key item 30",
+     0, "<color=green>x3", kGood, true},
+    {"key items: a good money gate pays its shown amount, never the hidden one", "lumi", R"(, "gameMode": "key_item")",
      R"("gateType": "MONEY", "gateProcess": "add", "amount": 20, "USE_HIDDEN_AMOUNT": true, "HIDDEN_AMOUNT": 50)",
      Probe::nothing, "", "", 20, "<color=green>+20 <SPRITE=0>", kGood, true},
     {"key items: a bad money gate takes nothing", "lumi", R"(, "gameMode": "key_item")",
@@ -150,8 +148,8 @@ const GateCase kGateCases[] = {
      Probe::hat, "hat none", "hat santa_hat", 0, "", "", true},
     {"the bot keeps her proportions", "bot", "", R"("gateType": "head", "gateProcess": "add", "amount": 0.5)",
      Probe::head, "head 1", "head 1", 0, "", "", true},
-    {"the bot earns nothing at a money gate", "bot", "",
-     R"("gateType": "MONEY", "gateProcess": "add", "amount": 20)", Probe::nothing, "", "", 0, "", "", true},
+    {"the bot earns nothing at a money gate", "bot", "", R"("gateType": "MONEY", "gateProcess": "add", "amount": 20)",
+     Probe::nothing, "", "", 0, "", "", true},
     {"the bot runs through a player-only gate", "bot", "",
      R"("gateType": "BODY_PART_SELECT", "bodyPartType": "hat", "bodyPartID": "santa_hat", "player_only_gate": true)",
      Probe::hat, "hat none", "hat none", 0, "", "", false},
@@ -165,10 +163,9 @@ const GateCase kGateCases[] = {
 TEST(GatePassing, EachKindAndProcessChangesThePasserPaysShowsAndSoundsAsItShould) {
   for (const GateCase& c : kGateCases) {
     SCOPED_TRACE(c.what);
-    TrackFeedbackLevel level(
-        c.level, std::string(R"(, {"template": "track/gate", "name": "gate", "position": [0, 0, 5],
+    TrackFeedbackLevel level(c.level, std::string(R"(, {"template": "track/gate", "name": "gate", "position": [0, 0, 5],
                                     "set": {"GateWidget": {)") +
-                     c.gate + "}}}");
+                                          c.gate + "}}}");
     ASSERT_TRUE(level.loaded);
     ASSERT_NE(level.lumi, nullptr);
     ASSERT_NE(level.bot, nullptr);
@@ -261,8 +258,7 @@ const ColourCase kColourCases[] = {
     {"size gates are red", R"("gateType": "legs", "gateProcess": "add", "gateColor": "green")", GateColor::red},
     {"shaver gates are red", R"("gateType": "SHAVER", "gateColor": "green")", GateColor::red},
     {"an authored colour stands when the gate does not colour itself",
-     R"("gateType": "ears", "AUTO_COLOR_GATE_BASED_ON_THE_REQUIREMENTS": false, "gateColor": "blue")",
-     GateColor::blue},
+     R"("gateType": "ears", "AUTO_COLOR_GATE_BASED_ON_THE_REQUIREMENTS": false, "gateColor": "blue")", GateColor::blue},
 };
 
 TEST(GateColouring, GatesTakeTheirColourFromTheRequiredBuildAndTintTheirFrame) {
@@ -310,28 +306,28 @@ const DisplayCase kDisplayCases[] = {
      "track/icons/arms_up", true, true, true, true},
     {"divide shows the divide sign", R"("gateType": "legs", "gateProcess": "divide", "amount": 2.5)", "legs",
      "<sprite=1>2.5", "track/icons/legs_down", true, true, true, true},
-    {"set keeps its number and its icon", R"("gateType": "ears", "gateProcess": "set", "amount": 3)", "ears", "+50",
-     "", true, true, true, true},
+    {"set keeps its number and its icon", R"("gateType": "ears", "gateProcess": "set", "amount": 3)", "ears", "+50", "",
+     true, true, true, true},
     {"a part gate shows the part's own title and icon",
      R"("gateType": "BODY_PART_SELECT", "bodyPartType": "hat", "bodyPartID": "santa_hat", "gateProcess": "none")",
      "Santa Hat", "+50", "track/icons/santa_hat", true, true, true, true},
     {"a mount gate is titled with the mount", R"("gateType": "mount", "mountID": "alpaca", "gateProcess": "none")",
      "alpaca", "+50", "track/icons/alpaca", true, true, true, true},
     {"images only overrides the mode",
-     R"("gateType": "head", "gateProcess": "add", "show_image_only": true, "gateDisplayMode": "normal")", "head",
-     "+50", "track/icons/head_up", false, false, false, true},
+     R"("gateType": "head", "gateProcess": "add", "show_image_only": true, "gateDisplayMode": "normal")", "head", "+50",
+     "track/icons/head_up", false, false, false, true},
     {"main image only", R"("gateType": "head", "gateDisplayMode": "main_image_only")", "head", "+50",
      "track/icons/head_up", false, false, false, true},
     {"image and title bar", R"("gateType": "head", "gateDisplayMode": "main_image_and_title_bar_with_text")", "head",
      "+50", "track/icons/head_up", true, false, true, true},
     {"image and number", R"("gateType": "head", "gateDisplayMode": "main_image_and_main_text_only")", "head", "+50",
      "track/icons/head_up", false, true, false, true},
-    {"number only", R"("gateType": "head", "gateDisplayMode": "main_text_only")", "head", "+50",
-     "track/icons/head_up", false, true, false, false},
-    {"nothing", R"("gateType": "head", "gateDisplayMode": "none")", "head", "+50", "track/icons/head_up", false,
-     false, false, false},
-    {"a skin gate never shows its number", R"("gateType": "skin", "extra_info_standardColor": "skin_color_1")",
-     "skin", "+50", "track/icons/skin", true, false, true, true},
+    {"number only", R"("gateType": "head", "gateDisplayMode": "main_text_only")", "head", "+50", "track/icons/head_up",
+     false, true, false, false},
+    {"nothing", R"("gateType": "head", "gateDisplayMode": "none")", "head", "+50", "track/icons/head_up", false, false,
+     false, false},
+    {"a skin gate never shows its number", R"("gateType": "skin", "extra_info_standardColor": "skin_color_1")", "skin",
+     "+50", "track/icons/skin", true, false, true, true},
 };
 
 TEST(GateDisplay, TitleNumberIconAndWhatShowsFollowTheGatesSettings) {

@@ -129,8 +129,8 @@ TEST(PartPickUp, WithSeveralPartsItIsGoodOnlyWhenEveryPartIs) {
   EXPECT_TRUE(right->IsGood());
   EXPECT_FALSE(half->IS_GOOD) << "a right hat does not make a wrong outfit right";
   EXPECT_FALSE(half->IsGood());
-  EXPECT_FALSE(half->isGood(*level.world().content().GetAsset<CharacterStructureBuildData_SO>(
-      "builds/santa_helper_required")));
+  EXPECT_FALSE(
+      half->isGood(*level.world().content().GetAsset<CharacterStructureBuildData_SO>("builds/santa_helper_required")));
 
   // And the same answer for her feedback: no coins, the bad sound.
   half->OnTriggerEnter(level.BodyOf("lumi"));

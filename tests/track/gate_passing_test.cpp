@@ -5,12 +5,14 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
 #include <string>
 #include <vector>
 
 #include "character/character_structure_widget.h"
 #include "keyitems/key_item_widget.h"
 #include "platform/render/material.h"
+#include "platform/render/particle_emitter.h"
 #include "platform/render/renderer.h"
 #include "presentation/sprite_model_widget.h"
 #include "track/gate_widget.h"
@@ -227,6 +229,12 @@ TEST(GatePassing, RunningIntoAGateThroughThePhysicsWorldPassesIt) {
   }
   EXPECT_FALSE(level.Find("level/gate")->active_self());
   EXPECT_EQ(level.coins(), 115);
+  // The burst of a passed gate, from the registry, at the gate's centre.
+  const GameObject* burst = level.Find("feedback/effects/gate_collected_good");
+  ASSERT_NE(burst, nullptr);
+  EXPECT_TRUE(burst->GetComponent<ParticleEmitter>()->IsAlive());
+  const glm::vec3 centre = level.Find("level/gate/center")->transform().Position();
+  EXPECT_NEAR(glm::length(burst->transform().Position() - centre), 0.0f, 1e-4f);
 }
 
 // ------------------------------------------------------------ colouring --

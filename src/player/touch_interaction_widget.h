@@ -12,10 +12,10 @@
 
 namespace lumi {
 
-// The processor of the home's joystick layer. Authored field:
+// What a touch layer hands its touches to. Authored field:
 //   "INTERACTABLE": true
 // The base operations log that they are missing and do nothing.
-class TouchInteractionProcessorWidget_Joystick : public Component {
+class TouchInteractionProcessorBase : public Component {
  public:
   bool INTERACTABLE = true;
   template <class V>
@@ -34,25 +34,11 @@ class TouchInteractionProcessorWidget_Joystick : public Component {
   virtual void DisableSystem() { LogProcessorOperationMissing(*this, "DisableSystem"); }
 };
 
+// The processor of the home's joystick layer.
+class TouchInteractionProcessorWidget_Joystick : public TouchInteractionProcessorBase {};
+
 // The processor of the painting mini-game's layer; the same operations.
-class TouchInteractionProcessorWidgetGeneric : public Component {
- public:
-  bool INTERACTABLE = true;
-  template <class V>
-  void Fields(V& v) {
-    v("INTERACTABLE", INTERACTABLE);
-  }
-  virtual void DoUpdateStuff() { LogProcessorOperationMissing(*this, "DoUpdateStuff"); }
-  virtual void ProcessTouch(const glm::vec3& /*touch_pos*/) { LogProcessorOperationMissing(*this, "ProcessTouch"); }
-  virtual void ProcessTouchReleased(const glm::vec3& /*touch_pos*/) {
-    LogProcessorOperationMissing(*this, "ProcessTouchReleased");
-  }
-  virtual void SetActiveFingerPos(const glm::vec2& /*finger_pos*/) {
-    LogProcessorOperationMissing(*this, "SetActiveFingerPos");
-  }
-  virtual void EnableSystem() { LogProcessorOperationMissing(*this, "EnableSystem"); }
-  virtual void DisableSystem() { LogProcessorOperationMissing(*this, "DisableSystem"); }
-};
+class TouchInteractionProcessorWidgetGeneric : public TouchInteractionProcessorBase {};
 
 // A touch layer, every frame while it is switched on:
 //   - touches are taken in the order the input lists them; a touch the

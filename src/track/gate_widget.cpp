@@ -68,9 +68,9 @@ void GateWidget::Operations(OperationTable<GateWidget>& ops) {
 }
 
 void GateWidget::CheckContent(std::vector<std::string>& problems) const {
-  if (glass_alpha < 0.0f || glass_alpha > 1.0f) problems.push_back(fmt::format("glass_alpha {} is outside 0..1", glass_alpha));
-  if (gateType == GateType::BODY_PART_SELECT && bodyPartID != BodyPartID::none &&
-      !FitsSlot(bodyPartType, bodyPartID)) {
+  if (glass_alpha < 0.0f || glass_alpha > 1.0f)
+    problems.push_back(fmt::format("glass_alpha {} is outside 0..1", glass_alpha));
+  if (gateType == GateType::BODY_PART_SELECT && bodyPartID != BodyPartID::none && !FitsSlot(bodyPartType, bodyPartID)) {
     problems.push_back(fmt::format("a {} gate cannot put on {}", EnumText(bodyPartType), EnumText(bodyPartID)));
   }
 }
@@ -108,11 +108,13 @@ bool GateWidget::ColorFromBuild(const GateWidget& gate, const CharacterStructure
 }
 
 void GateWidget::UpdateGateVisual(const CharacterStructureBuildData_SO* build) {
-  if (AUTO_COLOR_GATE_BASED_ON_THE_REQUIREMENTS) {
-    // A mount gate keeps its authored colour and look.
-    if (gateType == GateType::mount) return;
-    GateColor color;
-    if (build && ColorFromBuild(*this, *build, TrackLevel::DressUpModeForChecks(), color)) gateColor = color;
+  // A mount gate keeps its authored colour. Its look is still refreshed: it
+  // is what the gate's own settings give (the mount's name and icon), the
+  // same as a designer sees when authoring it, never a stale "head".
+  GateColor color;
+  if (AUTO_COLOR_GATE_BASED_ON_THE_REQUIREMENTS && build &&
+      ColorFromBuild(*this, *build, TrackLevel::DressUpModeForChecks(), color)) {
+    gateColor = color;
   }
   RefreshDisplay();
 }
@@ -289,7 +291,8 @@ void GateWidget::Die() {
 }
 
 void GateWidget::ListBodyParts(std::vector<std::pair<BodyPartType, BodyPartID>>& parts) const {
-  if (gateType == GateType::BODY_PART_SELECT && bodyPartID != BodyPartID::none) parts.emplace_back(bodyPartType, bodyPartID);
+  if (gateType == GateType::BODY_PART_SELECT && bodyPartID != BodyPartID::none)
+    parts.emplace_back(bodyPartType, bodyPartID);
 }
 
 // ---------------------------------------------------------- gate pair --
@@ -336,8 +339,8 @@ void DualGatesWidget::SetUpGates() {
       // One id for the pair gives it to both gates.
       gate->bodyPartID = bodyPartIDs[i - 1];
     } else if (!bodyPartIDs.empty()) {
-      Log::Info("{}: {} part ids for {} gates; gate {} keeps {}", gameObject().Path(), bodyPartIDs.size(),
-                gates.size(), i, EnumText(gate->bodyPartID));
+      Log::Info("{}: {} part ids for {} gates; gate {} keeps {}", gameObject().Path(), bodyPartIDs.size(), gates.size(),
+                i, EnumText(gate->bodyPartID));
     }
     gate->extra_info_standardColor =
         i < gate_main_sprite_colors.size() ? gate_main_sprite_colors[i] : StandardColor::none;

@@ -15,6 +15,7 @@
 #include "platform/time.h"
 #include "platform/world.h"
 #include "store/store_save_data.h"
+#include "support/sim_output.h"
 #include "support/test_support.h"
 
 namespace lumi {
@@ -26,32 +27,7 @@ using test::RunLumi;
 using test::SeedSave;
 using test::ShippedContentCopy;
 
-// A line of `lumi sim` output split into its prefix and text.
-struct SimLine {
-  std::int64_t frame = 0;
-  double clock = 0;
-  std::string text;
-};
-
-std::vector<SimLine> SimLines(const std::string& out) {
-  std::vector<SimLine> lines;
-  std::size_t start = 0;
-  while (start < out.size()) {
-    std::size_t end = out.find('\n', start);
-    if (end == std::string::npos) end = out.size();
-    std::string line = out.substr(start, end - start);
-    start = end + 1;
-    std::size_t close = line.find("] ");
-    if (line.empty() || line[0] != '[' || close == std::string::npos) continue;
-    SimLine l;
-    char* rest = nullptr;
-    l.frame = std::strtoll(line.c_str() + 1, &rest, 10);
-    l.clock = std::strtod(rest, nullptr);
-    l.text = line.substr(close + 2);
-    lines.push_back(l);
-  }
-  return lines;
-}
+using test::SimLine;
 
 std::vector<std::string> Texts(const std::vector<SimLine>& lines, const std::string& prefix) {
   std::vector<std::string> out;
@@ -76,7 +52,7 @@ TEST(Boot, FromAnEmptyDataFolderIntoTheFirstLevel) {
   test::TempDir dir;
   auto r = RunLumi({"sim", "--data-dir", dir.File("d"), "--now", "2026-12-23T10:00:00", "--seconds", "3"});
   ASSERT_EQ(r.exit_code, 0) << r.err;
-  std::vector<SimLine> lines = SimLines(r.out);
+  std::vector<SimLine> lines = test::SplitSimLog(r.out);
   ASSERT_FALSE(lines.empty()) << r.out;
   EXPECT_EQ(lines.front().text, "<<NO .DAT SAVE DATA>>") << "the boot starts by loading the save";
   EXPECT_EQ(Texts(lines, "ABTestID :"), std::vector<std::string>{"ABTestID :1"});
@@ -273,7 +249,7 @@ TEST(Boot, OpeningTheBootSceneFromALevelReturnsToTheLevel) {
   ]})");
   auto r = RunLumi({"sim", "--data-dir", dir.File("d"), "--script", dir.File("script.json")});
   ASSERT_EQ(r.exit_code, 0) << r.err;
-  std::vector<SimLine> lines = SimLines(r.out);
+  std::vector<SimLine> lines = test::SplitSimLog(r.out);
   const SimLine* pressed = FindLine(lines, "level select pressed");
   ASSERT_NE(pressed, nullptr) << r.out;
   const SimLine* back = FindLine(lines, kLevelOpened, std::size_t(pressed - lines.data()));

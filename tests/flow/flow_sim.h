@@ -10,40 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "support/sim_output.h"
 #include "support/test_support.h"
 
 namespace lumi::test {
-
-struct SimLine {
-  std::int64_t frame = 0;
-  double clock = 0;
-  std::string text;
-};
-
-inline std::vector<SimLine> SplitSimLog(const std::string& out) {
-  std::vector<SimLine> lines;
-  std::size_t start = 0;
-  while (start < out.size()) {
-    std::size_t end = out.find('\n', start);
-    if (end == std::string::npos) end = out.size();
-    std::string line = out.substr(start, end - start);
-    start = end + 1;
-    std::size_t close = line.find("] ");
-    if (line.empty() || line[0] != '[' || close == std::string::npos) continue;
-    SimLine l;
-    char* rest = nullptr;
-    l.frame = std::strtoll(line.c_str() + 1, &rest, 10);
-    l.clock = std::strtod(rest, nullptr);
-    l.text = line.substr(close + 2);
-    lines.push_back(l);
-  }
-  return lines;
-}
-
-inline std::string ReadText(const std::string& path) {
-  std::ifstream in(path);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 class FlowSim {
  public:
@@ -87,37 +57,9 @@ class FlowSim {
     return n;
   }
   // An object of the dump by path ("meadow_run/lumi"); null when absent.
-  const nlohmann::json* Object(const std::string& path) const {
-    if (!dump.is_object()) return nullptr;
-    for (const auto& scene : dump["scenes"]) {
-      const nlohmann::json* list = &scene["objects"];
-      const nlohmann::json* found = nullptr;
-      std::size_t start = 0;
-      while (true) {
-        std::size_t slash = path.find('/', start);
-        std::string name = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        found = nullptr;
-        for (const auto& o : *list) {
-          if (o["name"] == name) {
-            found = &o;
-            break;
-          }
-        }
-        if (!found || slash == std::string::npos) break;
-        list = &(*found)["children"];
-        start = slash + 1;
-      }
-      if (found) return found;
-    }
-    return nullptr;
-  }
+  const nlohmann::json* Object(const std::string& path) const { return DumpObject(dump, path); }
   const nlohmann::json* Component(const std::string& path, const std::string& type) const {
-    const nlohmann::json* o = Object(path);
-    if (!o) return nullptr;
-    for (const auto& c : (*o)["components"]) {
-      if (c["type"] == type) return &c;
-    }
-    return nullptr;
+    return DumpComponent(dump, path, type);
   }
   // The SDK record's entries with this call, answer or event name.
   std::vector<nlohmann::json> Sdk(const std::string& kind, const std::string& name) const {

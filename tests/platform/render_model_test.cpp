@@ -567,6 +567,7 @@ TEST(RenderLists, CamerasDrawByDepthAndTheMainOneIsTagged) {
 
 TEST(Pixels, AHeadlessPhotoIsThePictureOfTheCamerasClearColour) {
   test::TestWorld w;
+  Log::ResetOnce();  // another test of this process may have said it already
   LogCapture log;
   RenderService& render = w->Service<RenderWorld>().render_service();
   GameObject& cam_object = w->CreateObject("photo_camera");

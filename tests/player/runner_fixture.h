@@ -16,6 +16,7 @@
 
 #include "platform/game_object.h"
 #include "platform/world.h"
+#include "support/sim_output.h"
 #include "support/test_support.h"
 
 namespace lumi::test {
@@ -147,37 +148,9 @@ struct SimRun {
   nlohmann::json dump;
 
   // An object of the dump by its path ("lumi/character"); null when absent.
-  const nlohmann::json* Object(const std::string& path) const {
-    for (const auto& scene : dump["scenes"]) {
-      const nlohmann::json* list = &scene["objects"];
-      const nlohmann::json* found = nullptr;
-      std::size_t start = 0;
-      while (true) {
-        std::size_t slash = path.find('/', start);
-        std::string name = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        found = nullptr;
-        for (const auto& o : *list) {
-          if (o["name"] == name) {
-            found = &o;
-            break;
-          }
-        }
-        if (!found || slash == std::string::npos) break;
-        list = &(*found)["children"];
-        start = slash + 1;
-      }
-      if (found) return found;
-    }
-    return nullptr;
-  }
-  // A component of an object by type; null when absent.
+  const nlohmann::json* Object(const std::string& path) const { return DumpObject(dump, path); }
   const nlohmann::json* Component(const std::string& path, const std::string& type) const {
-    const nlohmann::json* o = Object(path);
-    if (!o) return nullptr;
-    for (const auto& c : (*o)["components"]) {
-      if (c["type"] == type) return &c;
-    }
-    return nullptr;
+    return DumpComponent(dump, path, type);
   }
   std::vector<float> WorldPosition(const std::string& path) const {
     const nlohmann::json* o = Object(path);

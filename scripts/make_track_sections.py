@@ -95,14 +95,16 @@ def key_item_pair():
     for side, x, proc, amount in (("gate_L", -0.9, "multiply", 1.5), ("gate_R", 0.9, "divide", 2)):
         gates.append({"template": "track/gate", "name": side, "position": [x, 0, 0],
                       "set": {"GateWidget": {"gateType": "key_item", "gateProcess": proc, "amount": amount,
-                                             "show_image_only": False, "gateDisplayMode": "normal"}}})
+                                             "show_image_only": False,
+                                             "gateDisplayMode": "main_image_and_main_text_only"}}})
     write("gate_pair_key_item.json", {
-        "// about": "Grow or shrink the carried key item: green multiplies its score by 1.5, red halves it. "
-                    "Sections swap the processes round to put the good gate on the right.",
+        "// about": "Grow or shrink the carried key item: green multiplies its score by 1.5, red halves it; "
+                    "each shows the item and its number, no title. Sections swap the processes round to put the "
+                    "good gate on the right.",
         "name": "gate_pair_key_item",
         "components": [{"type": "DualGatesWidget", "gates": ["gate_L", "gate_R"], "gateType": "key_item",
                         "amounts": [1.5, 2], "gate_processes": ["multiply", "divide"], "show_images_only": False,
-                        "gateDisplayMode": "normal"}],
+                        "gateDisplayMode": "main_image_and_main_text_only"}],
         "children": gates,
     })
 

@@ -10,6 +10,7 @@
 #include "platform/content.h"
 #include "platform/game_object.h"
 #include "platform/json_document.h"
+#include "platform/storage.h"
 #include "platform/world.h"
 #include "track/gate_widget.h"
 #include "track/layout_widget.h"
@@ -137,11 +138,19 @@ void BakePairsOf(const BuiltFile& built, AuthoringOutput& out) {
 
 void BakeGatePairSettings(World& world, AuthoringOutput& out) {
   Content& content = world.content();
+  // Only a file that names a gate pair authors or overrides one: the others
+  // are not built at all.
+  auto names_a_pair = [&world](const std::string& file) {
+    std::string text, error;
+    return world.storage().ops().ReadAll(file, text, error) && text.find("\"DualGatesWidget\"") != std::string::npos;
+  };
   for (const std::string& name : content.template_names()) {
+    if (!names_a_pair(content.TemplatePath(name))) continue;
     BuiltFile built(content, name, true);
     if (built.ok) BakePairsOf(built, out);
   }
   for (const std::string& name : content.scene_names()) {
+    if (!names_a_pair(content.ScenePath(name))) continue;
     BuiltFile built(content, name, false);
     if (built.ok) BakePairsOf(built, out);
   }

@@ -81,6 +81,12 @@ TEST(JsonSplice, WritesOnlyTheValuesItMust) {
        "{\n  \"o\": {\n    \"list\": [\n      \"aaaaaaaaaaaaaaaaaaaaaaaa\",\n      \"bbbbbbbbbbbbbbbbbbbbbbbbbbb\",\n"
        "      \"cccccccccccccccccccccccccc\",\n      \"dddddddddddd\"\n    ]\n  }\n}",
        {"list"}},
+      {"a one-line object grown past the line width laid out one member a line",
+       "{\"o\": [{\"type\": \"X\"}]}",
+       "/o/0",
+       R"({"note": ")" + std::string(90, 'b') + R"("})",
+       "{\"o\": [{\n  \"type\": \"X\",\n  \"note\": \"" + std::string(90, 'b') + "\"\n}]}",
+       {"note"}},
       {"a pointer to nothing is refused", "{\"a\": 1}", "/b", R"({"c": 1})", "", {}},
       {"a pointer to a number is refused", "{\"a\": 1}", "/a", R"({"c": 1})", "", {}},
       {"an index past the end is refused", "{\"a\": [{}]}", "/a/1", R"({"c": 1})", "", {}},

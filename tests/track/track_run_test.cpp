@@ -21,6 +21,21 @@
 //   "+10" four times and "+50", and she wears the ballet bun, the ballet
 //   outfit and skirt and the halo.
 //
+// frost_bend (the second level, the rival beside her at her lane's start:
+// start 100 coins, the start build as in the first level; the ice princess
+// asked for). Sections at 12, then every 8: a centre coin row, hair (ice
+// braid | bun, left), a coin row on the right, skin (colour 3 | colour 0,
+// right), outfit (santa | ice gown, right), capes (ice | red, left), a
+// centre coin row, skirt (ice | mini, left), money (+50 | −30, left), shoes
+// (heels | winter boots, right), legs (+50% green | −50% red, left).
+// Through the good side: middle for the first row (+25), left for the hair
+// (+10), right for the coin row (+25), the skin (+10) and the outfit (+10),
+// left for the cape (+10), still left past the centre row (missed), the
+// skirt (+10) and the money (+50), right for the boots (+10), left for the
+// longer legs (+10): 270 coins, seven gates, one pick-up, the bubbles in
+// that order; she wears the ice princess's hair, gown, skirt, cape and
+// boots, has skin colour 0 and legs half as long again (1.5).
+//
 // candy_lane (the third level, a key-item level: start 100 coins, the
 // strong start build, a dragon egg at a tenth of its 100 points). Straight
 // down the middle meets five centre ring rows of three gold rings (+5 each,
@@ -57,12 +72,15 @@ struct Expected {
   int coins;
   std::vector<std::string> bubbles;
   double key_item_score;  // -1: no key item
+  std::string skin = "";           // her skin colour at the end; empty: not looked at
+  double legs_multiplier = -1;     // -1: not looked at
 };
 
 // Each outfit's body material ("body_outfit_material" of its part).
 const std::map<std::string, std::string> kOutfitMaterials = {
     {"bella_normal_outfit", "materials/outfits/bella_normal"},
     {"ballerina_outfit", "materials/outfits/ballerina"},
+    {"elsa_outfit", "materials/outfits/elsa"},
 };
 
 const std::string kPlus10 = "<color=green>+10 <SPRITE=0>";
@@ -93,6 +111,26 @@ const Expected kRuns[] = {
      215,
      {kPlus10, kPlus10, kPlus10, kPlus10, "<color=green>+50 <SPRITE=0>"},
      -1},
+    {"frost_bend through the good side",
+     "frost_bend",
+     1,
+     // Turns halfway between sections: 16, 24, 48, 80 and 88 units along.
+     {{6.4, 0.02}, {3.2, 0.98}, {9.6, 0.02}, {12.8, 0.98}, {3.2, 0.02}},
+     44,
+     {"s02_gate_pair_hair/gate_L", "s04_gate_pair_skin/gate_R", "s05_gate_pair_outfit/gate_R",
+      "s08_gate_pair_skirt/gate_L", "s09_money_gate_pair/gate_L", "s10_gate_pair_shoes/gate_R",
+      "s11_gate_pair_legs/gate_L"},
+     {"s06_pick_up_row_capes/pick_up_L"},
+     {{"hair", "elsa_hair"},
+      {"outfit", "elsa_outfit"},
+      {"skirt", "elsa_skirt"},
+      {"cape", "elsa_cape"},
+      {"shoes", "winter_shoe"}},
+     270,
+     {kPlus10, kPlus10, kPlus10, kPlus10, kPlus10, "<color=green>+50 <SPRITE=0>", kPlus10, kPlus10},
+     -1,
+     "skin_color_0",
+     1.5},
     {"candy_lane straight",
      "candy_lane",
      2,
@@ -223,6 +261,19 @@ TEST(TrackRun, WholeTracksEndAsWorkedOutByHand) {
     }
     EXPECT_EQ(bubbles, run.bubbles);
 
+    if (!run.skin.empty()) {
+      std::string skin;
+      for (const test::SimLine& line : sim.lines) {
+        if (line.text.rfind("CharacterStructure SetSkinColor ", 0) == 0) skin = line.text.substr(32);
+      }
+      EXPECT_EQ(skin, run.skin) << "her last skin colour";
+    }
+    if (run.legs_multiplier >= 0) {
+      const Json* character = objects[std::string(run.level) + "/lumi/character"];
+      ASSERT_NE(character, nullptr);
+      EXPECT_FLOAT_EQ((*Component(*character, "CharacterStructureWidget"))["legs_multiplier"].get<float>(),
+                      float(run.legs_multiplier));
+    }
     if (run.key_item_score >= 0) {
       const Json* egg = objects[std::string(run.level) + "/lumi/character/key_items/dragon_egg"];
       ASSERT_NE(egg, nullptr);

@@ -180,6 +180,15 @@ bool Has(const Json& object, const char* type) {
   return false;
 }
 
+// Whether the object at `path` and every object above it are switched on.
+bool Shown(const std::map<std::string, const Json*>& objects, const std::string& path) {
+  for (std::size_t end = path.find('/'); ; end = path.find('/', end + 1)) {
+    const auto it = objects.find(path.substr(0, end));
+    if (it == objects.end() || (*it->second)["active"] != true) return false;
+    if (end == std::string::npos) return true;
+  }
+}
+
 const Json* Component(const Json& object, const char* type) {
   for (const Json& c : object["components"]) {
     if (c["type"] == type) return &c;
@@ -227,14 +236,22 @@ TEST(TrackRun, WholeTracksEndAsWorkedOutByHand) {
     for (const test::SimLine& line : sim.lines) gate_lines += line.text == "Gate Collected Player";
     EXPECT_EQ(gate_lines, int(run.gates_passed.size())) << "the log of every gate passed";
 
-    // What she wears: the last part each slot was given after the start.
+    // What she wears: the parts shown on her (shoes hang their pair on her
+    // feet from a holder of their own at the top of the scene).
+    const std::map<std::string, std::string> kSlotOfWidget = {{"HairWidget", "hair"},   {"SkirtWidget", "skirt"},
+                                                              {"HatWidget", "hat"},     {"CapeWidget", "cape"},
+                                                              {"ShoeWidget", "shoes"}};
+    const std::string on_character = std::string(run.level) + "/lumi/character/";
     std::map<std::string, std::string> worn;
-    for (int i = 0; i < int(sim.lines.size()); ++i) {
-      const std::string& text = sim.lines[std::size_t(i)].text;
-      if (text.rfind("SetBodyPart ", 0) != 0) continue;
-      const std::size_t colon = text.find(':');
-      if (colon == std::string::npos) continue;
-      worn[text.substr(12, colon - 12)] = text.substr(colon + 1);
+    for (const auto& [path, object] : objects) {
+      const bool on_her = path.rfind(on_character, 0) == 0;
+      const bool holder = path.find('/') == std::string::npos;
+      if (!on_her && !holder) continue;
+      if (!Shown(objects, path)) continue;
+      for (const Json& c : (*object)["components"]) {
+        auto slot = kSlotOfWidget.find(c["type"].get<std::string>());
+        if (slot != kSlotOfWidget.end() && c.contains("bodyPartID")) worn[slot->second] = c["bodyPartID"];
+      }
     }
     // An outfit is the body's first material, as the outfit's part names it.
     const Json* body = objects[std::string(run.level) + "/lumi/character/holder/body"];

@@ -43,6 +43,7 @@ void PickUpSpinners::Turn() {
   const float dt = world_.time().FrameTime();
   const Camera* camera = Camera::Main(world_);
   const glm::vec3 eye = camera ? camera->transform().Position() : glm::vec3(0.0f);
+  const glm::vec3 ahead = camera ? camera->transform().Forward() : glm::vec3(0.0f, 0.0f, 1.0f);
   const float reach = kSpinDistance * kSpinDistance;
   std::size_t dead = 0;
   for (Spin& spin : spins_) {
@@ -57,9 +58,16 @@ void PickUpSpinners::Turn() {
       continue;
     }
     if (!visual->gameObject().active_in_hierarchy()) continue;
-    const glm::vec3 d = visual->Position() - eye;
-    if (camera && glm::dot(d, d) > reach) continue;
-    visual->SetLocalRotation(visual->local_rotation() * EulerDegrees(spin.rate * dt));
+    // Where it turns: its holder's place, which the turning never moves
+    // (the visual's own would be worked out afresh after every turn).
+    const Transform* holder = visual->parent();
+    const glm::vec3 d = (holder ? holder->Position() : visual->Position()) - eye;
+    if (camera && (glm::dot(d, d) > reach || glm::dot(d, ahead) < -kSpinBehind)) continue;
+    if (spin.step_dt != dt) {
+      spin.step = EulerDegrees(spin.rate * dt);
+      spin.step_dt = dt;
+    }
+    visual->SetLocalRotation(visual->local_rotation() * spin.step);
     ++turned_;
   }
   if (dead > spins_.size() / 2) std::erase_if(spins_, [](const Spin& s) { return s.id == 0; });

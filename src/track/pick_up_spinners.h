@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <vector>
 
@@ -16,14 +17,17 @@ namespace lumi {
 
 class PickUpSpinners final : public WorldService {
  public:
-  // Pick-ups this far from the main camera (world units) keep still.
+  // Pick-ups this far from the main camera (world units) keep still, and
+  // so do those behind it (more than `kSpinBehind` behind the plane it
+  // looks out of): the ones she has run past.
   static constexpr float kSpinDistance = 45.0f;
+  static constexpr float kSpinBehind = 1.0f;
 
   explicit PickUpSpinners(World& world);
   ~PickUpSpinners() override;
 
   // Turns `visual` by `degrees_per_second` about its own axes every frame
-  // (game time) while near the camera. Returns the id to stop it with.
+  // (game time) while near the camera and in front of it. Returns the id to stop it with.
   int Start(Transform& visual, const glm::vec3& degrees_per_second);
   // Stops one; 0 or an id already stopped does nothing.
   void Stop(int id);
@@ -36,6 +40,9 @@ class PickUpSpinners final : public WorldService {
     int id = 0;
     Ref<Transform> visual;
     glm::vec3 rate{0.0f};
+    // One frame's turn, worked out again only when the frame time changes.
+    glm::quat step{1.0f, 0.0f, 0.0f, 0.0f};
+    float step_dt = -1.0f;
   };
   void Turn();
 

@@ -137,9 +137,6 @@ LEVELS = {
     },
 }
 
-PAIR_COMPONENT = {T + "money_gate_pair": "DualGatesWidget"}
-
-
 def section_object(level, index, section):
     template, pair = section[0], section[1]
     name = section[2] if len(section) > 2 else "s%02d_%s" % (index + 1, template.split("/")[-1])

@@ -74,7 +74,7 @@ struct BuiltFile {
 // fields are named.
 struct GateSettingsRecord {
   GateWidget* gate;
-  bool skin;          // skin pairs write only the colour and the display
+  bool skin;            // skin pairs write only the colour and the display
   bool authored_color;  // the pair gives this gate its colour
 
   template <class V>
@@ -125,7 +125,8 @@ void BakePairsOf(const BuiltFile& built, AuthoringOutput& out) {
                          where, gate->gameObject().name(), gate->gameObject().name())});
         continue;
       }
-      GateSettingsRecord record{gate, skin, !pair->AUTO_COLOR_GATE_BASED_ON_THE_REQUIREMENTS && i < pair->gateColors.size()};
+      GateSettingsRecord record{gate, skin,
+                                !pair->AUTO_COLOR_GATE_BASED_ON_THE_REQUIREMENTS && i < pair->gateColors.size()};
       FieldWriter::Options options;
       options.enums_as_names = true;
       out.values.push_back({built.file, *place, WriteRecordToText(record, options, 2),
@@ -169,7 +170,8 @@ void BakeBotChoiceListing(World& world, AuthoringOutput& out) {
     if (!level || !level->multiplayer) continue;
     const std::vector<LayoutWidget*> layouts = built.All<LayoutWidget>();
     if (layouts.empty()) {
-      out.problems.push_back({built.file, "/objects", "the level has an opponent but no LayoutWidget to lay her lane out"});
+      out.problems.push_back(
+          {built.file, "/objects", "the level has an opponent but no LayoutWidget to lay her lane out"});
       continue;
     }
     // The gates as their pairs will set them up: this bake writes both.

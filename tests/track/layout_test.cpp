@@ -451,8 +451,8 @@ TEST(Layout, TheShippedLevelsLaySectionsAtTheirSpacingWithTheFinishLast) {
     std::vector<GameObject*> roots;
     SceneSettings settings;
     std::vector<FieldError> errors;
-    ASSERT_TRUE(w->content().BuildScene(std::string("Quillora/_Scenes/LEVEL_INSTANCES/") + level, roots, settings,
-                                        errors));
+    ASSERT_TRUE(
+        w->content().BuildScene(std::string("Quillora/_Scenes/LEVEL_INSTANCES/") + level, roots, settings, errors));
     GameObject* layout_object = roots[0]->FindChild("layout");
     ASSERT_NE(layout_object, nullptr);
     LayoutWidget* layout = layout_object->GetComponent<LayoutWidget>();

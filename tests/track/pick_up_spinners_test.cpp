@@ -1,5 +1,7 @@
 // Coins and rings turn only while they are near the camera and in front of
 // it: those behind her (already run past) or far ahead keep still.
+#include "track/pick_up_spinners.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 #include "platform/game_object.h"
 #include "platform/world.h"
 #include "support/test_support.h"
-#include "track/pick_up_spinners.h"
 
 namespace lumi {
 namespace {

@@ -65,15 +65,15 @@ struct Expected {
   // The finger's sideways moves after it goes down, as [seconds to wait,
   // where it goes (share of the screen's width)].
   std::vector<std::pair<double, double>> steering;
-  double run_seconds;  // held down this long in all
+  double run_seconds;                        // held down this long in all
   std::vector<std::string> gates_passed;     // under the layout, track order
   std::vector<std::string> pick_ups_taken;   // likewise
   std::map<std::string, std::string> build;  // slot: part, as the run ends
   int coins;
   std::vector<std::string> bubbles;
-  double key_item_score;  // -1: no key item
-  std::string skin = "";           // her skin colour at the end; empty: not looked at
-  double legs_multiplier = -1;     // -1: not looked at
+  double key_item_score;        // -1: no key item
+  std::string skin = "";        // her skin colour at the end; empty: not looked at
+  double legs_multiplier = -1;  // -1: not looked at
 };
 
 // Each outfit's body material ("body_outfit_material" of its part).
@@ -168,7 +168,8 @@ std::string Script(const Expected& run) {
 
 // Every object of the dump, by its path from the scene's top.
 void Walk(const Json& object, const std::string& parent, std::map<std::string, const Json*>& out) {
-  const std::string path = parent.empty() ? object["name"].get<std::string>() : parent + "/" + object["name"].get<std::string>();
+  const std::string path =
+      parent.empty() ? object["name"].get<std::string>() : parent + "/" + object["name"].get<std::string>();
   out[path] = &object;
   for (const Json& child : object["children"]) Walk(child, path, out);
 }
@@ -182,7 +183,7 @@ bool Has(const Json& object, const char* type) {
 
 // Whether the object at `path` and every object above it are switched on.
 bool Shown(const std::map<std::string, const Json*>& objects, const std::string& path) {
-  for (std::size_t end = path.find('/'); ; end = path.find('/', end + 1)) {
+  for (std::size_t end = path.find('/');; end = path.find('/', end + 1)) {
     const auto it = objects.find(path.substr(0, end));
     if (it == objects.end() || (*it->second)["active"] != true) return false;
     if (end == std::string::npos) return true;
@@ -238,8 +239,10 @@ TEST(TrackRun, WholeTracksEndAsWorkedOutByHand) {
 
     // What she wears: the parts shown on her (shoes hang their pair on her
     // feet from a holder of their own at the top of the scene).
-    const std::map<std::string, std::string> kSlotOfWidget = {{"HairWidget", "hair"},   {"SkirtWidget", "skirt"},
-                                                              {"HatWidget", "hat"},     {"CapeWidget", "cape"},
+    const std::map<std::string, std::string> kSlotOfWidget = {{"HairWidget", "hair"},
+                                                              {"SkirtWidget", "skirt"},
+                                                              {"HatWidget", "hat"},
+                                                              {"CapeWidget", "cape"},
                                                               {"ShoeWidget", "shoes"}};
     const std::string on_character = std::string(run.level) + "/lumi/character/";
     std::map<std::string, std::string> worn;

@@ -95,6 +95,7 @@ BENCHMARK(BM_OpenContainerAndLevel)
     ->Args({1, 0})
     ->Args({2, 0})
     ->Args({0, 1})
+    ->Args({2, 1})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -54,17 +54,23 @@ void BM_DemoFrame(benchmark::State& state) {
 BENCHMARK(BM_DemoFrame)->Unit(benchmark::kMicrosecond);
 
 // The physics step alone with N static trigger volumes and two moving bodies.
+// Either the volumes share one 2,000-unit track (ten times as many volumes
+// means ten times as many touching the bodies) or each has 2 units of its own
+// (the bodies touch as many either way, so the difference is what the broad
+// phase pays for the volumes far away).
 void BM_TriggerStep(benchmark::State& state) {
   Log::SetStream(LogStream::none);
   WorldOptions o;
   o.data_dir = "/tmp/lumi-bench";
   World world(o);
   const int n = int(state.range(0));
-  // Volumes along a 2,000-unit track; the bodies run its first stretch.
+  const bool same_spacing = state.range(1) != 0;
+  const float track_length = same_spacing ? 2.0f * float(n) : 2000.0f;
+  // The bodies run the track's first stretch.
   for (int i = 0; i < n; ++i) {
     GameObject& v = world.CreateObject("v");
     v.AddComponent<SphereCollider>().is_trigger = true;
-    v.transform().SetPosition({float(i % 3) - 1.0f, 0.5f, 2000.0f * float(i) / float(n)});
+    v.transform().SetPosition({float(i % 3) - 1.0f, 0.5f, track_length * float(i) / float(n)});
   }
   GameObject* bodies[2];
   for (int b = 0; b < 2; ++b) {
@@ -74,16 +80,22 @@ void BM_TriggerStep(benchmark::State& state) {
   }
   float z = 0;
   world.physics().Step();
+  std::size_t pairs = 0;
+  std::int64_t steps = 0;
   for (auto _ : state) {
     z += 0.1f;
     if (z > 50) z = 0;
     bodies[0]->transform().SetPosition({-1, 0, z});
     bodies[1]->transform().SetPosition({1, 0, z});
     world.physics().Step();
+    pairs += world.physics().pair_count();
+    ++steps;
   }
   state.counters["volumes"] = double(n);
+  state.counters["touching"] = steps > 0 ? double(pairs) / double(steps) : 0.0;
+  state.SetLabel(same_spacing ? "2 units apart" : "one 2,000-unit track");
 }
-BENCHMARK(BM_TriggerStep)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TriggerStep)->Args({1000, 0})->Args({10000, 0})->Args({1000, 1})->Args({10000, 1})->Unit(benchmark::kMicrosecond);
 
 // A whole headless run: start-up excluded, frames of the demo per second.
 void BM_SimulationDemoSecond(benchmark::State& state) {

@@ -6,45 +6,18 @@
 // level after the first; cold: a fresh world, as for the first level.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "flow/level_instance_manager.h"
-#include "persistence/save_data_manager.h"
+#include "level_save_folder.h"
 #include "platform/log.h"
-#include "platform/random.h"
-#include "platform/storage.h"
 #include "platform/world.h"
 
 namespace lumi {
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr std::int64_t kFrameTicks = Time::kTicksPerSecond / 60;
-
-struct DataFolder {
-  explicit DataFolder(int passed_levels) {
-    root = fs::temp_directory_path() / ("lumi-level-bench-" + std::to_string(::getpid()));
-    fs::create_directories(root);
-    Storage storage(root.string());
-    RandomStream random(7);
-    SaveDataManager* live = SaveDataManager::saveDataManager;
-    {
-      SaveDataManager manager(storage, random);
-      manager.save_data.fake_current_level_index = passed_levels;
-      manager.save_data.main_tutorial_given = true;
-      manager.saveGame();
-    }
-    SaveDataManager::saveDataManager = live;
-  }
-  ~DataFolder() {
-    std::error_code ec;
-    fs::remove_all(root, ec);
-  }
-  fs::path root;
-};
 
 std::unique_ptr<World> MakeWorld(const std::string& data_dir) {
   WorldOptions wo;
@@ -66,7 +39,7 @@ bool OpenLevel(World& world) {
 void BM_OpenContainerAndLevel(benchmark::State& state) {
   const bool cold = state.range(1) != 0;
   Log::SetStream(LogStream::none);
-  DataFolder data(int(state.range(0)));
+  LevelSaveFolder data("lumi-level-bench", int(state.range(0)));
   std::unique_ptr<World> world = MakeWorld(data.root.string());
   if (!cold && !OpenLevel(*world)) {
     state.SkipWithError("the level does not open");

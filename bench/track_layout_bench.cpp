@@ -5,16 +5,13 @@
 // start and the interface over it.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "flow/level_instance_manager.h"
-#include "persistence/save_data_manager.h"
+#include "level_save_folder.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
-#include "platform/random.h"
-#include "platform/storage.h"
 #include "platform/world.h"
 #include "player/lumi_character_controller_widget.h"
 #include "track/layout_widget.h"
@@ -23,35 +20,9 @@
 namespace lumi {
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr std::int64_t kFrame = Time::kTicksPerSecond / 60;
 // The longest level is the third of the catalogue.
 constexpr int kLongestLevelIndex = 2;
-
-// A data folder whose save makes the longest level due.
-struct LongestLevelSave {
-  LongestLevelSave() {
-    root = fs::temp_directory_path() / ("lumi-track-bench-" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    fs::create_directories(root);
-    Storage storage(root.string());
-    RandomStream random(7);
-    SaveDataManager* live = SaveDataManager::saveDataManager;
-    {
-      SaveDataManager manager(storage, random);
-      manager.save_data.fake_current_level_index = kLongestLevelIndex;
-      manager.save_data.main_tutorial_given = true;
-      manager.saveGame();
-    }
-    SaveDataManager::saveDataManager = live;
-  }
-  ~LongestLevelSave() {
-    std::error_code ec;
-    fs::remove_all(root, ec);
-  }
-  fs::path root;
-};
 
 // Opens the container and its due level; the level's layout, or null.
 LayoutWidget* OpenLongestLevel(World& world) {
@@ -65,7 +36,7 @@ LayoutWidget* OpenLongestLevel(World& world) {
 
 void BM_LayOutLongestTrackWithBotLane(benchmark::State& state) {
   Log::SetStream(LogStream::none);
-  LongestLevelSave save;
+  LevelSaveFolder save("lumi-track-bench", kLongestLevelIndex);
   WorldOptions o;
   o.content_dir = LUMI_CONTENT_DIR;
   o.data_dir = save.root.string();
@@ -99,7 +70,7 @@ BENCHMARK(BM_LayOutLongestTrackWithBotLane)->Unit(benchmark::kMillisecond);
 // bringing her back to the start of the track near its end.
 void BM_LongestLevelFrame(benchmark::State& state) {
   Log::SetStream(LogStream::none);
-  LongestLevelSave save;
+  LevelSaveFolder save("lumi-track-bench", kLongestLevelIndex);
   WorldOptions o;
   o.content_dir = LUMI_CONTENT_DIR;
   o.data_dir = save.root.string();

@@ -45,29 +45,46 @@ struct UiService::Parts {
   ScrollView* scroll = nullptr;
 };
 
+namespace {
+// The interface's component types, looked up once rather than at every
+// component of every element of every frame.
+struct UiTypes {
+  const ComponentType* rect = &RectLayout::StaticType();
+  const ComponentType* image = &Image::StaticType();
+  const ComponentType* label = &Label::StaticType();
+  const ComponentType* button = &Button::StaticType();
+  const ComponentType* group = &CanvasGroup::StaticType();
+  const ComponentType* canvas = &Canvas::StaticType();
+  const ComponentType* layout = &LayoutGroup::StaticType();
+  const ComponentType* mask = &RectMask::StaticType();
+  const ComponentType* scroll = &ScrollView::StaticType();
+};
+}  // namespace
+
 UiService::Parts UiService::PartsOf(const GameObject& object) {
+  static const UiTypes kTypes;
   Parts p;
   for (const auto& c : object.components()) {
     if (c->IsDestroyed()) continue;
     const ComponentType* type = &c->Type();
     Component* raw = c.get();
-    if (type == &RectLayout::StaticType()) {
+    if (type == kTypes.rect) {
       if (!p.rect) p.rect = static_cast<RectLayout*>(raw);
-    } else if (type == &Image::StaticType()) {
+    } else if (type == kTypes.image) {
       if (!p.image) p.image = static_cast<Image*>(raw);
-    } else if (type == &Label::StaticType()) {
+    } else if (type == kTypes.label) {
       if (!p.label) p.label = static_cast<Label*>(raw);
-    } else if (type == &Button::StaticType()) {
+    } else if (type == kTypes.button) {
       if (!p.button) p.button = static_cast<Button*>(raw);
-    } else if (type == &CanvasGroup::StaticType()) {
+    } else if (type == kTypes.group) {
       if (!p.group) p.group = static_cast<CanvasGroup*>(raw);
-    } else if (type == &Canvas::StaticType()) {
+    } else if (type == kTypes.canvas) {
       if (!p.canvas) p.canvas = static_cast<Canvas*>(raw);
-    } else if (type == &LayoutGroup::StaticType()) {
+    } else if (type == kTypes.layout) {
       if (!p.layout) p.layout = static_cast<LayoutGroup*>(raw);
-    } else if (type == &RectMask::StaticType()) {
+    } else if (type == kTypes.mask) {
       if (!p.mask) p.mask = static_cast<RectMask*>(raw);
-    } else if (type == &ScrollView::StaticType()) {
+    } else if (type == kTypes.scroll) {
       if (!p.scroll) p.scroll = static_cast<ScrollView*>(raw);
     }
   }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/game_object.h"
 #include "platform/scene.h"
@@ -13,10 +14,19 @@
 
 namespace lumi {
 
+namespace {
+// A turn about one axis. No turn at all skips the sine and cosine, whose
+// answers for a zero angle are known (the zero keeps its sign), so the
+// poses that leave most of a bone's axes alone cost less and turn the same.
+glm::quat AxisTurn(float radians, const glm::vec3& axis) {
+  if (radians == 0.0f) return glm::quat(1.0f, axis * (radians * 0.5f));
+  return glm::angleAxis(radians, axis);
+}
+}  // namespace
+
 glm::quat EulerDegrees(const glm::vec3& degrees) {
   glm::vec3 r = glm::radians(degrees);
-  return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-         glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+  return AxisTurn(r.y, glm::vec3(0, 1, 0)) * AxisTurn(r.x, glm::vec3(1, 0, 0)) * AxisTurn(r.z, glm::vec3(0, 0, 1));
 }
 
 glm::vec3 ToEulerDegrees(const glm::quat& q) {
@@ -77,24 +87,40 @@ void Transform::Invalidate() {
   for (GameObject* child : owner_->children_) child->transform_.Invalidate();
 }
 
+namespace {
+// The same bits: a value written again leaves the world pose worked out from
+// it as it is (a signed zero or a NaN counts as a change, so whatever follows
+// from the new value is what would have followed).
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
 void Transform::SetLocalPosition(const glm::vec3& p) {
+  if (SameBits(p, local_position_)) return;
   local_position_ = p;
   Invalidate();
 }
 
 void Transform::SetLocalRotation(const glm::quat& q) {
-  local_rotation_ = glm::normalize(q);
+  const glm::quat n = glm::normalize(q);
+  if (SameBits(n, local_rotation_)) return;
+  local_rotation_ = n;
   Invalidate();
 }
 
 void Transform::SetLocalScale(const glm::vec3& s) {
+  if (SameBits(s, local_scale_)) return;
   local_scale_ = s;
   Invalidate();
 }
 
 void Transform::SetLocalPose(const glm::vec3& p, const glm::quat& q, const glm::vec3& s) {
+  const glm::quat n = glm::normalize(q);
+  if (SameBits(p, local_position_) && SameBits(n, local_rotation_) && SameBits(s, local_scale_)) return;
   local_position_ = p;
-  local_rotation_ = glm::normalize(q);
+  local_rotation_ = n;
   local_scale_ = s;
   Invalidate();
 }

@@ -3,6 +3,10 @@
 
 #include <glm/gtc/epsilon.hpp>
 
+#include <cmath>
+#include <cstring>
+#include <functional>
+
 #include "platform/log.h"
 #include "platform/world.h"
 #include "support/test_support.h"
@@ -105,6 +109,64 @@ TEST(Transform, EulerAnglesRoundTrip) {
   }
   EXPECT_TRUE(Near(LookRotation({1, 0, 0}) * glm::vec3(0, 0, 1), {1, 0, 0}));
   EXPECT_TRUE(Near(LookRotation({0, 0, 0}) * glm::vec3(0, 0, 1), {0, 0, 1})) << "zero direction: identity";
+}
+
+// A pose written again with the same numbers keeps the world pose worked out
+// from it; any other number, however close (the other zero, an unnormalised
+// turn that is not the same turn), reaches everything below.
+TEST(Transform, WritingAgainKeepsTheWorldPoseAndAnyChangeReachesTheChildren) {
+  test::TestWorld w;
+  GameObject& parent = w->CreateObject("parent");
+  GameObject& child = w->CreateObject("child", &parent.transform());
+  child.transform().SetLocalPosition({0, 0, 1});
+  parent.transform().SetLocalPosition({1, 0, 0});
+  parent.transform().SetLocalRotation(EulerDegrees({0, 90, 0}));
+  ASSERT_TRUE(Near(child.transform().Position(), {2, 0, 0}));
+
+  struct Case {
+    const char* name;
+    std::function<void(Transform&)> write;
+    glm::vec3 child_at;
+  };
+  const Case cases[] = {
+      {"the same position", [](Transform& t) { t.SetLocalPosition({1, 0, 0}); }, {2, 0, 0}},
+      {"the same turn, unnormalised", [](Transform& t) { t.SetLocalRotation(EulerDegrees({0, 90, 0}) * 2.0f); },
+       {2, 0, 0}},
+      {"the same scale", [](Transform& t) { t.SetLocalScale({1, 1, 1}); }, {2, 0, 0}},
+      {"a new position", [](Transform& t) { t.SetLocalPosition({1, 3, 0}); }, {2, 3, 0}},
+      {"a new turn", [](Transform& t) { t.SetLocalRotation(EulerDegrees({0, 180, 0})); }, {1, 3, -1}},
+      {"a new scale", [](Transform& t) { t.SetLocalScale({2, 2, 2}); }, {1, 3, -2}},
+      {"a new pose at once",
+       [](Transform& t) { t.SetLocalPose({0, 0, 0}, EulerDegrees({0, 0, 0}), {1, 1, 1}); },
+       {0, 0, 1}},
+      {"the same pose at once",
+       [](Transform& t) { t.SetLocalPose({0, 0, 0}, EulerDegrees({0, 0, 0}), {1, 1, 1}); },
+       {0, 0, 1}},
+  };
+  for (const Case& c : cases) {
+    c.write(parent.transform());
+    EXPECT_TRUE(Near(child.transform().Position(), c.child_at)) << c.name;
+  }
+  // The other zero is another number: the pose keeps what was written.
+  parent.transform().SetLocalPosition({-0.0f, 0, 0});
+  EXPECT_TRUE(std::signbit(parent.transform().local_position().x)) << "negative zero";
+  parent.transform().SetLocalPosition({0.0f, 0, 0});
+  EXPECT_FALSE(std::signbit(parent.transform().local_position().x)) << "positive zero";
+}
+
+// Angles left at zero (either zero) give the very turn the three axis turns
+// give, to the bit: the poses write zeros for most of a bone's axes.
+TEST(Transform, EulerTurnsWithZeroAnglesMatchTheAxisTurnsExactly) {
+  const glm::vec3 cases[] = {{0, 0, 0},     {-0.0f, 0, 0}, {0, -0.0f, 0},  {0, 0, -0.0f}, {-0.0f, -0.0f, -0.0f},
+                             {12.5f, 0, 0}, {0, -40, 0},   {0, 0, 7},      {-0.0f, 33, 0}, {10, -0.0f, -20},
+                             {5, 6, 7}};
+  for (const glm::vec3& e : cases) {
+    const glm::vec3 r = glm::radians(e);
+    const glm::quat expected = glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+                               glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    const glm::quat got = EulerDegrees(e);
+    EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << e.x << "," << e.y << "," << e.z;
+  }
 }
 
 TEST(Queries, ComponentsInChildrenAndParentsWithAndWithoutInactive) {

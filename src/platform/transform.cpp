@@ -138,19 +138,7 @@ void Transform::UpdateWorld() const {
   world_dirty_ = false;
 }
 
-const glm::mat4& Transform::LocalToWorld() const {
-  if (world_dirty_) UpdateWorld();
-  return world_;
-}
-
 glm::mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
-
-glm::vec3 Transform::Position() const { return glm::vec3(LocalToWorld()[3]); }
-
-glm::quat Transform::Rotation() const {
-  if (world_dirty_) UpdateWorld();
-  return world_rotation_;
-}
 
 glm::vec3 Transform::LossyScale() const {
   const glm::mat4& m = LocalToWorld();

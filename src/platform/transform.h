@@ -38,8 +38,12 @@ class Transform {
   glm::vec3 LocalEulerAngles() const { return ToEulerDegrees(local_rotation_); }
   void SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(EulerDegrees(degrees)); }
 
-  glm::vec3 Position() const;
-  glm::quat Rotation() const;
+  // Inline: the world pose is read far more often than it is worked out.
+  glm::vec3 Position() const { return glm::vec3(LocalToWorld()[3]); }
+  glm::quat Rotation() const {
+    if (world_dirty_) UpdateWorld();
+    return world_rotation_;
+  }
   glm::vec3 EulerAngles() const { return ToEulerDegrees(Rotation()); }
   void SetPosition(const glm::vec3& world);
   void SetRotation(const glm::quat& world);
@@ -47,7 +51,10 @@ class Transform {
   // Approximate world scale (the lengths of the world axes).
   glm::vec3 LossyScale() const;
 
-  const glm::mat4& LocalToWorld() const;
+  const glm::mat4& LocalToWorld() const {
+    if (world_dirty_) UpdateWorld();
+    return world_;
+  }
   glm::mat4 WorldToLocal() const;
   glm::vec3 TransformPoint(const glm::vec3& local) const;
   glm::vec3 InverseTransformPoint(const glm::vec3& world) const;

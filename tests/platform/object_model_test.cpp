@@ -2,10 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <glm/gtc/epsilon.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
 
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <iterator>
+#include <limits>
+#include <random>
 
 #include "platform/log.h"
 #include "platform/world.h"
@@ -152,6 +157,70 @@ TEST(Transform, WritingAgainKeepsTheWorldPoseAndAnyChangeReachesTheChildren) {
   EXPECT_TRUE(std::signbit(parent.transform().local_position().x)) << "negative zero";
   parent.transform().SetLocalPosition({0.0f, 0, 0});
   EXPECT_FALSE(std::signbit(parent.transform().local_position().x)) << "positive zero";
+}
+
+// The world matrix is the parent's times translation × rotation × scale as
+// general 4 × 4 products give it, to the bit: zeros keep the sign those sums
+// give them (a pose that is exactly zero somewhere is common: the middle of
+// the track, a quarter turn, a flat scale), and infinities and NaNs spread
+// as they would.
+TEST(Transform, WorldMatricesMatchTheGeneralProductsBitForBit) {
+  test::TestWorld w;
+  GameObject& top = w->CreateObject("top");
+  GameObject& middle = w->CreateObject("middle", &top.transform());
+  GameObject& leaf = w->CreateObject("leaf", &middle.transform());
+  const float inf = std::numeric_limits<float>::infinity();
+  const float special[] = {0.0f, -0.0f, 1.0f, -1.0f, 0.5f, -2.0f, 1e-30f, -1e-40f, 3e20f};
+  std::mt19937 random(11);
+  std::uniform_real_distribution<float> any(-3.0f, 3.0f);
+  std::uniform_int_distribution<int> pick(0, 3 * int(std::size(special)));
+  auto number = [&] {
+    const int i = pick(random);
+    return i < int(std::size(special)) ? special[i] : any(random);
+  };
+  const glm::quat turns[] = {EulerDegrees({0, 90, 0}), EulerDegrees({180, 0, 0}), EulerDegrees({0, 0, -90}),
+                             glm::quat(1, 0, 0, 0), glm::quat(-1, -0.0f, 0, -0.0f)};
+  std::uniform_int_distribution<int> pick_turn(0, 2 * int(std::size(turns)));
+  auto turn = [&] {
+    const int i = pick_turn(random);
+    if (i < int(std::size(turns))) return turns[i];
+    const float qw = any(random), qx = number(), qy = number(), qz = number();
+    return glm::quat(qw, qx, qy, qz);
+  };
+  // Bit for bit, but a NaN only as a NaN: which NaN comes out depends on
+  // the order the compiler gives a product's operands.
+  auto same_bits = [](const glm::mat4& a, const glm::mat4& b) {
+    for (int c = 0; c < 4; ++c) {
+      for (int k = 0; k < 4; ++k) {
+        if (std::isnan(a[c][k]) && std::isnan(b[c][k])) continue;
+        if (std::memcmp(&a[c][k], &b[c][k], sizeof(float)) != 0) return false;
+      }
+    }
+    return true;
+  };
+  auto general_local = [](const Transform& t) {
+    return glm::translate(glm::mat4(1.0f), t.local_position()) * glm::mat4_cast(t.local_rotation()) *
+           glm::scale(glm::mat4(1.0f), t.local_scale());
+  };
+  int mismatches = 0;
+  for (int round = 0; round < 4000; ++round) {
+    for (GameObject* o : {&top, &middle, &leaf}) {
+      const glm::vec3 at{number(), number(), number()};
+      const glm::quat q = turn();
+      const glm::vec3 size{number(), number(), number()};
+      o->transform().SetLocalPose(at, q, size);
+    }
+    if (round % 97 == 0) middle.transform().SetLocalPosition({inf, 0, 1});
+    if (round % 89 == 0) leaf.transform().SetLocalScale({std::nanf(""), 1, 1});
+    if (round % 83 == 0) top.transform().SetLocalRotation(glm::quat(inf, 0, 0, 0));
+    const glm::mat4 want_top = general_local(top.transform());
+    const glm::mat4 want_middle = want_top * general_local(middle.transform());
+    const glm::mat4 want_leaf = want_middle * general_local(leaf.transform());
+    mismatches += !same_bits(leaf.transform().LocalToWorld(), want_leaf);
+    mismatches += !same_bits(middle.transform().LocalToWorld(), want_middle);
+    mismatches += !same_bits(top.transform().LocalToWorld(), want_top);
+  }
+  EXPECT_EQ(mismatches, 0) << "of 12,000 world matrices";
 }
 
 // Angles left at zero (either zero) give the very turn the three axis turns

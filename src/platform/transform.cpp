@@ -82,10 +82,20 @@ Transform* Transform::Child(int index) const {
 }
 
 void Transform::Invalidate() {
-  if (world_dirty_) return;  // its subtree is already dirty
+  // Whatever is dirty here is dirty below too, so a transform with both
+  // out of date has its subtree marked already.
+  if (world_dirty_ && rotation_dirty_) return;
+  const bool moved = !world_dirty_;
   world_dirty_ = true;
-  if (!owner_->colliders_.empty()) owner_->world().physics().MarkMoved(*owner_);
+  rotation_dirty_ = true;
+  if (moved && !owner_->colliders_.empty()) owner_->world().physics().MarkMoved(*owner_);
   for (GameObject* child : owner_->children_) child->transform_.Invalidate();
+}
+
+void Transform::InvalidateAgain() {
+  world_dirty_ = false;
+  rotation_dirty_ = false;
+  Invalidate();
 }
 
 namespace {
@@ -185,12 +195,19 @@ void Transform::UpdateWorld() const {
   }
   if (Transform* p = parent()) {
     world_ = p->LocalToWorld() * local;
-    world_rotation_ = glm::normalize(p->Rotation() * local_rotation_);
   } else {
     world_ = local;
-    world_rotation_ = local_rotation_;
   }
   world_dirty_ = false;
+}
+
+void Transform::UpdateRotation() const {
+  if (Transform* p = parent()) {
+    world_rotation_ = glm::normalize(p->Rotation() * local_rotation_);
+  } else {
+    world_rotation_ = local_rotation_;
+  }
+  rotation_dirty_ = false;
 }
 
 glm::mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
@@ -289,8 +306,7 @@ void Transform::SetParent(Transform* new_parent, bool keep_world_pose) {
       for (GameObject* c : o->children_) stack.push_back(c);
     }
   }
-  world_dirty_ = false;  // force the walk below
-  Invalidate();
+  InvalidateAgain();
   if (keep_world_pose) {
     if (new_parent) {
       glm::quat pr = new_parent->Rotation();
@@ -304,8 +320,7 @@ void Transform::SetParent(Transform* new_parent, bool keep_world_pose) {
       local_rotation_ = world_rot;
       local_scale_ = world_scale;
     }
-    world_dirty_ = false;
-    Invalidate();
+    InvalidateAgain();
   }
   if (!self.is_prototype()) {
     self.world().physics().MarkReparented(self);

@@ -41,7 +41,7 @@ class Transform {
   // Inline: the world pose is read far more often than it is worked out.
   glm::vec3 Position() const { return glm::vec3(LocalToWorld()[3]); }
   glm::quat Rotation() const {
-    if (world_dirty_) UpdateWorld();
+    if (rotation_dirty_) UpdateRotation();
     return world_rotation_;
   }
   glm::vec3 EulerAngles() const { return ToEulerDegrees(Rotation()); }
@@ -82,7 +82,12 @@ class Transform {
   friend class GameObject;
   friend class World;
   void Invalidate();
+  // Marks this and everything below moved even where it already was.
+  void InvalidateAgain();
+  // The world matrix and the world rotation are each worked out when first
+  // read: most bones are read for their place only.
   void UpdateWorld() const;
+  void UpdateRotation() const;
 
   GameObject* owner_;
   glm::vec3 local_position_{0.0f};
@@ -91,6 +96,7 @@ class Transform {
   mutable glm::mat4 world_{1.0f};
   mutable glm::quat world_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable bool world_dirty_ = true;
+  mutable bool rotation_dirty_ = true;
 };
 
 }  // namespace lumi

@@ -159,6 +159,58 @@ TEST(Transform, WritingAgainKeepsTheWorldPoseAndAnyChangeReachesTheChildren) {
   EXPECT_FALSE(std::signbit(parent.transform().local_position().x)) << "positive zero";
 }
 
+// The world place and the world turn are each worked out when read: reading
+// only one of them and then moving something above must leave neither out
+// of date, in either order, however deep.
+TEST(Transform, PlaceAndTurnReadApartBothFollowEveryMoveAbove) {
+  test::TestWorld w;
+  GameObject& top = w->CreateObject("top");
+  GameObject& middle = w->CreateObject("middle", &top.transform());
+  GameObject& leaf = w->CreateObject("leaf", &middle.transform());
+  leaf.transform().SetLocalPosition({0, 0, 1});
+  auto turned = [](const glm::quat& q, const glm::vec3& v) { return q * v; };
+  struct Step {
+    const char* name;
+    std::function<void()> move;
+    bool read_place;  // what is read before the next move
+    bool read_turn;
+  };
+  const Step steps[] = {
+      {"top turns, the leaf's place read", [&] { top.transform().SetLocalRotation(EulerDegrees({0, 90, 0})); }, true,
+       false},
+      {"top turns again, the leaf's turn read", [&] { top.transform().SetLocalRotation(EulerDegrees({0, 180, 0})); },
+       false, true},
+      {"the middle moves, nothing read", [&] { middle.transform().SetLocalPosition({2, 0, 0}); }, false, false},
+      {"the middle turns, the place read", [&] { middle.transform().SetLocalRotation(EulerDegrees({90, 0, 0})); },
+       true, false},
+      {"top moves, the turn read", [&] { top.transform().SetLocalPosition({0, 3, 0}); }, false, true},
+      {"reparented to the top keeping its pose", [&] { leaf.transform().SetParent(&top.transform(), true); }, true,
+       true},
+      {"top turns a last time", [&] { top.transform().SetLocalRotation(EulerDegrees({0, 0, 90})); }, true, true},
+  };
+  float nudge = 0.0f;
+  for (const Step& step : steps) {
+    step.move();
+    const Transform& t = leaf.transform();
+    if (step.read_place) (void)t.Position();
+    if (step.read_turn) (void)t.Rotation();
+    // Something above moves and turns again; both must follow.
+    nudge += 0.5f;
+    top.transform().SetLocalPose({nudge, 3, 0}, EulerDegrees({0, 10 * nudge, 0}), {1, 1, 1});
+    // Worked out by hand through the chain of parents (every scale is 1).
+    glm::quat turn(1, 0, 0, 0);
+    glm::vec3 place(0.0f);
+    std::vector<const Transform*> chain;
+    for (const Transform* p = &t; p; p = p->parent()) chain.insert(chain.begin(), p);
+    for (const Transform* p : chain) {
+      place += turned(turn, p->local_position());
+      turn = turn * p->local_rotation();
+    }
+    EXPECT_TRUE(Near(t.Position(), place)) << step.name;
+    EXPECT_NEAR(std::fabs(glm::dot(t.Rotation(), turn)), 1.0f, 1e-5f) << step.name;
+  }
+}
+
 // The world matrix is the parent's times translation × rotation × scale as
 // general 4 × 4 products give it, to the bit: zeros keep the sign those sums
 // give them (a pose that is exactly zero somewhere is common: the middle of

@@ -81,10 +81,7 @@ Transform* Transform::Child(int index) const {
   return &c[std::size_t(index)]->transform();
 }
 
-void Transform::Invalidate() {
-  // Whatever is dirty here is dirty below too, so a transform with both
-  // out of date has its subtree marked already.
-  if (world_dirty_ && rotation_dirty_) return;
+void Transform::MarkSubtree() {
   const bool moved = !world_dirty_;
   world_dirty_ = true;
   rotation_dirty_ = true;

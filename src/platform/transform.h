@@ -81,7 +81,13 @@ class Transform {
  private:
   friend class GameObject;
   friend class World;
-  void Invalidate();
+  // Whatever is out of date here is out of date below too, so a transform
+  // with both its matrix and its rotation stale has its subtree marked.
+  void Invalidate() {
+    if (world_dirty_ && rotation_dirty_) return;
+    MarkSubtree();
+  }
+  void MarkSubtree();
   // Marks this and everything below moved even where it already was.
   void InvalidateAgain();
   // The world matrix and the world rotation are each worked out when first

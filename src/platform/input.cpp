@@ -44,11 +44,15 @@ void Input::BeginFrame() {
     f.frame_start = f.position;
     f.began_this_frame = false;
   }
-  std::vector<TouchPhase> ends(fingers_.size(), TouchPhase::stationary);
-  std::vector<bool> ended(fingers_.size(), false);
+  // Lists kept from frame to frame, so that a held finger costs no allocation.
+  std::vector<TouchPhase>& ends = ends_scratch_;
+  std::vector<bool>& ended = ended_scratch_;
+  ends.assign(fingers_.size(), TouchPhase::stationary);
+  ended.assign(fingers_.size(), false);
   // A finger that goes down and up within one frame still shows a "began"
   // frame: the release is kept for the next frame.
-  std::vector<Event> later;
+  std::vector<Event>& later = later_scratch_;
+  later.clear();
   for (const Event& e : queue_) {
     auto it = std::find_if(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.id == e.finger; });
     std::size_t index = std::size_t(it - fingers_.begin());
@@ -78,7 +82,7 @@ void Input::BeginFrame() {
         break;
     }
   }
-  queue_ = std::move(later);
+  queue_.swap(later);
   for (std::size_t i = 0; i < fingers_.size(); ++i) {
     Finger& f = fingers_[i];
     Touch t;

@@ -62,6 +62,9 @@ class Input {
   };
   std::vector<Event> queue_;
   std::vector<Finger> fingers_;
+  std::vector<TouchPhase> ends_scratch_;
+  std::vector<bool> ended_scratch_;
+  std::vector<Event> later_scratch_;
   std::vector<Touch> touches_;
   int screen_width_ = 1080;
   int screen_height_ = 1920;

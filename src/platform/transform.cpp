@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/game_object.h"
 #include "platform/scene.h"
@@ -13,10 +15,19 @@
 
 namespace lumi {
 
+namespace {
+// A turn about one axis. No turn at all skips the sine and cosine, whose
+// answers for a zero angle are known (the zero keeps its sign), so the
+// poses that leave most of a bone's axes alone cost less and turn the same.
+glm::quat AxisTurn(float radians, const glm::vec3& axis) {
+  if (radians == 0.0f) return glm::quat(1.0f, axis * (radians * 0.5f));
+  return glm::angleAxis(radians, axis);
+}
+}  // namespace
+
 glm::quat EulerDegrees(const glm::vec3& degrees) {
   glm::vec3 r = glm::radians(degrees);
-  return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-         glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+  return AxisTurn(r.y, glm::vec3(0, 1, 0)) * AxisTurn(r.x, glm::vec3(1, 0, 0)) * AxisTurn(r.z, glm::vec3(0, 0, 1));
 }
 
 glm::vec3 ToEulerDegrees(const glm::quat& q) {
@@ -70,61 +81,133 @@ Transform* Transform::Child(int index) const {
   return &c[std::size_t(index)]->transform();
 }
 
-void Transform::Invalidate() {
-  if (world_dirty_) return;  // its subtree is already dirty
+void Transform::MarkSubtree() {
+  const bool moved = !world_dirty_;
   world_dirty_ = true;
-  if (!owner_->colliders_.empty()) owner_->world().physics().MarkMoved(*owner_);
+  rotation_dirty_ = true;
+  if (moved && !owner_->colliders_.empty()) owner_->world().physics().MarkMoved(*owner_);
   for (GameObject* child : owner_->children_) child->transform_.Invalidate();
 }
 
+void Transform::InvalidateAgain() {
+  world_dirty_ = false;
+  rotation_dirty_ = false;
+  Invalidate();
+}
+
+namespace {
+// The same bits: a value written again leaves the world pose worked out from
+// it as it is (a signed zero or a NaN counts as a change, so whatever follows
+// from the new value is what would have followed).
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
 void Transform::SetLocalPosition(const glm::vec3& p) {
+  if (SameBits(p, local_position_)) return;
   local_position_ = p;
   Invalidate();
 }
 
 void Transform::SetLocalRotation(const glm::quat& q) {
-  local_rotation_ = glm::normalize(q);
+  const glm::quat n = glm::normalize(q);
+  if (SameBits(n, local_rotation_)) return;
+  local_rotation_ = n;
   Invalidate();
 }
 
 void Transform::SetLocalScale(const glm::vec3& s) {
+  if (SameBits(s, local_scale_)) return;
   local_scale_ = s;
   Invalidate();
 }
 
 void Transform::SetLocalPose(const glm::vec3& p, const glm::quat& q, const glm::vec3& s) {
+  const glm::quat n = glm::normalize(q);
+  if (SameBits(p, local_position_) && SameBits(n, local_rotation_) && SameBits(s, local_scale_)) return;
   local_position_ = p;
-  local_rotation_ = glm::normalize(q);
+  local_rotation_ = n;
   local_scale_ = s;
   Invalidate();
 }
 
+namespace {
+
+// Whether none of the numbers is infinite or not a number (all exponent
+// bits set).
+template <int N>
+bool AllFinite(const float* v) {
+  std::uint32_t any = 0;
+  for (int i = 0; i < N; ++i) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &v[i], sizeof bits);
+    any |= (bits & 0x7f800000u) + 0x00800000u;
+  }
+  return (any & 0x80000000u) == 0;
+}
+
+// Translation × rotation × scale as the products of the three 4 × 4
+// matrices give it, to the bit, but only the terms that are not constants:
+// every product with one of their zeros is still worked out (it is a zero
+// whose sign counts), the products with their ones and the sums of their
+// constant rows and columns are not. Those constants hold only for finite
+// numbers (a product of zero and an infinity is not a number): false, and
+// the caller multiplies the matrices.
+bool LocalMatrix(const glm::vec3& p, const glm::quat& q, const glm::vec3& s, glm::mat4& local) {
+  const glm::mat3 r = glm::mat3_cast(q);
+  if (!AllFinite<9>(&r[0][0]) || !AllFinite<3>(&p[0]) || !AllFinite<3>(&s[0])) return false;
+  // The translation's column: a negative zero comes out positive.
+  const glm::vec3 t = p + 0.0f;
+  // Translation × rotation, column c, rows 0..2 (its last row is zero and
+  // its last column the translation's).
+  glm::vec3 tr[3];
+  for (int c = 0; c < 3; ++c) {
+    const glm::vec3& rc = r[c];
+    tr[c][0] = ((rc[0] + 0.0f * rc[1]) + 0.0f * rc[2]) + t[0] * 0.0f;
+    tr[c][1] = ((0.0f * rc[0] + rc[1]) + 0.0f * rc[2]) + t[1] * 0.0f;
+    tr[c][2] = ((0.0f * rc[0] + 0.0f * rc[1]) + rc[2]) + t[2] * 0.0f;
+  }
+  // × scale: its column c is the scale of axis c in row c and zeros times
+  // that scale elsewhere.
+  for (int c = 0; c < 3; ++c) {
+    const float sc = s[c];
+    const float z = 0.0f * sc;
+    const float e0 = c == 0 ? sc : z, e1 = c == 1 ? sc : z, e2 = c == 2 ? sc : z;
+    for (int k = 0; k < 3; ++k) local[c][k] = ((tr[0][k] * e0 + tr[1][k] * e1) + tr[2][k] * e2) + t[k] * z;
+    local[c][3] = z;
+  }
+  local[3] = glm::vec4(t, 1.0f);
+  return true;
+}
+
+}  // namespace
+
 void Transform::UpdateWorld() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), local_position_) * glm::mat4_cast(local_rotation_) *
-                    glm::scale(glm::mat4(1.0f), local_scale_);
+  glm::mat4 local;
+  if (!LocalMatrix(local_position_, local_rotation_, local_scale_, local)) {
+    local = glm::translate(glm::mat4(1.0f), local_position_) * glm::mat4_cast(local_rotation_) *
+            glm::scale(glm::mat4(1.0f), local_scale_);
+  }
   if (Transform* p = parent()) {
     world_ = p->LocalToWorld() * local;
-    world_rotation_ = glm::normalize(p->Rotation() * local_rotation_);
   } else {
     world_ = local;
-    world_rotation_ = local_rotation_;
   }
   world_dirty_ = false;
 }
 
-const glm::mat4& Transform::LocalToWorld() const {
-  if (world_dirty_) UpdateWorld();
-  return world_;
+void Transform::UpdateRotation() const {
+  if (Transform* p = parent()) {
+    world_rotation_ = glm::normalize(p->Rotation() * local_rotation_);
+  } else {
+    world_rotation_ = local_rotation_;
+  }
+  rotation_dirty_ = false;
 }
 
 glm::mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
-
-glm::vec3 Transform::Position() const { return glm::vec3(LocalToWorld()[3]); }
-
-glm::quat Transform::Rotation() const {
-  if (world_dirty_) UpdateWorld();
-  return world_rotation_;
-}
 
 glm::vec3 Transform::LossyScale() const {
   const glm::mat4& m = LocalToWorld();
@@ -220,8 +303,7 @@ void Transform::SetParent(Transform* new_parent, bool keep_world_pose) {
       for (GameObject* c : o->children_) stack.push_back(c);
     }
   }
-  world_dirty_ = false;  // force the walk below
-  Invalidate();
+  InvalidateAgain();
   if (keep_world_pose) {
     if (new_parent) {
       glm::quat pr = new_parent->Rotation();
@@ -235,8 +317,7 @@ void Transform::SetParent(Transform* new_parent, bool keep_world_pose) {
       local_rotation_ = world_rot;
       local_scale_ = world_scale;
     }
-    world_dirty_ = false;
-    Invalidate();
+    InvalidateAgain();
   }
   if (!self.is_prototype()) {
     self.world().physics().MarkReparented(self);

@@ -38,8 +38,12 @@ class Transform {
   glm::vec3 LocalEulerAngles() const { return ToEulerDegrees(local_rotation_); }
   void SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(EulerDegrees(degrees)); }
 
-  glm::vec3 Position() const;
-  glm::quat Rotation() const;
+  // Inline: the world pose is read far more often than it is worked out.
+  glm::vec3 Position() const { return glm::vec3(LocalToWorld()[3]); }
+  glm::quat Rotation() const {
+    if (rotation_dirty_) UpdateRotation();
+    return world_rotation_;
+  }
   glm::vec3 EulerAngles() const { return ToEulerDegrees(Rotation()); }
   void SetPosition(const glm::vec3& world);
   void SetRotation(const glm::quat& world);
@@ -47,7 +51,10 @@ class Transform {
   // Approximate world scale (the lengths of the world axes).
   glm::vec3 LossyScale() const;
 
-  const glm::mat4& LocalToWorld() const;
+  const glm::mat4& LocalToWorld() const {
+    if (world_dirty_) UpdateWorld();
+    return world_;
+  }
   glm::mat4 WorldToLocal() const;
   glm::vec3 TransformPoint(const glm::vec3& local) const;
   glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
@@ -74,8 +81,19 @@ class Transform {
  private:
   friend class GameObject;
   friend class World;
-  void Invalidate();
+  // Whatever is out of date here is out of date below too, so a transform
+  // with both its matrix and its rotation stale has its subtree marked.
+  void Invalidate() {
+    if (world_dirty_ && rotation_dirty_) return;
+    MarkSubtree();
+  }
+  void MarkSubtree();
+  // Marks this and everything below moved even where it already was.
+  void InvalidateAgain();
+  // The world matrix and the world rotation are each worked out when first
+  // read: most bones are read for their place only.
   void UpdateWorld() const;
+  void UpdateRotation() const;
 
   GameObject* owner_;
   glm::vec3 local_position_{0.0f};
@@ -84,6 +102,7 @@ class Transform {
   mutable glm::mat4 world_{1.0f};
   mutable glm::quat world_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable bool world_dirty_ = true;
+  mutable bool rotation_dirty_ = true;
 };
 
 }  // namespace lumi

@@ -248,8 +248,7 @@ void World::AttachDormant(GameObject& root, Scene* scene, GameObject* parent) {
   } else {
     scene->roots_.push_back(&root);
   }
-  root.transform_.world_dirty_ = false;
-  root.transform_.Invalidate();
+  root.transform_.InvalidateAgain();
   Awaken(root);
 }
 
@@ -352,6 +351,7 @@ GameObject* World::Instantiate(const GameObject& original, const glm::vec3& posi
   GameObject* copy = CloneDormant(original);
   copy->parent_ = parent ? &parent->gameObject() : nullptr;
   copy->transform_.world_dirty_ = true;
+  copy->transform_.rotation_dirty_ = true;
   copy->transform_.SetPositionAndRotation(position, rotation);
   copy->parent_ = nullptr;
   AttachDormant(*copy, nullptr, parent ? &parent->gameObject() : nullptr);

@@ -491,6 +491,53 @@ TEST(Animators, StateChangesOnTriggersParametersAndExitTimes) {
   EXPECT_FLOAT_EQ(a.GetFloat("move_blend"), 0.25f) << "ids reach the same parameter";
 }
 
+// A transition that waits for an exit time and a condition goes when the
+// later of the two comes, however many quiet frames pass first; and an
+// animator given another controller follows the new one's transitions.
+TEST(Animators, AnExitTimeAndAConditionLetATransitionGoWhicheverComesLast) {
+  const char* controller = R"({
+    "bools": [{"name": "go", "value": false}],
+    "triggers": ["back"],
+    "states": [{"name": "a", "length": 1}, {"name": "b"}],
+    "transitions": [
+      {"from": "a", "to": "b", "exit_time": 0.5, "when": [{"parameter": "go"}]},
+      {"from": "b", "to": "a", "when": [{"parameter": "back"}]}]})";
+  struct Case {
+    const char* name;
+    int go_at_frame;  // frames run before "go" is set
+    int frames;       // frames run in all
+    const char* state;
+  };
+  const Case cases[] = {
+      {"the condition first: waits for half the state", 1, 25, "a"},
+      {"the condition first: goes at half the state", 1, 35, "b"},
+      {"the exit time first: waits for the condition", 100, 90, "a"},
+      {"the exit time first: goes with the condition", 45, 46, "b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TestWorld w;
+    GameObject& body = w->CreateObject("body");
+    Animator& a = AddAnimator(body, ReadController(controller));
+    for (int f = 0; f < c.frames; ++f) {
+      if (f == c.go_at_frame) a.SetBool("go", true);
+      w.Frames(1);
+    }
+    EXPECT_EQ(a.CurrentStateName(), c.state);
+  }
+
+  test::TestWorld w;
+  GameObject& body = w->CreateObject("body");
+  Animator& a = AddAnimator(body, ReadController(controller));
+  w.Frames(40);
+  ASSERT_EQ(a.CurrentStateName(), "a");
+  a.controller.Reset(ReadController(R"({
+    "states": [{"name": "a", "length": 1}, {"name": "c"}],
+    "transitions": [{"from": "a", "to": "c", "exit_time": 0.5}]})"));
+  w.Frames(40);
+  EXPECT_EQ(a.CurrentStateName(), "c") << "the new controller's transition, with no condition";
+}
+
 TEST(Animators, UnknownNamesAreLoggedOncePerAnimatorAndName) {
   test::TestWorld w;
   auto controller = ReadController(kRunnerController);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/animation/animation_system.h"
 #include "platform/game_object.h"
@@ -32,6 +33,7 @@ bool Animator::EnsureReady() {
   if (current == bound_ && machine_) return true;
   bound_ = current;
   machine_ = bound_->machine();
+  ++values_version_;
   values_.assign(machine_->parameters.size(), Value{});
   for (std::size_t i = 0; i < values_.size(); ++i) {
     const auto& p = machine_->parameters[i];
@@ -148,6 +150,7 @@ const Animator::Value* Animator::ValueAt(int index) const {
 
 Animator::Value* Animator::MutableValueAt(int index) {
   if (index < 0 || !EnsureReady() || std::size_t(index) >= values_.size()) return nullptr;
+  ++values_version_;
   return &values_[std::size_t(index)];
 }
 
@@ -316,8 +319,18 @@ bool Animator::ConditionsHold(const AnimatorController_SO::Transition& t) const 
 
 const AnimatorController_SO::Transition* Animator::PickTransition() const {
   const float normalized = NormalizedTime();
+  // Most frames nothing the transitions read has changed since the last
+  // look found none, and a controller lists dozens from any state.
+  if (quiet_.machine == machine_.get() && quiet_.state == state_ && quiet_.values_version == values_version_ &&
+      normalized < quiet_.until) {
+    return nullptr;
+  }
+  float until = std::numeric_limits<float>::infinity();
   auto passes = [&](const AnimatorController_SO::Transition& t) {
-    return (t.exit_time < 0 || normalized >= t.exit_time) && ConditionsHold(t);
+    if (!ConditionsHold(t)) return false;
+    if (t.exit_time < 0 || normalized >= t.exit_time) return true;
+    until = std::min(until, t.exit_time);
+    return false;
   };
   for (const auto& t : machine_->from_any) {
     if (t.to == state_ && !t.to_self) continue;
@@ -326,6 +339,7 @@ const AnimatorController_SO::Transition* Animator::PickTransition() const {
   for (const auto& t : machine_->from_state[std::size_t(state_)]) {
     if (passes(t)) return &t;
   }
+  quiet_ = {machine_.get(), state_, values_version_, until};
   return nullptr;
 }
 
@@ -377,6 +391,7 @@ bool Animator::Step(std::int64_t delta_ticks, bool allow_transition) {
   for (const auto& c : t->conditions) {
     if (machine_->parameters[std::size_t(c.parameter)].kind == Kind::trigger) {
       values_[std::size_t(c.parameter)].flag = false;
+      ++values_version_;
     }
   }
   Enter(t->to, t->duration, true);

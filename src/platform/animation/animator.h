@@ -140,6 +140,19 @@ class Animator : public Component {
   bool ended_ = false;          // on_end has run for this visit
   unsigned serial_ = 0;         // changes with every state entry
   int slot_ = -1;               // in the animation system's list
+  // Changes whenever a parameter may have: the transitions' conditions read
+  // nothing else.
+  unsigned values_version_ = 0;
+  // The last look for a transition that found none: until a parameter
+  // changes, the state changes or the state's time reaches `until` (the
+  // first exit time of a transition whose conditions hold), none can pass.
+  struct QuietSpell {
+    const Machine* machine = nullptr;
+    int state = -1;
+    unsigned values_version = 0;
+    float until = 0.0f;
+  };
+  mutable QuietSpell quiet_;
 };
 
 }  // namespace lumi

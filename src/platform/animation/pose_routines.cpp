@@ -84,18 +84,6 @@ bool PoseBinding::Stale() const {
 
 }  // namespace detail
 
-glm::quat PoseContext::RestRotation(std::size_t i) const {
-  return i < binding_.bones.size() ? binding_.bones[i].rest : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
-}
-
-void PoseContext::SetBoneRotation(std::size_t i, const glm::quat& local_rotation) {
-  if (i >= binding_.bones.size()) return;
-  detail::PoseBone& b = binding_.bones[i];
-  Transform* t = b.transform.get();
-  if (!t) return;
-  t->SetLocalRotation(weight_ < 1.0f ? glm::slerp(b.from, local_rotation, weight_) : local_rotation);
-}
-
 float PoseContext::GetFloat(std::string_view name) const { return animator_.GetFloat(name); }
 int PoseContext::GetInteger(std::string_view name) const { return animator_.GetInteger(name); }
 bool PoseContext::GetBool(std::string_view name) const { return animator_.GetBool(name); }

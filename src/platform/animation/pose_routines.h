@@ -76,10 +76,19 @@ class PoseContext {
   std::size_t bone_count() const { return binding_.bones.size(); }
   bool HasBone(std::size_t i) const { return i < binding_.bones.size() && binding_.bones[i].transform; }
   // The bone's local rotation before any pose moved it.
-  glm::quat RestRotation(std::size_t i) const;
+  glm::quat RestRotation(std::size_t i) const {
+    return i < binding_.bones.size() ? binding_.bones[i].rest : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+  }
   // Turns bone `i` to `local_rotation`; during a transition it is mixed with
-  // the bone's rotation at the transition's start.
-  void SetBoneRotation(std::size_t i, const glm::quat& local_rotation);
+  // the bone's rotation at the transition's start. (Both inline: a pose calls
+  // them for every bone every frame.)
+  void SetBoneRotation(std::size_t i, const glm::quat& local_rotation) {
+    if (i >= binding_.bones.size()) return;
+    detail::PoseBone& b = binding_.bones[i];
+    Transform* t = b.transform.get();
+    if (!t) return;
+    t->SetLocalRotation(weight_ < 1.0f ? glm::slerp(b.from, local_rotation, weight_) : local_rotation);
+  }
 
   // The animator's parameters (an unknown name is logged once, answers 0).
   float GetFloat(std::string_view name) const;

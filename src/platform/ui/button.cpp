@@ -14,9 +14,16 @@ void Button::Operations(OperationTable<Button>& ops) { ops.Add("SetInteractable"
 
 bool Button::IsInteractable() const {
   if (!interactable || !IsActiveAndEnabled()) return false;
+  // Every group above it has its say: the first one on each object, as
+  // GetComponent would find it (CanvasGroup is final, so its type alone tells).
+  const ComponentType* group_type = &CanvasGroup::StaticType();
   for (const GameObject* o = &gameObject(); o; o = o->parent()) {
-    const CanvasGroup* group = o->GetComponent<CanvasGroup>();
-    if (group && group->enabled() && !group->interactable) return false;
+    for (const auto& c : o->components()) {
+      if (c->IsDestroyed() || &c->Type() != group_type) continue;
+      const auto* group = static_cast<const CanvasGroup*>(c.get());
+      if (group->enabled() && !group->interactable) return false;
+      break;
+    }
   }
   return true;
 }

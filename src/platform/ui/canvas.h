@@ -46,7 +46,7 @@ class Canvas : public Component {
 // Fades and locks a panel and everything under it; groups inside groups
 // multiply their alpha and must all allow interaction.
 //   "alpha": 1, "interactable": true, "blocks_raycasts": true
-class CanvasGroup : public Component {
+class CanvasGroup final : public Component {
   LUMI_COMPONENT(CanvasGroup)
  public:
   float alpha = 1.0f;

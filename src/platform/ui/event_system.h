@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/scroll_view.h"
 
@@ -60,6 +61,7 @@ class EventSystem : public Component {
   };
   void ReleaseAll();
   std::vector<Press> presses_;
+  std::vector<Touch> touches_scratch_;
 };
 
 }  // namespace lumi

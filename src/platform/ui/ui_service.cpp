@@ -45,29 +45,46 @@ struct UiService::Parts {
   ScrollView* scroll = nullptr;
 };
 
+namespace {
+// The interface's component types, looked up once rather than at every
+// component of every element of every frame.
+struct UiTypes {
+  const ComponentType* rect = &RectLayout::StaticType();
+  const ComponentType* image = &Image::StaticType();
+  const ComponentType* label = &Label::StaticType();
+  const ComponentType* button = &Button::StaticType();
+  const ComponentType* group = &CanvasGroup::StaticType();
+  const ComponentType* canvas = &Canvas::StaticType();
+  const ComponentType* layout = &LayoutGroup::StaticType();
+  const ComponentType* mask = &RectMask::StaticType();
+  const ComponentType* scroll = &ScrollView::StaticType();
+};
+}  // namespace
+
 UiService::Parts UiService::PartsOf(const GameObject& object) {
+  static const UiTypes kTypes;
   Parts p;
   for (const auto& c : object.components()) {
     if (c->IsDestroyed()) continue;
     const ComponentType* type = &c->Type();
     Component* raw = c.get();
-    if (type == &RectLayout::StaticType()) {
+    if (type == kTypes.rect) {
       if (!p.rect) p.rect = static_cast<RectLayout*>(raw);
-    } else if (type == &Image::StaticType()) {
+    } else if (type == kTypes.image) {
       if (!p.image) p.image = static_cast<Image*>(raw);
-    } else if (type == &Label::StaticType()) {
+    } else if (type == kTypes.label) {
       if (!p.label) p.label = static_cast<Label*>(raw);
-    } else if (type == &Button::StaticType()) {
+    } else if (type == kTypes.button) {
       if (!p.button) p.button = static_cast<Button*>(raw);
-    } else if (type == &CanvasGroup::StaticType()) {
+    } else if (type == kTypes.group) {
       if (!p.group) p.group = static_cast<CanvasGroup*>(raw);
-    } else if (type == &Canvas::StaticType()) {
+    } else if (type == kTypes.canvas) {
       if (!p.canvas) p.canvas = static_cast<Canvas*>(raw);
-    } else if (type == &LayoutGroup::StaticType()) {
+    } else if (type == kTypes.layout) {
       if (!p.layout) p.layout = static_cast<LayoutGroup*>(raw);
-    } else if (type == &RectMask::StaticType()) {
+    } else if (type == kTypes.mask) {
       if (!p.mask) p.mask = static_cast<RectMask*>(raw);
-    } else if (type == &ScrollView::StaticType()) {
+    } else if (type == kTypes.scroll) {
       if (!p.scroll) p.scroll = static_cast<ScrollView*>(raw);
     }
   }
@@ -142,6 +159,11 @@ EventSystem* UiService::current_event_system() {
 // -------------------------------------------------------------- layout --
 
 const std::vector<UiElement>& UiService::BuildElements() {
+  Build(true);
+  return elements_;
+}
+
+void UiService::Build(bool looks) {
   elements_.clear();
   roots_.clear();
   std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
@@ -154,7 +176,9 @@ const std::vector<UiElement>& UiService::BuildElements() {
     }
     if (!nested) roots_.push_back(c);
   }
-  std::stable_sort(roots_.begin(), roots_.end(), [](const Canvas* a, const Canvas* b) {
+  // Instance ids are unique, so the order is total and a plain sort (which
+  // needs no buffer of its own, unlike a stable one) gives it.
+  std::sort(roots_.begin(), roots_.end(), [](const Canvas* a, const Canvas* b) {
     if (a->sort_order != b->sort_order) return a->sort_order < b->sort_order;
     return a->InstanceId() < b->InstanceId();
   });
@@ -163,13 +187,12 @@ const std::vector<UiElement>& UiService::BuildElements() {
     UiPlacement placement = UiPlacement::ForCanvas(screen, c->ScaleFor(screen));
     Parts parts = PartsOf(c->gameObject());
     if (parts.layout && parts.layout->enabled()) parts.layout->Arrange(placement.local);
-    WalkWith(c->gameObject(), parts, placement, {1.0f, true, true, false, {}}, *c);
+    WalkWith(c->gameObject(), parts, placement, {1.0f, true, true, false, {}}, *c, looks);
   }
-  return elements_;
 }
 
 void UiService::WalkWith(GameObject& object, const Parts& parts, const UiPlacement& placement, Groups groups,
-                         Canvas& canvas) {
+                         Canvas& canvas, bool looks) {
   if (parts.group && parts.group->enabled()) {
     groups.alpha *= parts.group->alpha;
     groups.interactable = groups.interactable && parts.group->interactable;
@@ -185,9 +208,9 @@ void UiService::WalkWith(GameObject& object, const Parts& parts, const UiPlaceme
   e.blocks_raycasts = groups.blocks_raycasts;
   e.clipped = groups.clipped;
   e.clip = groups.clip;
-  if (parts.image && parts.image->enabled()) {
-    Image* image = parts.image;
-    e.image = image;
+  if (parts.image && parts.image->enabled()) e.image = parts.image;
+  if (e.image && looks) {
+    Image* image = e.image;
     // The look of the button this image belongs to: the button on its own
     // object, or one above that names it as its target. For the own button
     // the groups walked so far decide, as Button::Tint would.
@@ -232,7 +255,7 @@ void UiService::WalkWith(GameObject& object, const Parts& parts, const UiPlaceme
     Parts cp = PartsOf(*child);
     if (cp.canvas && !cp.canvas->enabled()) continue;  // a switched-off canvas hides what is on it
     if (cp.layout && cp.layout->enabled()) cp.layout->Arrange(placement.local);
-    WalkWith(*child, cp, UiPlacement::ForChild(placement, cp.rect, child->transform()), groups, canvas);
+    WalkWith(*child, cp, UiPlacement::ForChild(placement, cp.rect, child->transform()), groups, canvas, looks);
   }
 }
 
@@ -297,7 +320,7 @@ void UiService::Dispatch() {
   bool needed = system->holding();
   for (const Touch& t : touches) needed = needed || t.phase == TouchPhase::began;
   if (!needed) return;
-  BuildElements();
+  Build(false);
   system->Dispatch(*this);
 }
 

@@ -64,7 +64,8 @@ class UiService final : public WorldService {
   // The top-most element taking touches at a screen point, the button it
   // belongs to (null when it is not part of an enabled button) and the
   // scroll view it lies in. All null over empty screen. Uses the elements of
-  // the last BuildElements.
+  // the last BuildElements, or of the frame's touch dispatch, which lays
+  // them out without their looks.
   struct Hit {
     GameObject* target = nullptr;
     Button* button = nullptr;
@@ -107,7 +108,11 @@ class UiService final : public WorldService {
   };
   struct Parts;  // the interface components of one object
   static Parts PartsOf(const GameObject& object);
-  void WalkWith(GameObject& object, const Parts& parts, const UiPlacement& placement, Groups groups, Canvas& canvas);
+  // `looks`: also what each image shows (its colour with its button's look,
+  // its corners); touches need only where things are and what takes them.
+  void Build(bool looks);
+  void WalkWith(GameObject& object, const Parts& parts, const UiPlacement& placement, Groups groups, Canvas& canvas,
+                bool looks);
   void Dispatch();
 
   World& world_;

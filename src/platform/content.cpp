@@ -44,7 +44,9 @@ void ListJsonFiles(const fs::path& dir, std::vector<std::string>& out) {
   for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
        it.increment(ec)) {
     if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
-    fs::path rel = fs::relative(it->path(), dir, ec);
+    // The iterator's paths start with `dir`, so the name is found from the
+    // text alone, without asking the file system for every file.
+    fs::path rel = it->path().lexically_relative(dir);
     std::string name = rel.replace_extension().generic_string();
     out.push_back(name);
   }

@@ -5,18 +5,18 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
 #include <unordered_map>
 
 #include "platform/game_object.h"
 #include "platform/json_document.h"
+#include "platform/json_value.h"
 #include "platform/log.h"
 #include "platform/world.h"
 
 namespace lumi {
 
-using Json = nlohmann::json;
+using Json = JsonValue;
 namespace fs = std::filesystem;
 
 struct Content::FileContext {

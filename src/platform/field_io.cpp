@@ -9,10 +9,11 @@
 #include "platform/fields.h"
 #include "platform/json_document.h"
 #include "platform/json_text.h"
+#include "platform/json_value.h"
 
 namespace lumi {
 
-using Json = nlohmann::json;
+using Json = JsonValue;
 
 std::string EscapeJsonPointer(std::string_view key) {
   std::string out;
@@ -36,7 +37,7 @@ std::string FieldError::ToString() const {
 // ------------------------------------------------------------- document --
 
 struct JsonDocument::Impl {
-  Json json;
+  JsonValue json;
 };
 
 JsonDocument::JsonDocument() : impl_(std::make_unique<Impl>()) {}
@@ -44,18 +45,58 @@ JsonDocument::~JsonDocument() = default;
 JsonDocument::JsonDocument(JsonDocument&&) noexcept = default;
 JsonDocument& JsonDocument::operator=(JsonDocument&&) noexcept = default;
 
+namespace {
+
+// The general library's tree as ours; false when it nests deeper than ours
+// may.
+bool FromGeneral(const nlohmann::json& j, JsonValue& out, int depth) {
+  switch (j.type()) {
+    case nlohmann::json::value_t::null:
+    case nlohmann::json::value_t::discarded:
+    case nlohmann::json::value_t::binary: out = nullptr; return true;
+    case nlohmann::json::value_t::boolean: out = JsonValue::MakeBool(j.get<bool>()); return true;
+    case nlohmann::json::value_t::number_integer: out = JsonValue::MakeInteger(j.get<std::int64_t>()); return true;
+    case nlohmann::json::value_t::number_unsigned: out = JsonValue::MakeUnsigned(j.get<std::uint64_t>()); return true;
+    case nlohmann::json::value_t::number_float: out = JsonValue::MakeFloat(j.get<double>()); return true;
+    case nlohmann::json::value_t::string: out = JsonValue::MakeString(j.get<std::string>()); return true;
+    case nlohmann::json::value_t::array:
+    case nlohmann::json::value_t::object: {
+      if (depth >= JsonValue::kMaxDepth) return false;
+      std::vector<JsonValue::Member> children(j.size());
+      std::size_t i = 0;
+      for (auto it = j.begin(); it != j.end(); ++it, ++i) {
+        if (j.is_object()) children[i].key = it.key();
+        if (!FromGeneral(*it, children[i].value, depth + 1)) return false;
+      }
+      out = j.is_object() ? JsonValue::MakeObject(std::move(children)) : JsonValue::MakeArray(std::move(children));
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 bool JsonDocument::Parse(std::string_view text, std::string& error) {
-  impl_->json = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (impl_->json.is_discarded()) {
+  if (impl_->json.ParseQuick(text)) return true;
+  // Text the quick reader does not take: the general library decides, and
+  // words the error.
+  nlohmann::json general = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (general.is_discarded()) {
     // Run again with exceptions for the position of the fault.
     try {
-      impl_->json = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+      general = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
       error = fmt::format("not valid JSON ({})", e.what());
     } catch (const std::exception& e) {
       error = fmt::format("not valid JSON ({})", e.what());
     }
     if (error.empty()) error = "not valid JSON";
+    impl_->json = nullptr;
+    return false;
+  }
+  if (!FromGeneral(general, impl_->json, 0)) {
+    error = fmt::format("not valid JSON (nested more than {} deep)", JsonValue::kMaxDepth);
     impl_->json = nullptr;
     return false;
   }

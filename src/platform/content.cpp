@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/game_object.h"
 #include "platform/json_document.h"
@@ -26,7 +27,14 @@ struct Content::FileContext {
   std::vector<GameObject*>* roots = nullptr;
   std::vector<FieldReader::PendingRef> refs;
   std::vector<FieldError>* errors = nullptr;
+  // Every component the file made, in the order made, for the event-list
+  // checks; the set answers "listed yet?" for instances' copied parts.
   std::vector<Component*> components;
+  std::unordered_set<const Component*> listed;
+
+  void List(Component* c) {
+    if (listed.insert(c).second) components.push_back(c);
+  }
   // Components this file authored (read or overridden), with their places,
   // for the content rules they check themselves.
   std::vector<std::pair<Component*, std::string>> authored;
@@ -198,7 +206,7 @@ bool Content::ReadComponent(const void* spec_ptr, const std::string& pointer, Fi
     return false;
   }
   Component& c = object.AddComponent(*type);
-  ctx.components.push_back(&c);
+  ctx.List(&c);
   ctx.authored.emplace_back(&c, pointer);
   FieldReader reader(&spec, FieldReader::Mode::strict, ctx.file, pointer);
   reader.SetResolver(this);
@@ -319,9 +327,7 @@ GameObject* Content::BuildObject(const void* spec_ptr, const std::string& pointe
       GameObject* o = stack.back();
       stack.pop_back();
       for (const auto& c : o->components()) {
-        if (std::find(ctx.components.begin(), ctx.components.end(), c.get()) == ctx.components.end()) {
-          ctx.components.push_back(c.get());
-        }
+        ctx.List(c.get());
       }
       for (GameObject* ch : o->children()) stack.push_back(ch);
     }

@@ -1,6 +1,7 @@
 // Reading fields from parsed JSON and writing them as JSON text.
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -123,7 +124,22 @@ struct FieldReader::Frame {
   std::size_t index = 0;
   bool is_index = false;
   bool is_record = false;
-  std::vector<std::string_view> visited;
+  // The members of a record read so far, by their place in the object
+  // (strict reading reports the others): the first 64 as bits, as nearly
+  // every record has fewer.
+  std::uint64_t visited_bits = 0;
+  std::vector<std::size_t> visited_more;
+  void Visit(std::size_t place) {
+    if (place < 64) {
+      visited_bits |= std::uint64_t(1) << place;
+    } else {
+      visited_more.push_back(place);
+    }
+  }
+  bool Visited(std::size_t place) const {
+    if (place < 64) return (visited_bits >> place) & 1u;
+    return std::find(visited_more.begin(), visited_more.end(), place) != visited_more.end();
+  }
 };
 
 namespace {
@@ -215,7 +231,7 @@ bool FieldReader::EnterKey(std::string_view name, unsigned flags) {
     return false;
   }
   // Only strict reading looks for keys nobody read.
-  if (mode_ == Mode::strict) top.visited.push_back(it.key());
+  if (mode_ == Mode::strict) top.Visit(std::size_t(it - node.begin()));
   Frame f{&*it};
   f.key = name;
   stack_->push_back(std::move(f));
@@ -275,7 +291,8 @@ bool FieldReader::BeginRecord() {
   const Json& node = *top.node;
   if (node.is_object()) {
     top.is_record = true;
-    top.visited.clear();
+    top.visited_bits = 0;
+    top.visited_more.clear();
     return true;
   }
   if (node.is_null() && mode_ == Mode::lenient) {
@@ -290,17 +307,11 @@ void FieldReader::EndRecord() {
   Frame& top = stack_->back();
   if (mode_ != Mode::strict) return;
   const Json& node = *top.node;
-  for (auto it = node.begin(); it != node.end(); ++it) {
+  std::size_t place = 0;
+  for (auto it = node.begin(); it != node.end(); ++it, ++place) {
     const std::string& key = it.key();
     if (key.rfind("//", 0) == 0) continue;  // a designer's comment
-    bool seen = false;
-    for (std::string_view v : top.visited) {
-      if (v == key) {
-        seen = true;
-        break;
-      }
-    }
-    if (!seen) errors_.push_back({file_, Pointer() + "/" + EscapeJsonPointer(key), "unknown key"});
+    if (!top.Visited(place)) errors_.push_back({file_, Pointer() + "/" + EscapeJsonPointer(key), "unknown key"});
   }
 }
 

@@ -56,6 +56,8 @@ class JsonValue {
     const_iterator& operator++();
     const_iterator operator++(int);
     bool operator==(const const_iterator&) const = default;
+    // How many members or elements lie between two places.
+    difference_type operator-(const const_iterator& other) const;
 
    private:
     const Member* at_ = nullptr;
@@ -167,6 +169,10 @@ inline JsonValue::const_iterator JsonValue::const_iterator::operator++(int) {
   const_iterator was = *this;
   ++at_;
   return was;
+}
+inline JsonValue::const_iterator::difference_type JsonValue::const_iterator::operator-(
+    const const_iterator& other) const {
+  return at_ - other.at_;
 }
 inline const JsonValue& JsonValue::operator[](std::size_t i) const { return children_[i].value; }
 

@@ -119,19 +119,20 @@ void Content::ApplyObjectKeys(const void* spec_ptr, const std::string& pointer, 
   for (auto it = spec.begin(); it != spec.end(); ++it) {
     const std::string& key = it.key();
     const Json& v = it.value();
-    std::string p = pointer + "/" + EscapeJsonPointer(key);
+    // The member's place, worked out only for a fault.
+    auto p = [&] { return pointer + "/" + EscapeJsonPointer(key); };
     if (key.rfind("//", 0) == 0) continue;
     if (key == "name") {
       if (v.is_string()) {
         object.SetName(v.get<std::string>());
       } else {
-        ctx.Error(p, "expected a string");
+        ctx.Error(p(), "expected a string");
       }
     } else if (key == "tag") {
       if (v.is_string()) {
         object.SetTag(v.get<std::string>());
       } else {
-        ctx.Error(p, "expected a string");
+        ctx.Error(p(), "expected a string");
       }
     } else if (key == "layer") {
       int layer = -1;
@@ -141,7 +142,7 @@ void Content::ApplyObjectKeys(const void* spec_ptr, const std::string& pointer, 
         layer = v.get<int>();
       }
       if (layer < 0 || layer > 31) {
-        ctx.Error(p, "expected a layer name or a number 0..31");
+        ctx.Error(p(), "expected a layer name or a number 0..31");
       } else {
         object.SetLayer(layer);
       }
@@ -149,14 +150,14 @@ void Content::ApplyObjectKeys(const void* spec_ptr, const std::string& pointer, 
       if (v.is_boolean()) {
         object.active_self_ = v.get<bool>();
       } else {
-        ctx.Error(p, "expected a bool");
+        ctx.Error(p(), "expected a bool");
       }
     } else if (key == "position") {
       glm::vec3 pos;
       if (ReadVec3(v, pos)) {
         object.transform().SetLocalPosition(pos);
       } else {
-        ctx.Error(p, "expected [x, y, z]");
+        ctx.Error(p(), "expected [x, y, z]");
       }
     } else if (key == "rotation") {
       bool ok = false;
@@ -171,20 +172,20 @@ void Content::ApplyObjectKeys(const void* spec_ptr, const std::string& pointer, 
                                                       v[2].get<float>()));
         ok = true;
       }
-      if (!ok) ctx.Error(p, "expected angles [x, y, z] in degrees or a quaternion [x, y, z, w]");
+      if (!ok) ctx.Error(p(), "expected angles [x, y, z] in degrees or a quaternion [x, y, z, w]");
     } else if (key == "scale") {
       glm::vec3 s;
       if (ReadVec3(v, s)) {
         object.transform().SetLocalScale(s);
       } else {
-        ctx.Error(p, "expected [x, y, z] or one number");
+        ctx.Error(p(), "expected [x, y, z] or one number");
       }
     } else if (key == "components" || key == "children") {
-      if (!v.is_array()) ctx.Error(p, "expected a list");
+      if (!v.is_array()) ctx.Error(p(), "expected a list");
     } else if (is_instance && (key == "template" || key == "set")) {
       // read by the caller
     } else {
-      ctx.Error(p, "unknown key");
+      ctx.Error(p(), "unknown key");
     }
   }
 }

@@ -17,6 +17,7 @@ namespace lumi {
 using Json = JsonValue;
 
 std::string EscapeJsonPointer(std::string_view key) {
+  if (key.find_first_of("~/") == std::string_view::npos) return std::string(key);
   std::string out;
   for (char c : key) {
     if (c == '~') {

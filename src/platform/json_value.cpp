@@ -349,7 +349,17 @@ class JsonValue::Parser {
         }
       }
     }
-    // strtod needs the number alone; content numbers are short.
+    // Correctly rounded, as strtod is; strtod (on a copy of the number,
+    // as it needs it alone) has the word where this one stops short.
+    {
+      double d = 0;
+      auto [ptr, ec] = std::from_chars(start, p_, d, std::chars_format::general);
+      if (ec == std::errc() && ptr == p_ && std::isfinite(d)) {
+        out.type_ = value_t::number_float;
+        out.float_ = d;
+        return true;
+      }
+    }
     char buffer[64];
     const std::size_t n = std::size_t(p_ - start);
     if (n >= sizeof buffer) return false;

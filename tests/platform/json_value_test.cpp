@@ -102,7 +102,8 @@ TEST(JsonReader, ReadsWhatTheGeneralLibraryReads) {
       {"nesting", R"({"a": {"b": {"c": [[], {}, [{"d": false}]]}}})", true},
       {"white space of every kind", "\t{\r\n \"a\" :\t[ 1 , 2 ]\n}\n", true},
       {"a byte order mark", "\xEF\xBB\xBF{\"a\": 1}", false},
-      {"a number too long to copy", "[1." + std::string(80, '5') + "]", false},
+      {"a number with many digits", "[1." + std::string(80, '5') + "]", true},
+      {"a whole number with many digits", "[" + std::string(70, '9') + "]", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -497,19 +497,48 @@ bool Content::BuildScene(std::string_view name, std::vector<GameObject*>& roots,
     errors.push_back({file, "", fmt::format("cannot read: {}", read_error)});
     return false;
   }
-  return BuildSceneFromText(text, file, roots, settings, errors, places);
+  // A level's scenes are opened again and again; the file is read each time
+  // and parsed again only when its text changed.
+  auto same = std::find_if(parsed_scenes_.begin(), parsed_scenes_.end(),
+                           [&](const auto& p) { return p->name == name; });
+  if (same != parsed_scenes_.end() && (*same)->text != text) {
+    parsed_scenes_.erase(same);
+    same = parsed_scenes_.end();
+  }
+  if (same == parsed_scenes_.end()) {
+    auto parsed = std::make_unique<ParsedScene>();
+    std::string parse_error;
+    if (!parsed->doc.Parse(text, parse_error)) {
+      errors.push_back({file, "", parse_error});
+      return false;
+    }
+    parsed->name = std::string(name);
+    parsed->text = std::move(text);
+    parsed_scenes_.insert(parsed_scenes_.begin(), std::move(parsed));
+    if (parsed_scenes_.size() > kParsedScenesKept) parsed_scenes_.pop_back();
+  } else if (same != parsed_scenes_.begin()) {
+    std::rotate(parsed_scenes_.begin(), same, same + 1);
+  }
+  const ParsedScene* scene = parsed_scenes_.front().get();  // the newest is first
+  return BuildSceneFromDocument(scene->doc, file, roots, settings, errors, places);
 }
 
 bool Content::BuildSceneFromText(std::string_view text, const std::string& label, std::vector<GameObject*>& roots,
                                  SceneSettings& settings, std::vector<FieldError>& errors,
                                  std::vector<AuthoredPlace>* places) {
-  std::size_t first_error = errors.size();
   JsonDocument doc;
   std::string parse_error;
   if (!doc.Parse(text, parse_error)) {
     errors.push_back({label, "", parse_error});
     return false;
   }
+  return BuildSceneFromDocument(doc, label, roots, settings, errors, places);
+}
+
+bool Content::BuildSceneFromDocument(const JsonDocument& doc, const std::string& label,
+                                     std::vector<GameObject*>& roots, SceneSettings& settings,
+                                     std::vector<FieldError>& errors, std::vector<AuthoredPlace>* places) {
+  std::size_t first_error = errors.size();
   const Json& scene = *static_cast<const Json*>(doc.root());
   if (!scene.is_object()) {
     errors.push_back({label, "", "a scene file is an object with \"objects\""});

@@ -148,9 +148,31 @@ class JsonValue::Parser {
       ++p_;
       break;
     }
-    auto first = stack_.begin() + std::ptrdiff_t(base);
-    auto last = sorted ? stack_.end() : SortMembers(first, stack_.end());
-    out.children_.assign(std::make_move_iterator(first), std::make_move_iterator(last));
+    if (sorted) {
+      out.children_.assign(std::make_move_iterator(stack_.begin() + std::ptrdiff_t(base)),
+                           std::make_move_iterator(stack_.end()));
+    } else {
+      // The members' places are put in key order (a stable insertion sort,
+      // objects being small), and each member moves once, to its place.
+      const std::size_t n = stack_.size() - base;
+      order_.resize(n);
+      for (std::size_t i = 0; i < n; ++i) order_[i] = base + i;
+      for (std::size_t i = 1; i < n; ++i) {
+        const std::size_t moving = order_[i];
+        std::size_t j = i;
+        while (j > 0 && stack_[moving].key < stack_[order_[j - 1]].key) {
+          order_[j] = order_[j - 1];
+          --j;
+        }
+        order_[j] = moving;
+      }
+      out.children_.reserve(n);
+      for (std::size_t i = 0; i < n; ++i) {
+        // Of a key given more than once, the last given stays.
+        if (i + 1 < n && stack_[order_[i + 1]].key == stack_[order_[i]].key) continue;
+        out.children_.push_back(std::move(stack_[order_[i]]));
+      }
+    }
     stack_.resize(base);
     return true;
   }
@@ -377,6 +399,7 @@ class JsonValue::Parser {
   const char* end_;
   int max_depth_;
   std::vector<JsonMember> stack_;
+  std::vector<std::size_t> order_;
 };
 
 bool JsonValue::ParseQuick(std::string_view text, int max_depth) {

@@ -338,9 +338,11 @@ GameObject* Content::BuildObject(const void* spec_ptr, const std::string& pointe
 }
 
 void Content::ResolveRefs(FileContext& ctx) {
-  std::unordered_map<const RefBase*, std::string> pointer_of;
+  // Where each reference was read (the file's pending list outlives this).
+  std::unordered_map<const RefBase*, const std::string*> pointer_of;
+  pointer_of.reserve(ctx.refs.size());
   for (const auto& pending : ctx.refs) {
-    pointer_of[pending.ref] = pending.pointer;
+    pointer_of[pending.ref] = &pending.pointer;
     GameObject* target = nullptr;
     if (ctx.is_template) {
       if (ctx.template_root) target = ctx.template_root->FindChild(pending.path);
@@ -368,7 +370,7 @@ void Content::ResolveRefs(FileContext& ctx) {
   for (Component* c : ctx.components) {
     RefVisitor check([](RefBase&) {}, [&](EventCall& call) {
       auto it = pointer_of.find(&call.target);
-      std::string where = it != pointer_of.end() ? it->second.substr(0, it->second.rfind('/'))
+      std::string where = it != pointer_of.end() ? it->second->substr(0, it->second->rfind('/'))
                                                  : fmt::format("({} on {})", c->Type().name, c->gameObject().Path());
       GameObject* target = call.target.get();
       if (!target) return;  // reported above

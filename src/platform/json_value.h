@@ -64,8 +64,14 @@ class JsonValue {
   };
   using iterator = const_iterator;
 
-  JsonValue() = default;
-  JsonValue(std::nullptr_t) {}  // NOLINT(google-explicit-constructor): reads as the null it is
+  // Defined below, once a member is a complete type.
+  JsonValue();
+  JsonValue(std::nullptr_t);  // NOLINT(google-explicit-constructor): reads as the null it is
+  ~JsonValue();
+  JsonValue(const JsonValue&);
+  JsonValue(JsonValue&&) noexcept;
+  JsonValue& operator=(const JsonValue&);
+  JsonValue& operator=(JsonValue&&) noexcept;
 
   // Parses `text`; false (and the tree null) when this reader does not take
   // it. `max_depth` bounds the nesting of objects and lists.
@@ -157,6 +163,14 @@ struct JsonMember {
   std::string key;
   JsonValue value;
 };
+
+inline JsonValue::JsonValue() = default;
+inline JsonValue::JsonValue(std::nullptr_t) {}
+inline JsonValue::~JsonValue() = default;
+inline JsonValue::JsonValue(const JsonValue&) = default;
+inline JsonValue::JsonValue(JsonValue&&) noexcept = default;
+inline JsonValue& JsonValue::operator=(const JsonValue&) = default;
+inline JsonValue& JsonValue::operator=(JsonValue&&) noexcept = default;
 
 inline const JsonValue& JsonValue::const_iterator::operator*() const { return at_->value; }
 inline const JsonValue* JsonValue::const_iterator::operator->() const { return &at_->value; }

@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <bit>
+#include <cstdint>
 #include <filesystem>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -44,8 +45,10 @@ std::string Compare(const JsonValue& ours, const General& general, const std::st
     case JsonValue::value_t::number_unsigned:
       return ours.get<std::uint64_t>() == general.get<std::uint64_t>() ? "" : at + ": another integer";
     case JsonValue::value_t::number_float: {
-      const double a = ours.get<double>(), b = general.get<double>();
-      return std::memcmp(&a, &b, sizeof a) == 0 ? "" : at + ": another number";
+      // The very same double, bit for bit.
+      const auto a = std::bit_cast<std::uint64_t>(ours.get<double>());
+      const auto b = std::bit_cast<std::uint64_t>(general.get<double>());
+      return a == b ? "" : at + ": another number";
     }
     case JsonValue::value_t::string:
       return ours.get_ref<const std::string&>() == general.get_ref<const std::string&>() ? "" : at + ": another string";

@@ -5,18 +5,19 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/game_object.h"
 #include "platform/json_document.h"
+#include "platform/json_value.h"
 #include "platform/log.h"
 #include "platform/world.h"
 
 namespace lumi {
 
-using Json = nlohmann::json;
+using Json = JsonValue;
 namespace fs = std::filesystem;
 
 struct Content::FileContext {
@@ -26,7 +27,14 @@ struct Content::FileContext {
   std::vector<GameObject*>* roots = nullptr;
   std::vector<FieldReader::PendingRef> refs;
   std::vector<FieldError>* errors = nullptr;
+  // Every component the file made, in the order made, for the event-list
+  // checks; the set answers "listed yet?" for instances' copied parts.
   std::vector<Component*> components;
+  std::unordered_set<const Component*> listed;
+
+  void List(Component* c) {
+    if (listed.insert(c).second) components.push_back(c);
+  }
   // Components this file authored (read or overridden), with their places,
   // for the content rules they check themselves.
   std::vector<std::pair<Component*, std::string>> authored;
@@ -44,7 +52,9 @@ void ListJsonFiles(const fs::path& dir, std::vector<std::string>& out) {
   for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
        it.increment(ec)) {
     if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
-    fs::path rel = fs::relative(it->path(), dir, ec);
+    // The iterator's paths start with `dir`, so the name is found from the
+    // text alone, without asking the file system for every file.
+    fs::path rel = it->path().lexically_relative(dir);
     std::string name = rel.replace_extension().generic_string();
     out.push_back(name);
   }
@@ -109,19 +119,20 @@ void Content::ApplyObjectKeys(const void* spec_ptr, const std::string& pointer, 
   for (auto it = spec.begin(); it != spec.end(); ++it) {
     const std::string& key = it.key();
     const Json& v = it.value();
-    std::string p = pointer + "/" + EscapeJsonPointer(key);
+    // The member's place, worked out only for a fault.
+    auto p = [&] { return pointer + "/" + EscapeJsonPointer(key); };
     if (key.rfind("//", 0) == 0) continue;
     if (key == "name") {
       if (v.is_string()) {
         object.SetName(v.get<std::string>());
       } else {
-        ctx.Error(p, "expected a string");
+        ctx.Error(p(), "expected a string");
       }
     } else if (key == "tag") {
       if (v.is_string()) {
         object.SetTag(v.get<std::string>());
       } else {
-        ctx.Error(p, "expected a string");
+        ctx.Error(p(), "expected a string");
       }
     } else if (key == "layer") {
       int layer = -1;
@@ -131,7 +142,7 @@ void Content::ApplyObjectKeys(const void* spec_ptr, const std::string& pointer, 
         layer = v.get<int>();
       }
       if (layer < 0 || layer > 31) {
-        ctx.Error(p, "expected a layer name or a number 0..31");
+        ctx.Error(p(), "expected a layer name or a number 0..31");
       } else {
         object.SetLayer(layer);
       }
@@ -139,14 +150,14 @@ void Content::ApplyObjectKeys(const void* spec_ptr, const std::string& pointer, 
       if (v.is_boolean()) {
         object.active_self_ = v.get<bool>();
       } else {
-        ctx.Error(p, "expected a bool");
+        ctx.Error(p(), "expected a bool");
       }
     } else if (key == "position") {
       glm::vec3 pos;
       if (ReadVec3(v, pos)) {
         object.transform().SetLocalPosition(pos);
       } else {
-        ctx.Error(p, "expected [x, y, z]");
+        ctx.Error(p(), "expected [x, y, z]");
       }
     } else if (key == "rotation") {
       bool ok = false;
@@ -161,20 +172,20 @@ void Content::ApplyObjectKeys(const void* spec_ptr, const std::string& pointer, 
                                                       v[2].get<float>()));
         ok = true;
       }
-      if (!ok) ctx.Error(p, "expected angles [x, y, z] in degrees or a quaternion [x, y, z, w]");
+      if (!ok) ctx.Error(p(), "expected angles [x, y, z] in degrees or a quaternion [x, y, z, w]");
     } else if (key == "scale") {
       glm::vec3 s;
       if (ReadVec3(v, s)) {
         object.transform().SetLocalScale(s);
       } else {
-        ctx.Error(p, "expected [x, y, z] or one number");
+        ctx.Error(p(), "expected [x, y, z] or one number");
       }
     } else if (key == "components" || key == "children") {
-      if (!v.is_array()) ctx.Error(p, "expected a list");
+      if (!v.is_array()) ctx.Error(p(), "expected a list");
     } else if (is_instance && (key == "template" || key == "set")) {
       // read by the caller
     } else {
-      ctx.Error(p, "unknown key");
+      ctx.Error(p(), "unknown key");
     }
   }
 }
@@ -196,7 +207,7 @@ bool Content::ReadComponent(const void* spec_ptr, const std::string& pointer, Fi
     return false;
   }
   Component& c = object.AddComponent(*type);
-  ctx.components.push_back(&c);
+  ctx.List(&c);
   ctx.authored.emplace_back(&c, pointer);
   FieldReader reader(&spec, FieldReader::Mode::strict, ctx.file, pointer);
   reader.SetResolver(this);
@@ -317,9 +328,7 @@ GameObject* Content::BuildObject(const void* spec_ptr, const std::string& pointe
       GameObject* o = stack.back();
       stack.pop_back();
       for (const auto& c : o->components()) {
-        if (std::find(ctx.components.begin(), ctx.components.end(), c.get()) == ctx.components.end()) {
-          ctx.components.push_back(c.get());
-        }
+        ctx.List(c.get());
       }
       for (GameObject* ch : o->children()) stack.push_back(ch);
     }
@@ -329,9 +338,11 @@ GameObject* Content::BuildObject(const void* spec_ptr, const std::string& pointe
 }
 
 void Content::ResolveRefs(FileContext& ctx) {
-  std::unordered_map<const RefBase*, std::string> pointer_of;
+  // Where each reference was read (the file's pending list outlives this).
+  std::unordered_map<const RefBase*, const std::string*> pointer_of;
+  pointer_of.reserve(ctx.refs.size());
   for (const auto& pending : ctx.refs) {
-    pointer_of[pending.ref] = pending.pointer;
+    pointer_of[pending.ref] = &pending.pointer;
     GameObject* target = nullptr;
     if (ctx.is_template) {
       if (ctx.template_root) target = ctx.template_root->FindChild(pending.path);
@@ -359,7 +370,7 @@ void Content::ResolveRefs(FileContext& ctx) {
   for (Component* c : ctx.components) {
     RefVisitor check([](RefBase&) {}, [&](EventCall& call) {
       auto it = pointer_of.find(&call.target);
-      std::string where = it != pointer_of.end() ? it->second.substr(0, it->second.rfind('/'))
+      std::string where = it != pointer_of.end() ? it->second->substr(0, it->second->rfind('/'))
                                                  : fmt::format("({} on {})", c->Type().name, c->gameObject().Path());
       GameObject* target = call.target.get();
       if (!target) return;  // reported above
@@ -488,19 +499,48 @@ bool Content::BuildScene(std::string_view name, std::vector<GameObject*>& roots,
     errors.push_back({file, "", fmt::format("cannot read: {}", read_error)});
     return false;
   }
-  return BuildSceneFromText(text, file, roots, settings, errors, places);
+  // A level's scenes are opened again and again; the file is read each time
+  // and parsed again only when its text changed.
+  auto same = std::find_if(parsed_scenes_.begin(), parsed_scenes_.end(),
+                           [&](const auto& p) { return p->name == name; });
+  if (same != parsed_scenes_.end() && (*same)->text != text) {
+    parsed_scenes_.erase(same);
+    same = parsed_scenes_.end();
+  }
+  if (same == parsed_scenes_.end()) {
+    auto parsed = std::make_unique<ParsedScene>();
+    std::string parse_error;
+    if (!parsed->doc.Parse(text, parse_error)) {
+      errors.push_back({file, "", parse_error});
+      return false;
+    }
+    parsed->name = std::string(name);
+    parsed->text = std::move(text);
+    parsed_scenes_.insert(parsed_scenes_.begin(), std::move(parsed));
+    if (parsed_scenes_.size() > kParsedScenesKept) parsed_scenes_.pop_back();
+  } else if (same != parsed_scenes_.begin()) {
+    std::rotate(parsed_scenes_.begin(), same, same + 1);
+  }
+  const ParsedScene* scene = parsed_scenes_.front().get();  // the newest is first
+  return BuildSceneFromDocument(scene->doc, file, roots, settings, errors, places);
 }
 
 bool Content::BuildSceneFromText(std::string_view text, const std::string& label, std::vector<GameObject*>& roots,
                                  SceneSettings& settings, std::vector<FieldError>& errors,
                                  std::vector<AuthoredPlace>* places) {
-  std::size_t first_error = errors.size();
   JsonDocument doc;
   std::string parse_error;
   if (!doc.Parse(text, parse_error)) {
     errors.push_back({label, "", parse_error});
     return false;
   }
+  return BuildSceneFromDocument(doc, label, roots, settings, errors, places);
+}
+
+bool Content::BuildSceneFromDocument(const JsonDocument& doc, const std::string& label,
+                                     std::vector<GameObject*>& roots, SceneSettings& settings,
+                                     std::vector<FieldError>& errors, std::vector<AuthoredPlace>* places) {
+  std::size_t first_error = errors.size();
   const Json& scene = *static_cast<const Json*>(doc.root());
   if (!scene.is_object()) {
     errors.push_back({label, "", "a scene file is an object with \"objects\""});

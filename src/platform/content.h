@@ -28,6 +28,7 @@
 
 #include "platform/data_asset.h"
 #include "platform/fields.h"
+#include "platform/json_document.h"
 #include "platform/scene.h"
 
 namespace lumi {
@@ -104,6 +105,9 @@ class Content final : public ContentResolver {
   void ApplyOverrides(const void* set, const std::string& pointer, FileContext& ctx, GameObject& instance);
   void ResolveRefs(FileContext& ctx);
   void CheckEventLists(GameObject& root, const std::string& file, std::vector<FieldError>& errors);
+  bool BuildSceneFromDocument(const JsonDocument& doc, const std::string& label, std::vector<GameObject*>& roots,
+                              SceneSettings& settings, std::vector<FieldError>& errors,
+                              std::vector<AuthoredPlace>* places);
   void ReportMissingAsset(std::string_view name, const std::string& type, const std::string& error);
   bool ReadFile(const std::string& path, std::string& text, std::string& error) const;
 
@@ -116,6 +120,17 @@ class Content final : public ContentResolver {
   std::map<std::string, std::vector<FieldError>, std::less<>> prototype_errors_;
   std::map<std::string, std::shared_ptr<DataAsset>, std::less<>> assets_;
   std::set<std::string, std::less<>> building_;
+  // The scene files read lately, parsed, most recent first. A scene is read
+  // from its file every time it is loaded and its parsed form used again
+  // only while the text is the same, so an edited file is always seen; the
+  // parsed form is only ever read.
+  struct ParsedScene {
+    std::string name;
+    std::string text;
+    JsonDocument doc;
+  };
+  static constexpr std::size_t kParsedScenesKept = 4;
+  std::vector<std::unique_ptr<ParsedScene>> parsed_scenes_;
 };
 
 }  // namespace lumi

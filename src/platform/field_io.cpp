@@ -1,6 +1,7 @@
 // Reading fields from parsed JSON and writing them as JSON text.
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -9,12 +10,14 @@
 #include "platform/fields.h"
 #include "platform/json_document.h"
 #include "platform/json_text.h"
+#include "platform/json_value.h"
 
 namespace lumi {
 
-using Json = nlohmann::json;
+using Json = JsonValue;
 
 std::string EscapeJsonPointer(std::string_view key) {
+  if (key.find_first_of("~/") == std::string_view::npos) return std::string(key);
   std::string out;
   for (char c : key) {
     if (c == '~') {
@@ -36,7 +39,7 @@ std::string FieldError::ToString() const {
 // ------------------------------------------------------------- document --
 
 struct JsonDocument::Impl {
-  Json json;
+  JsonValue json;
 };
 
 JsonDocument::JsonDocument() : impl_(std::make_unique<Impl>()) {}
@@ -44,18 +47,58 @@ JsonDocument::~JsonDocument() = default;
 JsonDocument::JsonDocument(JsonDocument&&) noexcept = default;
 JsonDocument& JsonDocument::operator=(JsonDocument&&) noexcept = default;
 
+namespace {
+
+// The general library's tree as ours; false when it nests deeper than ours
+// may.
+bool FromGeneral(const nlohmann::json& j, JsonValue& out, int depth) {
+  switch (j.type()) {
+    case nlohmann::json::value_t::null:
+    case nlohmann::json::value_t::discarded:
+    case nlohmann::json::value_t::binary: out = nullptr; return true;
+    case nlohmann::json::value_t::boolean: out = JsonValue::MakeBool(j.get<bool>()); return true;
+    case nlohmann::json::value_t::number_integer: out = JsonValue::MakeInteger(j.get<std::int64_t>()); return true;
+    case nlohmann::json::value_t::number_unsigned: out = JsonValue::MakeUnsigned(j.get<std::uint64_t>()); return true;
+    case nlohmann::json::value_t::number_float: out = JsonValue::MakeFloat(j.get<double>()); return true;
+    case nlohmann::json::value_t::string: out = JsonValue::MakeString(j.get<std::string>()); return true;
+    case nlohmann::json::value_t::array:
+    case nlohmann::json::value_t::object: {
+      if (depth >= JsonValue::kMaxDepth) return false;
+      std::vector<JsonValue::Member> children(j.size());
+      std::size_t i = 0;
+      for (auto it = j.begin(); it != j.end(); ++it, ++i) {
+        if (j.is_object()) children[i].key = it.key();
+        if (!FromGeneral(*it, children[i].value, depth + 1)) return false;
+      }
+      out = j.is_object() ? JsonValue::MakeObject(std::move(children)) : JsonValue::MakeArray(std::move(children));
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 bool JsonDocument::Parse(std::string_view text, std::string& error) {
-  impl_->json = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (impl_->json.is_discarded()) {
+  if (impl_->json.ParseQuick(text)) return true;
+  // Text the quick reader does not take: the general library decides, and
+  // words the error.
+  nlohmann::json general = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (general.is_discarded()) {
     // Run again with exceptions for the position of the fault.
     try {
-      impl_->json = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+      general = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
       error = fmt::format("not valid JSON ({})", e.what());
     } catch (const std::exception& e) {
       error = fmt::format("not valid JSON ({})", e.what());
     }
     if (error.empty()) error = "not valid JSON";
+    impl_->json = nullptr;
+    return false;
+  }
+  if (!FromGeneral(general, impl_->json, 0)) {
+    error = fmt::format("not valid JSON (nested more than {} deep)", JsonValue::kMaxDepth);
     impl_->json = nullptr;
     return false;
   }
@@ -82,7 +125,22 @@ struct FieldReader::Frame {
   std::size_t index = 0;
   bool is_index = false;
   bool is_record = false;
-  std::vector<std::string_view> visited;
+  // The members of a record read so far, by their place in the object
+  // (strict reading reports the others): the first 64 as bits, as nearly
+  // every record has fewer.
+  std::uint64_t visited_bits = 0;
+  std::vector<std::size_t> visited_more;
+  void Visit(std::size_t place) {
+    if (place < 64) {
+      visited_bits |= std::uint64_t(1) << place;
+    } else {
+      visited_more.push_back(place);
+    }
+  }
+  bool Visited(std::size_t place) const {
+    if (place < 64) return (visited_bits >> place) & 1u;
+    return std::find(visited_more.begin(), visited_more.end(), place) != visited_more.end();
+  }
 };
 
 namespace {
@@ -174,7 +232,7 @@ bool FieldReader::EnterKey(std::string_view name, unsigned flags) {
     return false;
   }
   // Only strict reading looks for keys nobody read.
-  if (mode_ == Mode::strict) top.visited.push_back(it.key());
+  if (mode_ == Mode::strict) top.Visit(std::size_t(it - node.begin()));
   Frame f{&*it};
   f.key = name;
   stack_->push_back(std::move(f));
@@ -234,7 +292,8 @@ bool FieldReader::BeginRecord() {
   const Json& node = *top.node;
   if (node.is_object()) {
     top.is_record = true;
-    top.visited.clear();
+    top.visited_bits = 0;
+    top.visited_more.clear();
     return true;
   }
   if (node.is_null() && mode_ == Mode::lenient) {
@@ -249,17 +308,11 @@ void FieldReader::EndRecord() {
   Frame& top = stack_->back();
   if (mode_ != Mode::strict) return;
   const Json& node = *top.node;
-  for (auto it = node.begin(); it != node.end(); ++it) {
+  std::size_t place = 0;
+  for (auto it = node.begin(); it != node.end(); ++it, ++place) {
     const std::string& key = it.key();
     if (key.rfind("//", 0) == 0) continue;  // a designer's comment
-    bool seen = false;
-    for (std::string_view v : top.visited) {
-      if (v == key) {
-        seen = true;
-        break;
-      }
-    }
-    if (!seen) errors_.push_back({file_, Pointer() + "/" + EscapeJsonPointer(key), "unknown key"});
+    if (!top.Visited(place)) errors_.push_back({file_, Pointer() + "/" + EscapeJsonPointer(key), "unknown key"});
   }
 }
 

@@ -392,27 +392,40 @@ class RefVisitor {
 // --------------------------------------------------------------- copying --
 
 namespace detail {
-// First pass of a copy: the destination's field addresses, in order.
+// First pass of a copy: the destination's field addresses, in order. Kept
+// on the stack for the usual few dozen fields, since a level's opening
+// copies thousands of components.
 class FieldAddressCollector {
  public:
-  std::vector<void*> addresses;
   template <class T>
   void operator()(std::string_view, T& field, unsigned = kFieldDefault) {
-    addresses.push_back(&field);
+    if (count_ < kInline) {
+      inline_[count_] = &field;
+    } else {
+      overflow_.push_back(&field);
+    }
+    ++count_;
   }
+  void* at(std::size_t i) const { return i < kInline ? inline_[i] : overflow_[i - kInline]; }
+
+ private:
+  static constexpr std::size_t kInline = 48;
+  void* inline_[kInline];
+  std::size_t count_ = 0;
+  std::vector<void*> overflow_;
 };
 // Second pass: assigns each source field to the address collected for it.
 // Both passes walk the same type, so each address has the field's type.
 class FieldAssigner {
  public:
-  explicit FieldAssigner(const std::vector<void*>& addresses) : addresses_(addresses) {}
+  explicit FieldAssigner(const FieldAddressCollector& addresses) : addresses_(addresses) {}
   template <class T>
   void operator()(std::string_view, T& field, unsigned = kFieldDefault) {
-    *static_cast<T*>(addresses_[next_++]) = field;
+    *static_cast<T*>(addresses_.at(next_++)) = field;
   }
 
  private:
-  const std::vector<void*>& addresses_;
+  const FieldAddressCollector& addresses_;
   std::size_t next_ = 0;
 };
 }  // namespace detail
@@ -422,7 +435,7 @@ template <class T>
 void CopyFields(T& to, const T& from) {
   detail::FieldAddressCollector collector;
   to.Fields(collector);
-  detail::FieldAssigner assigner(collector.addresses);
+  detail::FieldAssigner assigner(collector);
   const_cast<T&>(from).Fields(assigner);
 }
 

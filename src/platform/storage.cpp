@@ -25,25 +25,40 @@ std::string ParentOf(const std::string& path) {
 }  // namespace
 
 bool FileOperations::ReadAll(const std::string& path, std::string& out, std::string& error) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) {
+  // Opened once and asked its size through the open file: a level's first
+  // opening reads a few hundred content files. Non-blocking, so a pipe in
+  // the content's place is refused rather than waited on.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
     error = ErrnoText();
+    return false;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    error = ErrnoText();
+    ::close(fd);
     return false;
   }
   if (!S_ISREG(st.st_mode)) {
     error = "not a regular file";
-    return false;
-  }
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
-    error = ErrnoText();
+    ::close(fd);
     return false;
   }
   out.clear();
   out.resize(std::size_t(st.st_size));
-  std::size_t n = st.st_size > 0 ? std::fread(out.data(), 1, out.size(), f) : 0;
-  bool ok = !std::ferror(f);
-  std::fclose(f);
+  std::size_t n = 0;
+  bool ok = true;
+  while (n < out.size()) {
+    ssize_t got = ::read(fd, out.data() + n, out.size() - n);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      ok = false;
+      break;
+    }
+    if (got == 0) break;  // the file shrank meanwhile
+    n += std::size_t(got);
+  }
+  ::close(fd);
   if (!ok) {
     error = "read failed";
     return false;

@@ -285,7 +285,10 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
 }
 
 GameObject* World::CloneDormant(const GameObject& original) {
-  std::unordered_map<const Object*, Object*> map;
+  // Each original object and component beside its copy, sorted once all
+  // are made so references can be looked up; a level's opening copies
+  // thousands of objects, so no map node is made per entry.
+  std::vector<std::pair<const Object*, Object*>> map;
   std::vector<Component*> made;
   std::vector<std::pair<const GameObject*, GameObject*>> stack;
   auto clone_one = [&](const GameObject& src) {
@@ -303,11 +306,11 @@ GameObject* World::CloneDormant(const GameObject& original) {
       cc->owner_ = copy;
       cc->enabled_ = c->enabled_;
       cc->CopyFieldsFrom(*c);
-      map.emplace(c.get(), cc.get());
+      map.emplace_back(c.get(), cc.get());
       made.push_back(cc.get());
       copy->components_.push_back(std::move(cc));
     }
-    map.emplace(&src, copy);
+    map.emplace_back(&src, copy);
     return copy;
   };
   GameObject* root = clone_one(original);
@@ -325,11 +328,13 @@ GameObject* World::CloneDormant(const GameObject& original) {
     }
   }
   // References into the copied hierarchy now point at the copies.
+  std::sort(map.begin(), map.end(), [](const auto& a, const auto& b) { return std::less<>()(a.first, b.first); });
   RefVisitor remap([&](RefBase& ref) {
     Object* target = ref.target();
     if (!target) return;
-    auto it = map.find(target);
-    if (it != map.end()) ref.BindExact(it->second);
+    auto it = std::lower_bound(map.begin(), map.end(), static_cast<const Object*>(target),
+                               [](const auto& entry, const Object* key) { return std::less<>()(entry.first, key); });
+    if (it != map.end() && it->first == target) ref.BindExact(it->second);
   });
   for (Component* c : made) c->VisitFields(remap);
   return root;

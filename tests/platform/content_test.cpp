@@ -1,4 +1,5 @@
 // Templates, copies, scenes and data assets.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "platform/content.h"
@@ -147,6 +148,54 @@ TEST_F(Scenes, ReplaceUnloadsAddKeepsAndKeptObjectsSurvive) {
   w->LoadScene("nope");
   w.Frames(1);
   EXPECT_EQ(w->ActiveSceneName(), "two") << "an unknown scene changes nothing";
+}
+
+// Scenes are parsed once and built again from the parsed text on every
+// load, so each load must see the file as it is now and start from it.
+TEST(SceneLoads, EveryLoadSeesTheFileAsItIsNow) {
+  test::TestContent content;
+  auto scene = [](const char* name, int value) {
+    return fmt::format(R"({{"objects": [{{"name": "{}", "components": [{{"type": "LinkWidget", "value": {}}}]}}]}})",
+                       name, value);
+  };
+  content.Scene("level", scene("aaa", 5));
+  for (const char* other : {"o1", "o2", "o3", "o4", "o5"}) content.Scene(other, scene(other, 1));
+  test::TestWorld w(content.root());
+  auto value_of = [&](const char* path) {
+    GameObject* o = w->FindObject(path);
+    return o && o->GetComponent<LinkWidget>() ? o->GetComponent<LinkWidget>()->value : -1;
+  };
+
+  ASSERT_TRUE(w->LoadSceneNow("level", LoadSceneMode::replace));
+  ASSERT_EQ(value_of("aaa"), 5);
+  w->FindObject("aaa")->GetComponent<LinkWidget>()->value = 99;
+  ASSERT_TRUE(w->LoadSceneNow("level", LoadSceneMode::replace));
+  EXPECT_EQ(value_of("aaa"), 5) << "a load starts from the file, not from the last load's objects";
+
+  content.Scene("level", scene("bbb", 7));  // the same length
+  ASSERT_TRUE(w->LoadSceneNow("level", LoadSceneMode::replace));
+  EXPECT_EQ(value_of("aaa"), -1);
+  EXPECT_EQ(value_of("bbb"), 7) << "an edit of the same length is seen";
+
+  content.Scene("level", R"({"objects": [)");
+  std::vector<FieldError> errors;
+  EXPECT_FALSE(w->LoadSceneNow("level", LoadSceneMode::replace, &errors));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].message.find("not valid JSON"), std::string::npos);
+
+  content.Scene("level", scene("ccc", 8));
+  ASSERT_TRUE(w->LoadSceneNow("level", LoadSceneMode::replace));
+  EXPECT_EQ(value_of("ccc"), 8);
+  // More scenes than are kept parsed, then the first again.
+  for (const char* other : {"o1", "o2", "o3", "o4", "o5"}) {
+    ASSERT_TRUE(w->LoadSceneNow(other, LoadSceneMode::replace));
+    EXPECT_EQ(value_of(other), 1);
+  }
+  content.Scene("level", scene("ddd", 9));
+  ASSERT_TRUE(w->LoadSceneNow("level", LoadSceneMode::replace));
+  EXPECT_EQ(value_of("ddd"), 9);
+  ASSERT_TRUE(w->LoadSceneNow("o5", LoadSceneMode::replace));
+  EXPECT_EQ(value_of("o5"), 1);
 }
 
 TEST(DataAssets, LoadedOnceSharedAndCopiedOnRequest) {

@@ -34,8 +34,11 @@ check: build
 format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i
 
-tidy: build
-	git ls-files 'src/*.cpp' 'app/*.cpp' | xargs clang-tidy -p $(BUILD) --quiet
+# clang-tidy reads the compile commands of a configuration without
+# precompiled headers (it cannot load the compiler's).
+tidy: deps
+	@[ -f build/tidy/build.ninja ] || cmake --preset release -B build/tidy -DLUMI_PCH=OFF >/dev/null
+	git ls-files 'src/*.cpp' 'app/*.cpp' | xargs clang-tidy -p build/tidy --quiet
 
 clean:
 	rm -rf build

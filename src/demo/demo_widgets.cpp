@@ -143,8 +143,13 @@ void DemoTriggerWidget::OnTriggerEnter(Collider& other) {
 // --------------------------------------------------------------- spinner --
 
 void DemoSpinnerWidget::Tick() {
-  float angle = glm::radians(degrees_per_second * world().time().FrameTime());
-  transform().SetLocalRotation(transform().local_rotation() * glm::angleAxis(angle, glm::vec3(0, 1, 0)));
+  const float seconds = world().time().FrameTime();
+  if (seconds != step_seconds_ || degrees_per_second != step_speed_) {
+    step_seconds_ = seconds;
+    step_speed_ = degrees_per_second;
+    step_ = glm::angleAxis(glm::radians(degrees_per_second * seconds), glm::vec3(0, 1, 0));
+  }
+  transform().SetLocalRotation(transform().local_rotation() * step_);
 }
 
 // ----------------------------------------------------------------- pulse --

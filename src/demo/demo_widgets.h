@@ -5,6 +5,7 @@
 // without any of the game's own systems.
 #pragma once
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include <string>
@@ -98,6 +99,12 @@ class DemoSpinnerWidget : public Component {
     v("degrees_per_second", degrees_per_second);
   }
   void Tick() override;
+
+ private:
+  // The turn of one frame, kept while the frame time and speed hold.
+  glm::quat step_{1.0f, 0.0f, 0.0f, 0.0f};
+  float step_seconds_ = -1.0f;
+  float step_speed_ = 0.0f;
 };
 
 // Bobs its object up and down from a routine that waits between beats.

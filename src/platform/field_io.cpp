@@ -348,8 +348,10 @@ bool ReadInteger(const Json& j, I& v) {
   }
   if (j.is_number_float()) {
     double d = j.get<double>();
-    if (std::floor(d) != d || d < double(std::numeric_limits<I>::min()) ||
-        d > double(std::numeric_limits<I>::max())) {
+    // The type's largest value plus one is a power of two a double holds
+    // exactly (the largest value itself would round up to it for 64 bits).
+    const double above = std::ldexp(1.0, std::numeric_limits<I>::digits);
+    if (std::floor(d) != d || d < double(std::numeric_limits<I>::min()) || d >= above) {
       return false;
     }
     v = I(d);

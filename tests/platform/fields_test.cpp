@@ -138,6 +138,33 @@ TEST(Fields, LenientReadingKeepsDefaultsForMissingKeysAndTakesNullRecords) {
   EXPECT_EQ(errors[0].pointer, "/zeta");
 }
 
+// Whole numbers written as fractions are taken when the field's type holds
+// them and refused otherwise, right at the edges of 32- and 64-bit types
+// (2^63 is one past the largest 64-bit value, though that value rounds to it).
+TEST(Fields, WholeNumbersInFractionFormFitTheirFieldOrAreRefused) {
+  struct Case {
+    const char* text;
+    bool taken;
+  };
+  const Case cases[] = {
+      {R"({"ticks": 9223372036854774784.0})", true},  // the largest double below 2^63
+      {R"({"ticks": 9223372036854775808.0})", false},
+      {R"({"ticks": -9223372036854775808.0})", true},
+      {R"({"ticks": 1e300})", false},
+      {R"({"zeta": 2147483647.0})", true},
+      {R"({"zeta": 2147483648.0})", false},
+      {R"({"zeta": -2147483648.0})", true},
+      {R"({"zeta": -2147483649.0})", false},
+      {R"({"zeta": 2.5})", false},
+  };
+  for (const Case& c : cases) {
+    Record r;
+    std::vector<FieldError> errors;
+    EXPECT_EQ(ReadRecordFromText(c.text, r, FieldReader::Mode::lenient, "save", errors), c.taken) << c.text;
+    EXPECT_EQ(errors.empty(), c.taken) << c.text;
+  }
+}
+
 // Optional records write null when empty; write-only fields are never read
 // back; a null record read into a record that already holds values keeps
 // them (the save reads into a fresh record, so null means "its default").

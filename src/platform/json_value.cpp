@@ -152,19 +152,25 @@ class JsonValue::Parser {
       out.children_.assign(std::make_move_iterator(stack_.begin() + std::ptrdiff_t(base)),
                            std::make_move_iterator(stack_.end()));
     } else {
-      // The members' places are put in key order (a stable insertion sort,
-      // objects being small), and each member moves once, to its place.
+      // The members' places are put in key order (a stable sort: insertion
+      // for the small objects content is made of), and each member moves
+      // once, to its place.
       const std::size_t n = stack_.size() - base;
       order_.resize(n);
       for (std::size_t i = 0; i < n; ++i) order_[i] = base + i;
-      for (std::size_t i = 1; i < n; ++i) {
-        const std::size_t moving = order_[i];
-        std::size_t j = i;
-        while (j > 0 && stack_[moving].key < stack_[order_[j - 1]].key) {
-          order_[j] = order_[j - 1];
-          --j;
+      if (n > 24) {
+        std::stable_sort(order_.begin(), order_.end(),
+                         [this](std::size_t a, std::size_t b) { return stack_[a].key < stack_[b].key; });
+      } else {
+        for (std::size_t i = 1; i < n; ++i) {
+          const std::size_t moving = order_[i];
+          std::size_t j = i;
+          while (j > 0 && stack_[moving].key < stack_[order_[j - 1]].key) {
+            order_[j] = order_[j - 1];
+            --j;
+          }
+          order_[j] = moving;
         }
-        order_[j] = moving;
       }
       out.children_.reserve(n);
       for (std::size_t i = 0; i < n; ++i) {

@@ -10,7 +10,8 @@
 // they read either the same way. Members are in key order, as there; a key
 // given twice keeps its last value. Text this reader does not take (a byte
 // order mark, an unusual escape, an error) goes to the general library,
-// which has the last word and words the error.
+// which has the last word and words the error, save one: text nested more
+// than 512 deep is refused either way, so no file can exhaust the stack.
 #pragma once
 
 #include <cstddef>

@@ -48,19 +48,9 @@ Button* EventSystem::HeldButton(int finger) const {
 void EventSystem::Dispatch(UiService& ui) {
   Input& input = world().input();
   // Clicks run game code; they see this frame's touches as they were. The
-  // copy goes into a list kept from frame to frame (taken out while in use,
-  // so a dispatch started by a click makes its own).
-  std::vector<Touch> touches;
-  touches.swap(touches_scratch_);
-  touches.assign(input.touches().begin(), input.touches().end());
-  struct GiveBack {
-    std::vector<Touch>& list;
-    std::vector<Touch>& scratch;
-    ~GiveBack() {
-      list.clear();
-      scratch.swap(list);
-    }
-  } give_back{touches, touches_scratch_};
+  // copy is the dispatch's own, not a list kept in this event system, which
+  // a click may remove with its scene.
+  const std::vector<Touch> touches(input.touches().begin(), input.touches().end());
   const float threshold = DragThresholdPixels();
   // A finger no longer listed (the front end lost it) lets go.
   std::erase_if(presses_, [&](const Press& p) {

@@ -61,7 +61,6 @@ class EventSystem : public Component {
   };
   void ReleaseAll();
   std::vector<Press> presses_;
-  std::vector<Touch> touches_scratch_;
 };
 
 }  // namespace lumi

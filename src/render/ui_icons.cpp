@@ -263,6 +263,19 @@ void PortraitLumi(Painter& p) {
   p.Paint(Ellipse({0, -0.25f}, {0.09f, 0.05f}), Hex("#D9576BFF"));
 }
 
+// The judges' stickers: a tick on green for a right part, a cross on red
+// for a wrong one.
+void JudgeCorrect(Painter& p) {
+  p.Outlined(Circle({0, 0}, 0.86f), Hex("#34C759FF"), Hex("#FFFFFFFF"), 0.1f);
+  p.Paint(Union(Segment({-0.42f, 0.02f}, {-0.12f, -0.3f}, 0.12f), Segment({-0.12f, -0.3f}, {0.45f, 0.35f}, 0.12f)),
+          Hex("#FFFFFFFF"));
+}
+void JudgeWrong(Painter& p) {
+  p.Outlined(Circle({0, 0}, 0.86f), Hex("#FF3B30FF"), Hex("#FFFFFFFF"), 0.1f);
+  p.Paint(Union(Segment({-0.34f, -0.34f}, {0.34f, 0.34f}, 0.12f), Segment({-0.34f, 0.34f}, {0.34f, -0.34f}, 0.12f)),
+          Hex("#FFFFFFFF"));
+}
+
 struct Entry {
   std::string_view name;
   Recipe paint;
@@ -276,7 +289,8 @@ constexpr Entry kIcons[] = {
     {"store/tab_color", TabColor}, {"store/tab_dance", TabDance},
     {"store/tab_him", TabHim},     {"store/tab_meta_item", TabMetaItem},
     {"store/tab_mount", TabMount},  {"convo/boyfriend", PortraitBoyfriend},
-    {"convo/lumi", PortraitLumi},
+    {"convo/lumi", PortraitLumi},   {"judge/correct", JudgeCorrect},
+    {"judge/wrong", JudgeWrong},
 };
 
 }  // namespace

@@ -3,15 +3,13 @@
 #include "bot/bot_controller_widget.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
-#include "track/gate_widget.h"
 #include "track/parts_item_widget.h"
 
 namespace lumi {
 
 LUMI_REGISTER_COMPONENT(BotChoiceWidget)
 
-void BotChoiceWidget::OnTriggerEnter(Collider& other) {
-  if (PasserOf(other) != Passer::bot) return;
+void BotChoiceWidget::Triggered(Collider& /*other*/, Passer /*passer*/) {
   if (BotControllerWidget* bot = BotControllerWidget::instance) {
     bot->BotChoiceWidgetCollected(this);
   } else {

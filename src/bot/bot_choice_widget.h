@@ -7,6 +7,7 @@
 
 #include "platform/component.h"
 #include "platform/physics.h"
+#include "track/track_trigger_widget.h"
 
 namespace lumi {
 
@@ -18,7 +19,7 @@ class PartsItemWidget;
 // colliders are switched off on her lane, so she never takes one by
 // running into it). Only a body tagged "Bot" counts: the volume tells the
 // rival and switches its object off.
-class BotChoiceWidget : public Component {
+class BotChoiceWidget : public TrackTriggerWidget {
   LUMI_COMPONENT(BotChoiceWidget)
  public:
   std::vector<Ref<PartsItemWidget>> partsItemWidgets;
@@ -27,7 +28,11 @@ class BotChoiceWidget : public Component {
   void Fields(V& v) {
     v("partsItemWidgets", partsItemWidgets);
   }
-  void OnTriggerEnter(Collider& other) override;
+
+ protected:
+  // The rival only; once; no burst (the pick-up she is handed plays its own).
+  TriggerRules Rules() const override { return {.lumi = false, .rival = true, .once = true, .burst = nullptr}; }
+  void Triggered(Collider& other, Passer passer) override;
 };
 
 }  // namespace lumi

@@ -544,9 +544,7 @@ Routine JudgePodiumLevelCompleteScenario::CustomDressUpRoutine() {
   if (LumiCharacterControllerWidget* runner = Runner()) runner->SetAnimation(Anim("idle"));
   if (CharacterStructureWidget* lumi = Lumi()) lumi->transform().SetRotation(EulerDegrees(0.0f, 120.0f, 0.0f));
   AssetsManager* assets = AssetsManager::MyAssets;
-  ConversationWidget* box = assets && assets->main_conversationWidget
-                                ? assets->main_conversationWidget->GetComponent<ConversationWidget>()
-                                : nullptr;
+  ConversationWidget* box = assets ? assets->main_conversationWidget.get() : nullptr;
   if (!box) {
     // Nobody to ask for the photo: it is taken anyway, so the level ends.
     Log::Once("levelend:no-conversation", "The level has no conversation box: the photo is taken without asking");
@@ -567,9 +565,7 @@ void JudgePodiumLevelCompleteScenario::ReadyToTakePicture() {
 
 Routine JudgePodiumLevelCompleteScenario::PhotoRoutine() {
   AssetsManager* assets = AssetsManager::MyAssets;
-  if (assets && assets->main_conversationWidget) {
-    if (auto* box = assets->main_conversationWidget->GetComponent<ConversationWidget>()) box->CloseSystem();
-  }
+  if (ConversationWidget* box = assets ? assets->main_conversationWidget.get() : nullptr) box->CloseSystem();
   BoyfriendTrigger("hug_victory");
   if (LumiCharacterControllerWidget* runner = Runner()) {
     runner->SetAnimation(Anim("pose"));

@@ -492,7 +492,13 @@ void FieldReader::ReadEnum(std::int64_t& value, const EnumTable& table) {
   const Json& j = Node(stack_);
   if (j.is_string()) {
     if (!table.ValueOf(j.get_ref<const std::string&>(), value)) {
-      Error(fmt::format("\"{}\" is not a {}", j.get<std::string>(), table.type_name()));
+      // A short list of names is worth giving the designer at once.
+      std::string names;
+      if (table.entries().size() <= 12) {
+        for (const EnumTable::Entry& e : table.entries()) names += (names.empty() ? " (" : ", ") + e.name;
+        names += ")";
+      }
+      Error(fmt::format("\"{}\" is not a {}{}", j.get<std::string>(), table.type_name(), names));
     }
     return;
   }

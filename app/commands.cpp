@@ -39,6 +39,9 @@ CLI::App* AddSimCommand(CLI::App& app, SimArgs& args) {
   cmd->add_option("--autoplay", o.autoplay,
                   "good|bad: play from the boot as a person would, choosing what the level asks for (good) or "
                   "against it (bad); the run lasts until the level is over unless --frames or --seconds say");
+  cmd->add_option("--autoplay-answers", o.autoplay_answers,
+                  "With --autoplay: the answers to the run's conversations in order, each 1, 2 or video "
+                  "(\"2,video\"); the first answer once they are used up");
   cmd->add_option("--snapshot-at", args.snapshot_at, "FRAME:FILE.png: a PNG picture of the screen after that frame")
       ->take_all();
   return cmd;

@@ -95,8 +95,13 @@ bool Simulation::Start(std::string& error) {
   }
   // Headless there is nothing to hear: the sounds the game plays are lines.
   world.Service<Audio>().SetPlayLog(world.storage().PathOf("sounds.jsonl"));
-  if (!options_.autoplay.empty() && options_.autoplay != "good" && options_.autoplay != "bad") {
-    error = fmt::format("--autoplay \"{}\" is not a way to play: good or bad", options_.autoplay);
+  AutoplayOptions autoplay;
+  if (!options_.autoplay.empty() &&
+      !AutoplayOptions::Parse(options_.autoplay, options_.autoplay_answers, autoplay, error)) {
+    return false;
+  }
+  if (options_.autoplay.empty() && !options_.autoplay_answers.empty()) {
+    error = "--autoplay-answers needs --autoplay";
     return false;
   }
   if (!world.IsSceneRegistered(options_.scene)) {
@@ -122,8 +127,7 @@ bool Simulation::Start(std::string& error) {
     return false;
   }
   if (!options_.autoplay.empty()) {
-    autoplay_ =
-        std::make_unique<AutoplayDriver>(world, options_.autoplay == "good" ? AutoplayMode::good : AutoplayMode::bad);
+    autoplay_ = std::make_unique<AutoplayDriver>(world, std::move(autoplay));
   }
   return true;
 }

@@ -68,7 +68,7 @@ TEST(LevelEnd, EveryShippedLevelIsWonSteeringGoodAndLostSteeringBad) {
                                      "JudgePodium verdict: " + std::string(wins ? "win" : "loss")});
         } else {
           steps.insert(steps.end(), {"JudgePodium: a free dress-up finale", "JudgePodium: she runs to the boyfriend",
-                                     "Autoplay: answers response_button", "JudgePodium: the photo"});
+                                     "Autoplay: answers with the first answer", "JudgePodium: the photo"});
         }
       } else {
         steps.insert(steps.end(), {"Podium: onto the podium", "Modification = ", "BodyParts = ",

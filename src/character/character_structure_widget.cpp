@@ -73,6 +73,10 @@ void CharacterStructureWidget::OnEnable() {
   if (set_up_) RefreshVisual();
 }
 
+void CharacterStructureWidget::LateTick() { proportions_.PlaceBones(); }
+
+void CharacterStructureWidget::PhysicsStep() { proportions_.PlaceCollider(); }
+
 void CharacterStructureWidget::OnDestroy() {
   if (refresh_subscription_) REFRESH_VISUAL_CALLBACK.Remove(refresh_subscription_);
   refresh_subscription_ = 0;
@@ -92,7 +96,7 @@ void CharacterStructureWidget::SetUp(std::shared_ptr<CharacterStructureBuildData
   // The rest lengths come from the rig's rest pose, once: a second set-up
   // (the continue flow dressing her again) must not take a stretched neck
   // for the rest.
-  if (!set_up_) MeasureRestLengths();
+  if (!set_up_) proportions_.MeasureRestLengths();
   set_up_ = true;
   if (build_data) {
     DressUp(*build_data, true, true);
@@ -102,20 +106,6 @@ void CharacterStructureWidget::SetUp(std::shared_ptr<CharacterStructureBuildData
   }
   if (!refresh_subscription_) refresh_subscription_ = REFRESH_VISUAL_CALLBACK.Add([this] { RefreshVisual(); });
   RefreshVisual();
-}
-
-void CharacterStructureWidget::MeasureRestLengths() {
-  BodyStructureWidget* rig = body.get();
-  if (!rig) return;
-  auto distance = [](const Ref<Transform>& a, const Ref<Transform>& b) {
-    return (a && b) ? glm::distance(a->Position(), b->Position()) : 1.0f;
-  };
-  default_neck_distance = neck_distance = distance(rig->neck_bone, rig->head_scaler_bone);
-  const auto& chain = rig->legs_bone_chain_Left;
-  if (chain.size() >= 4) {
-    default_leg_distance = leg_distance = distance(chain[1], chain[2]);
-    default_shin_distance = shin_distance = distance(chain[2], chain[3]);
-  }
 }
 
 void CharacterStructureWidget::DressUp(const CharacterStructureBuildData_SO& build, bool apply_key_item,
@@ -217,7 +207,7 @@ void CharacterStructureWidget::ReshowHead() {
   working_->head_id = head->bodyPartID;
   // The head comes back at the size the head gates gave it.
   BodyStructureWidget* rig = body.get();
-  if (rig && rig->head_scaler_bone) SetFlooredLocalScale(*rig->head_scaler_bone, glm::vec3(head_multiplier));
+  if (rig && rig->head_scaler_bone) SetFlooredLocalScale(*rig->head_scaler_bone, glm::vec3(proportions_.head_multiplier));
 }
 
 // ========================================================= part setters ==
@@ -280,7 +270,7 @@ void CharacterStructureWidget::SetBodyPart(BodyPartWidget* body_part) {
       }
       active_hair_widget_ = dynamic_cast<HairWidget*>(body_part);
       // New hair keeps the head at the size the head gates gave it.
-      if (rig && rig->head_scaler_bone) SetFlooredLocalScale(*rig->head_scaler_bone, glm::vec3(head_multiplier));
+      if (rig && rig->head_scaler_bone) SetFlooredLocalScale(*rig->head_scaler_bone, glm::vec3(proportions_.head_multiplier));
       Attach(body_part->transform(), hair_holder);
       body_part->SetUp(this);
       body_part->gameObject().SetActive(true);
@@ -314,7 +304,7 @@ BodyPartWidget* CharacterStructureWidget::StandardSetPart(BodyPartType type, Bod
   Transform& t = part->transform();
   t.SetLocalPose(glm::vec3(0.0f), kNoTurn, FlooredScale(glm::vec3(0.0f)));
   part->gameObject().SetActive(true);
-  ScaleTo(t, glm::vec3(1.0f), kScaleSeconds);
+  proportions_.ScaleTo(t, glm::vec3(1.0f), kScaleSeconds);
   return part;
 }
 
@@ -488,7 +478,7 @@ void CharacterStructureWidget::SetTorso(BodyPartID id) {
   }
   if (id != BodyPartID::normal_female_torso && id != BodyPartID::strong_male_torso) return;
   // A torso chosen after a build without one shows again.
-  if (torso && IsCollapsedScale(torso->local_scale().x)) ScaleTo(*torso, glm::vec3(1.0f), kScaleSeconds);
+  if (torso && IsCollapsedScale(torso->local_scale().x)) proportions_.ScaleTo(*torso, glm::vec3(1.0f), kScaleSeconds);
   ScaleTorsoByProgress(id == BodyPartID::strong_male_torso ? 1.0f : 0.0f, 1.0f, 1.0f, true);
   working_->torso_id = id;
 }
@@ -511,7 +501,7 @@ void CharacterStructureWidget::SetLowerBody(BodyPartID id) {
       SetFlooredLocalScale(tail->transform(), glm::vec3(0.0f));
       tail->SetUp(this);
       tail->gameObject().SetActive(true);
-      ScaleTo(tail->transform(), glm::vec3(1.0f), kScaleSeconds);
+      proportions_.ScaleTo(tail->transform(), glm::vec3(1.0f), kScaleSeconds);
     }
     return;
   }
@@ -519,7 +509,7 @@ void CharacterStructureWidget::SetLowerBody(BodyPartID id) {
   // Legs chosen after a tail grow back to the legs' size.
   if (rig && (id == BodyPartID::normal_female_legs || id == BodyPartID::strong_male_legs)) {
     for (const auto& leg : rig->legs_scaler_bone) {
-      if (leg && IsCollapsedScale(leg->local_scale().x)) ScaleTo(*leg, glm::vec3(legs_multiplier), kScaleSeconds);
+      if (leg && IsCollapsedScale(leg->local_scale().x)) proportions_.ScaleTo(*leg, glm::vec3(proportions_.legs_multiplier), kScaleSeconds);
     }
   }
 }
@@ -748,11 +738,11 @@ void CharacterStructureWidget::GateCollected(const GateChangeData& gate) {
       ApplyBodyModification(gate.gateType, gate.gateProcess, gate.amount);
       break;
     case GateType::torso_select: {
-      torso_multiplier = 1.0f;
+      proportions_.torso_multiplier = 1.0f;
       bool strong = gate.gateProcess == GateProcess::add && !IS_BOT;
       BodyStructureWidget* rig = body.get();
       Transform* torso = rig ? rig->spine_1_scaler_bone.get() : nullptr;
-      if (torso && IsCollapsedScale(torso->local_scale().x)) ScaleTo(*torso, glm::vec3(1.0f), kScaleSeconds);
+      if (torso && IsCollapsedScale(torso->local_scale().x)) proportions_.ScaleTo(*torso, glm::vec3(1.0f), kScaleSeconds);
       ScaleTorsoByProgress(strong ? 1.0f : 0.0f, 1.0f, 1.0f, true);
       working_->torso_id = strong ? BodyPartID::strong_male_torso : BodyPartID::normal_female_torso;
       break;

@@ -14,6 +14,7 @@
 #include "character/body_parts_database.h"
 #include "character/body_structure_widget.h"
 #include "character/character_movement_state.h"
+#include "character/character_proportions.h"
 #include "character/character_structure_build_data.h"
 #include "character/gate_change_data.h"
 #include "character/head_widget.h"
@@ -70,22 +71,6 @@ class CharacterStructureWidget : public Component {
   std::vector<Ref<SmellWidget>> smells;
   std::vector<Ref<BodyHairWidget>> bodyhairs;
 
-  // ---- proportions. Multipliers start at 1 and are never reset by
-  // dressing; gates change them (see ApplyBodyModification for the limits).
-  float head_multiplier = 1.0f;
-  float neck_multiplier = 1.0f;
-  float hand_multiplier = 1.0f;
-  float arm_multiplier = 1.0f;
-  float torso_multiplier = 1.0f;
-  float legs_multiplier = 1.0f;
-  float ears_multiplier = 1.0f;
-  glm::vec3 character_position_offset{0.0f};
-  glm::vec3 body_position_offset{0.0f};
-  glm::vec3 upright_rotation{0.0f};
-  // The clamp of SetGlobalScale's divisor.
-  float global_scale_lower_bound = 1000.0f;
-  float global_scale_upper_bound = 1000.0f;
-
   template <class V>
   void Fields(V& v) {
     v("IS_ACTIVE_PLAYABLE_CHARACTER", IS_ACTIVE_PLAYABLE_CHARACTER);
@@ -107,18 +92,19 @@ class CharacterStructureWidget : public Component {
     v("wings", wings);
     v("smells", smells);
     v("bodyhairs", bodyhairs);
-    v("head_multiplier", head_multiplier);
-    v("neck_multiplier", neck_multiplier);
-    v("hand_multiplier", hand_multiplier);
-    v("arm_multiplier", arm_multiplier);
-    v("torso_multiplier", torso_multiplier);
-    v("legs_multiplier", legs_multiplier);
-    v("ears_multiplier", ears_multiplier);
-    v("character_position_offset", character_position_offset);
-    v("body_position_offset", body_position_offset);
-    v("upright_rotation", upright_rotation);
-    v("global_scale_lower_bound", global_scale_lower_bound);
-    v("global_scale_upper_bound", global_scale_upper_bound);
+    CharacterProportions& p = proportions_;
+    v("head_multiplier", p.head_multiplier);
+    v("neck_multiplier", p.neck_multiplier);
+    v("hand_multiplier", p.hand_multiplier);
+    v("arm_multiplier", p.arm_multiplier);
+    v("torso_multiplier", p.torso_multiplier);
+    v("legs_multiplier", p.legs_multiplier);
+    v("ears_multiplier", p.ears_multiplier);
+    v("character_position_offset", p.character_position_offset);
+    v("body_position_offset", p.body_position_offset);
+    v("upright_rotation", p.upright_rotation);
+    v("global_scale_lower_bound", p.global_scale_lower_bound);
+    v("global_scale_upper_bound", p.global_scale_upper_bound);
   }
   static void Operations(OperationTable<CharacterStructureWidget>& ops);
   void CheckContent(std::vector<std::string>& problems) const override;
@@ -192,24 +178,16 @@ class CharacterStructureWidget : public Component {
   void ApplyCharacterEffector(GateType gateType);
 
   // --------------------------------------------------------- proportions --
-  void ApplyBodyModification(GateType gate_type, GateProcess gateProcess, float amount);
-  static float PerformGateProcess(float before, GateProcess gateProcess, float amount);
-  void ScaleTorsoByProgress(float progress, float min, float scale_multiplier, bool animate);
-  // Eases `thing`'s local scale to `scale_to` over `duration` (smoothstep);
-  // `owner` runs it (the thing's own component for a part, so switching the
-  // part off stops it). Empty when the owner is switched off.
-  RoutineHandle ScaleTo(Transform& thing, const glm::vec3& scale_to, float duration);
-  void SetGlobalScale(Transform& transform, const glm::vec3& globalScale);
-  float CalculateBodyPositionOffsetY() const;
-  // The per-frame bone placement (also run at once by key items that
-  // change the neck or leg lengths).
-  void PlaceBones();
-  float default_neck_distance = 1.0f;
-  float neck_distance = 1.0f;
-  float default_leg_distance = 1.0f;
-  float leg_distance = 1.0f;
-  float default_shin_distance = 1.0f;
-  float shin_distance = 1.0f;
+  // Her multipliers, lengths and bone placement (see CharacterProportions).
+  CharacterProportions& proportions() { return proportions_; }
+  const CharacterProportions& proportions() const { return proportions_; }
+  void ApplyBodyModification(GateType gate_type, GateProcess gateProcess, float amount) {
+    proportions_.ApplyBodyModification(gate_type, gateProcess, amount);
+  }
+  void ScaleTorsoByProgress(float progress, float min, float scale_multiplier, bool animate) {
+    proportions_.ScaleTorsoByProgress(progress, min, scale_multiplier, animate);
+  }
+  void PlaceBones() { proportions_.PlaceBones(); }
 
   // ------------------------------------------ animation, presentation --
   void SetAnimatorState(CharacterMovementState state);
@@ -223,6 +201,8 @@ class CharacterStructureWidget : public Component {
   void FlashIndication(const Color& color);
 
   // ------------------------------------------------------------ state --
+  // Her own head: the one shown, else the rig's default head.
+  HeadWidget* OwnHead() const;
   CharacterStructureBuildData_SO& working_character_structure_build_data() { return *working_; }
   const CharacterStructureBuildData_SO& working_character_structure_build_data() const { return *working_; }
   CharacterMovementState movement_state() const { return movement_state_; }
@@ -255,18 +235,12 @@ class CharacterStructureWidget : public Component {
   bool is_set_up() const { return set_up_; }
 
  private:
-  Routine ScaleToRoutine(Ref<Transform> thing, glm::vec3 scale_to, float duration);
-  Routine ScaleNeckDistanceRoutine(float scale_to, float duration);
   Routine GrowWingsRoutine(Ref<WingsWidget> wings, float duration);
   BodyPartWidget* CopyOf(const BodyPartWidget& model, Transform* parent);
   BodyPartWidget* FindModel(BodyPartType type, BodyPartID id) const;
   Animator* BodyAnimator() const;
-  HeadWidget* OwnHead() const;
   void ReshowHead();
   void PlaySmoke(const Transform& at);
-  void MeasureRestLengths();
-  void PlaceNeck(HeadWidget* head);
-  void PlaceLegChain(const std::vector<Ref<Transform>>& chain, std::size_t from, std::size_t to, float length);
   std::shared_ptr<Material> FreshCopy(const Asset<Material>& material) const;
 
   std::shared_ptr<CharacterStructureBuildData_SO> working_;
@@ -298,8 +272,7 @@ class CharacterStructureWidget : public Component {
   std::vector<Ref<Renderer>> ALL_INTERNAL_RENDERERS_;
   bool death_mode_ = false;
 
-  RoutineHandle torso_routines_[3];
-  glm::vec3 last_neck_direction_{0.0f, 1.0f, 0.0f};
+  CharacterProportions proportions_{*this};
   int refresh_subscription_ = 0;
   bool set_up_ = false;
 };

@@ -48,12 +48,12 @@ TEST(BodyModification, EachAreaFollowsTheProcessWithinItsLimits) {
     LogCapture log;
     f.Gate(c.type, c.process, c.amount);
     const CharacterStructureWidget& l = *f.lumi;
-    float got = c.type == GateType::head    ? l.head_multiplier
-                : c.type == GateType::neck  ? l.neck_multiplier
-                : c.type == GateType::hands ? l.hand_multiplier
-                : c.type == GateType::arms  ? l.arm_multiplier
-                : c.type == GateType::legs  ? l.legs_multiplier
-                                            : l.ears_multiplier;
+    float got = c.type == GateType::head    ? l.proportions().head_multiplier
+                : c.type == GateType::neck  ? l.proportions().neck_multiplier
+                : c.type == GateType::hands ? l.proportions().hand_multiplier
+                : c.type == GateType::arms  ? l.proportions().arm_multiplier
+                : c.type == GateType::legs  ? l.proportions().legs_multiplier
+                                            : l.proportions().ears_multiplier;
     EXPECT_FLOAT_EQ(got, c.expected) << c.name;
     EXPECT_TRUE(
         log.Contains(fmt::format("ApplyBodyModification {} {} {}", EnumText(c.type), EnumText(c.process), c.amount)))
@@ -94,8 +94,8 @@ TEST(BodyModification, ScalesNeverReachABoneAsZeroNegativeOrNaN) {
   f.Gate(GateType::arms, GateProcess::multiply, 0);
   f.Gate(GateType::hands, GateProcess::multiply, std::numeric_limits<float>::quiet_NaN());
   f.Step(0.3);
-  EXPECT_FLOAT_EQ(f.lumi->head_multiplier, -2.0f) << "the multiplier keeps its value";
-  EXPECT_FLOAT_EQ(f.lumi->arm_multiplier, 0.0f);
+  EXPECT_FLOAT_EQ(f.lumi->proportions().head_multiplier, -2.0f) << "the multiplier keeps its value";
+  EXPECT_FLOAT_EQ(f.lumi->proportions().arm_multiplier, 0.0f);
   for (Transform* t :
        {f.body().head_scaler_bone.get(), f.body().arm_scaler_bone[0].get(), f.body().hands_scaler_bone[1].get()}) {
     glm::vec3 s = t->local_scale();
@@ -124,7 +124,7 @@ TEST(BoneLayout, LongerLegsLiftTheBodyByExactlyTheAddedLengthAndGrowTheShoes) {
   f.Frames(1);
   EXPECT_NEAR(glm::distance(left[1]->Position(), left[2]->Position()), 2 * thigh, 1e-4f);
   EXPECT_NEAR(glm::distance(left[2]->Position(), left[3]->Position()), 2 * shin, 1e-4f);
-  EXPECT_NEAR(f.lumi->body_position_offset.y, thigh + shin, 1e-4f);
+  EXPECT_NEAR(f.lumi->proportions().body_position_offset.y, thigh + shin, 1e-4f);
   EXPECT_NEAR(f.body().hip_bone->Position().y - hip.y, thigh + shin, 1e-4f) << "her feet stay on the ground";
   EXPECT_NEAR(boot.LossyScale().x, 2 * boot_size, 1e-4f) << "shoes grow with the legs";
   // The collider stays where the character stands.
@@ -134,7 +134,7 @@ TEST(BoneLayout, LongerLegsLiftTheBodyByExactlyTheAddedLengthAndGrowTheShoes) {
 TEST(BoneLayout, TheNeckStretchesAndComesBackEvenFromNothing) {
   LumiFixture f;
   f.Dress("bare_lumi");
-  const float rest = f.lumi->default_neck_distance;
+  const float rest = f.lumi->proportions().default_neck_distance;
   ASSERT_GT(rest, 0.05f);
   Transform& neck = *f.body().neck_bone;
   HeadWidget& head = *f.lumi->active_head_widget();
@@ -142,11 +142,11 @@ TEST(BoneLayout, TheNeckStretchesAndComesBackEvenFromNothing) {
   f.Gate(GateType::neck, GateProcess::add, 1);
   f.Step(0.3);
   f.Frames(1);
-  EXPECT_NEAR(f.lumi->neck_distance, 2 * rest, 1e-5f);
+  EXPECT_NEAR(f.lumi->proportions().neck_distance, 2 * rest, 1e-5f);
   EXPECT_NEAR(skull_lift(), 2 * rest, 1e-4f) << "the head sits a doubled neck above the shoulders";
   f.Gate(GateType::neck, GateProcess::subtract, 1);
   f.Step(0.3);
-  EXPECT_NEAR(f.lumi->neck_distance, rest, 1e-5f) << "+1 then -1 is the rest length";
+  EXPECT_NEAR(f.lumi->proportions().neck_distance, rest, 1e-5f) << "+1 then -1 is the rest length";
   // Down to nothing: the neck keeps its way up, so the next gate grows it again.
   f.Gate(GateType::neck, GateProcess::subtract, 1);
   f.Step(0.3);

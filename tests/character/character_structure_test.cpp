@@ -190,13 +190,13 @@ TEST(CharacterBot, TheRivalKeepsHerTorsoSkinAndProportions) {
   f.Dress("strong_start");
   EXPECT_EQ(f.working().torso_id, BodyPartID::normal_female_torso) << "the bot always gets the normal torso";
   EXPECT_EQ(f.working().skin_standardColor_id, StandardColor::none) << "her skin colour was ignored";
-  EXPECT_FLOAT_EQ(f.lumi->head_multiplier, 1.0f) << "the build's head change was ignored";
+  EXPECT_FLOAT_EQ(f.lumi->proportions().head_multiplier, 1.0f) << "the build's head change was ignored";
   LogCapture log;
   f.lumi->SetSkinColor(StandardColor::red);
   EXPECT_TRUE(log.Contains("SetSkinColor IGNORED BY BOT red"));
   f.Gate(GateType::legs, GateProcess::add, 1);
   EXPECT_TRUE(log.Contains("ApplyBodyModification IGNORED BY BOT legs add 1"));
-  EXPECT_FLOAT_EQ(f.lumi->legs_multiplier, 1.0f);
+  EXPECT_FLOAT_EQ(f.lumi->proportions().legs_multiplier, 1.0f);
   f.Gate(GateType::torso_select, GateProcess::add, 1);
   EXPECT_EQ(f.working().torso_id, BodyPartID::normal_female_torso);
   f.lumi->SetSkinColor(StandardColor::light_brown);

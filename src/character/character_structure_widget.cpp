@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "character/attach_at_rest.h"
 #include "character/body_scale.h"
 #include "persistence/save_data_manager.h"
 #include "platform/content.h"
@@ -25,11 +26,6 @@ constexpr float kScaleSeconds = 0.25f;
 const glm::quat kNoTurn(1.0f, 0.0f, 0.0f, 0.0f);
 
 float Smoothstep(float t) { return t * t * (3.0f - 2.0f * t); }
-
-void Attach(Transform& part, Transform* parent) {
-  part.SetParent(parent, false);
-  part.SetLocalPose(glm::vec3(0.0f), kNoTurn, glm::vec3(1.0f));
-}
 
 bool IsCoverUp(BodyPartID id) { return id == BodyPartID::mud_coverup || id == BodyPartID::goo_coverup; }
 
@@ -160,29 +156,12 @@ void CharacterStructureWidget::ApplyCharacterSaveData(const CharacterSaveData* c
   if (BodyStructureWidget* rig = body.get()) rig->ApplyCharacterSaveData(characterSaveData);
 }
 
-void CharacterStructureWidget::SetUpMountsVisuals() {
-  SaveDataManager* manager = SaveDataManager::saveDataManager;
-  if (!manager) {
-    Log::Once("mounts-visuals-no-save", "SetUpMountsVisuals: no save is loaded; the mounts keep their own look");
-    return;
-  }
-  for (const auto& mount : mounts) {
-    if (!mount) continue;
-    if (const MountData* saved = manager->save_data.GetActiveMountData(mount->mountID)) mount->ApplyMountData(*saved);
-  }
-}
-
 // ========================================================= part helpers ==
 
 HeadWidget* CharacterStructureWidget::OwnHead() const {
   if (HeadWidget* head = active_head_widget_.get()) return head;
   BodyStructureWidget* rig = body.get();
   return rig ? rig->default_head.get() : nullptr;
-}
-
-Animator* CharacterStructureWidget::BodyAnimator() const {
-  BodyStructureWidget* rig = body.get();
-  return rig ? rig->my_animator.get() : nullptr;
 }
 
 BodyPartWidget* CharacterStructureWidget::FindModel(BodyPartType type, BodyPartID id) const {
@@ -241,7 +220,7 @@ void CharacterStructureWidget::SetBodyPart(BodyPartWidget* body_part) {
       if (SkirtWidget* old = active_skirt_widget_.get()) old->gameObject().SetActive(false);
       auto* skirt = dynamic_cast<SkirtWidget*>(body_part);
       active_skirt_widget_ = skirt;
-      Attach(body_part->transform(), rig ? rig->skirt_holder.get() : nullptr);
+      AttachAtRest(body_part->transform(), rig ? rig->skirt_holder.get() : nullptr);
       body_part->SetUp(this);
       body_part->gameObject().SetActive(true);
       working_->skirt_id = body_part->bodyPartID;
@@ -250,7 +229,7 @@ void CharacterStructureWidget::SetBodyPart(BodyPartWidget* body_part) {
     case BodyPartType::hat: {
       if (HatWidget* old = active_hat_widget_.get()) old->gameObject().SetActive(false);
       active_hat_widget_ = dynamic_cast<HatWidget*>(body_part);
-      Attach(body_part->transform(), hair_holder);
+      AttachAtRest(body_part->transform(), hair_holder);
       body_part->SetUp(this);
       body_part->gameObject().SetActive(true);
       working_->hat_id = body_part->bodyPartID;
@@ -271,7 +250,7 @@ void CharacterStructureWidget::SetBodyPart(BodyPartWidget* body_part) {
       active_hair_widget_ = dynamic_cast<HairWidget*>(body_part);
       // New hair keeps the head at the size the head gates gave it.
       if (rig && rig->head_scaler_bone) SetFlooredLocalScale(*rig->head_scaler_bone, glm::vec3(proportions_.head_multiplier));
-      Attach(body_part->transform(), hair_holder);
+      AttachAtRest(body_part->transform(), hair_holder);
       body_part->SetUp(this);
       body_part->gameObject().SetActive(true);
       working_->hair_id = body_part->bodyPartID;
@@ -371,7 +350,7 @@ void CharacterStructureWidget::SetGloves(BodyPartID id) {
       glove->gameObject().SetActive(false);
       continue;
     }
-    Attach(glove->transform(), hand);
+    AttachAtRest(glove->transform(), hand);
     glove->gameObject().SetActive(true);
   }
   gloves->SetUp(this);
@@ -396,7 +375,7 @@ void CharacterStructureWidget::SetShoes(BodyPartID id) {
       shoe->gameObject().SetActive(false);
       continue;
     }
-    Attach(shoe->transform(), foot);
+    AttachAtRest(shoe->transform(), foot);
     shoe->gameObject().SetActive(true);
   }
   shoes->SetUp(this);
@@ -613,76 +592,6 @@ void CharacterStructureWidget::SetSkinColor(const Color& color) {
 
 // ================================================== mounts and key items ==
 
-void CharacterStructureWidget::PlaySmoke(const Transform& at) {
-  ParticleEmitter* smoke = smoke_particle_system.get();
-  if (!smoke) return;
-  smoke->transform().SetPosition(at.Position());
-  if (smoke->gameObject().active_in_hierarchy()) smoke->Play();
-}
-
-void CharacterStructureWidget::SetMount(MountID mount) {
-  BodyStructureWidget* rig = body.get();
-  if (mount == MountID::none) {
-    if (rig) Attach(rig->transform(), holder.get());
-    if (MountWidget* old = active_mount_.get()) {
-      PlaySmoke(old->transform());
-      old->gameObject().SetActive(false);
-      active_mount_ = nullptr;
-      working_->mount = MountID::none;
-    }
-    SetAnimatorState(CharacterMovementState::walk);
-    return;
-  }
-  MountWidget* chosen = GetMountWidgetReference(mount);
-  if (!chosen) return;
-  if (MountWidget* old = active_mount_.get(); old && old != chosen) old->gameObject().SetActive(false);
-  chosen->gameObject().SetActive(true);
-  PlaySmoke(chosen->transform());
-  if (rig) Attach(rig->transform(), chosen->rider_point.get());
-  active_mount_ = chosen;
-  switch (mount) {
-    case MountID::snowman:
-      SetAnimatorState(CharacterMovementState::surf);
-      break;
-    case MountID::snowball:
-    case MountID::money_roll:
-      SetAnimatorState(CharacterMovementState::run_on_ball);
-      break;
-    case MountID::elephant:
-      SetAnimatorState(CharacterMovementState::hug_pose_mount);
-      break;
-    case MountID::wings:
-      SetAnimatorState(CharacterMovementState::flying);
-      break;
-    default:
-      SetAnimatorState(CharacterMovementState::ride);
-      break;
-  }
-  SetMoveBlendSpeed(ACTIVE_MOVE_BLEND_SPEED);
-  working_->mount = mount;
-}
-
-void CharacterStructureWidget::UnMount() {
-  MountWidget* mount = active_mount_.get();
-  if (!mount) return;
-  if (BodyStructureWidget* rig = body.get()) Attach(rig->transform(), holder.get());
-  // The mount stays behind, standing where it was, as the rider jumps off.
-  Transform& t = mount->transform();
-  if (GameObject* left = world().Instantiate(mount->gameObject(), t.Position(), t.Rotation(), nullptr)) {
-    left->transform().SetLocalScale(FlooredScale(t.LossyScale()));
-  }
-  mount->gameObject().SetActive(false);
-  active_mount_ = nullptr;
-  working_->mount = MountID::none;
-}
-
-MountWidget* CharacterStructureWidget::GetMountWidgetReference(MountID mountID) const {
-  for (const auto& mount : mounts) {
-    if (mount && mount->mountID == mountID) return mount.get();
-  }
-  return nullptr;
-}
-
 void CharacterStructureWidget::SetKeyItem(KeyItemID key_item) {
   KeyItemWidget* previous = active_key_item_.get();
   if (key_item == KeyItemID::none) {
@@ -724,10 +633,10 @@ void CharacterStructureWidget::GateCollected(const GateChangeData& gate) {
       SetMount(gate.mountID);
       break;
     case GateType::MOUNT_PART_SELECT:
-      if (MountWidget* mount = active_mount_.get()) mount->SetMountPart(gate.mountPartID);
+      if (MountWidget* mount = mounts_.active_mount()) mount->SetMountPart(gate.mountPartID);
       break;
     case GateType::MOUNT_SKIN_COLOR_SELECT:
-      if (MountWidget* mount = active_mount_.get()) mount->SetSkinColor(gate.extra_info_standardColor);
+      if (MountWidget* mount = mounts_.active_mount()) mount->SetSkinColor(gate.extra_info_standardColor);
       break;
     case GateType::head:
     case GateType::neck:
@@ -842,35 +751,6 @@ void CharacterStructureWidget::ApplyCharacterEffector(GateType gateType) {
 }
 
 // ============================================ animation and presentation ==
-
-void CharacterStructureWidget::SetAnimatorState(CharacterMovementState state) {
-  movement_state_ = state;
-  if (Animator* animator = BodyAnimator()) {
-    animator->SetTrigger(EnumName(state));
-    animator->SetInteger("state", int(state));
-  }
-}
-
-void CharacterStructureWidget::SetAnimation(const std::string& trigger) {
-  if (Animator* animator = BodyAnimator()) animator->SetTrigger(trigger);
-}
-
-void CharacterStructureWidget::SetAnimationFloat(const std::string& parameter, float value) {
-  if (Animator* animator = BodyAnimator()) animator->SetFloat(parameter, value);
-}
-
-void CharacterStructureWidget::SetMoveBlendSpeed(float blend_speed) {
-  ACTIVE_MOVE_BLEND_SPEED = blend_speed;
-  if (Animator* animator = BodyAnimator()) animator->SetFloat("move_blend", blend_speed);
-  if (MountWidget* mount = active_mount_.get()) mount->SetSpeedBlend(blend_speed);
-}
-
-void CharacterStructureWidget::SetDance(int dance_anim) {
-  if (Animator* animator = BodyAnimator()) {
-    animator->SetInteger("selected_dance", dance_anim);
-    animator->SetTrigger("dance");
-  }
-}
 
 void CharacterStructureWidget::ActivateDeathMode(bool death_activate) {
   if (death_activate) {

@@ -13,6 +13,8 @@
 #include "character/body_part_kinds.h"
 #include "character/body_parts_database.h"
 #include "character/body_structure_widget.h"
+#include "character/character_animation.h"
+#include "character/character_mounts.h"
 #include "character/character_movement_state.h"
 #include "character/character_proportions.h"
 #include "character/character_structure_build_data.h"
@@ -130,8 +132,6 @@ class CharacterStructureWidget : public Component {
   void DressUp(const CharacterStructureBuildData_SO& build, bool apply_key_item, bool apply_mount);
   void RefreshVisual();
   void ApplyCharacterSaveData(const CharacterSaveData* characterSaveData);
-  // Every mount takes its saved look, when the save has one.
-  void SetUpMountsVisuals();
 
   // ------------------------------------------------------ part setters --
   void SetBodyPart(BodyPartType type, BodyPartID id);
@@ -158,10 +158,11 @@ class CharacterStructureWidget : public Component {
   BodyPartWidget* StandardSetPart(BodyPartType type, BodyPartID id, Transform* holder_transform);
 
   // ------------------------------------------------- mounts, key items --
-  void SetMount(MountID mount);
-  // Jumps off: the mount is left standing where it was.
-  void UnMount();
-  MountWidget* GetMountWidgetReference(MountID mountID) const;
+  // Her mounts (see CharacterMounts).
+  void SetMount(MountID mount) { mounts_.SetMount(mount); }
+  void UnMount() { mounts_.UnMount(); }
+  MountWidget* GetMountWidgetReference(MountID mountID) const { return mounts_.GetMountWidgetReference(mountID); }
+  void SetUpMountsVisuals() { mounts_.SetUpMountsVisuals(); }
   // Hands the character the entry of `key_items` with this id (the one
   // before is put away); `none` only puts the active one away, which stays
   // the slot's item and keeps its id in the working build.
@@ -190,11 +191,13 @@ class CharacterStructureWidget : public Component {
   void PlaceBones() { proportions_.PlaceBones(); }
 
   // ------------------------------------------ animation, presentation --
-  void SetAnimatorState(CharacterMovementState state);
-  void SetAnimation(const std::string& trigger);
-  void SetAnimationFloat(const std::string& parameter, float value);
-  void SetMoveBlendSpeed(float blend_speed);
-  void SetDance(int dance_anim);
+  // What her body's animator is told (see CharacterAnimation).
+  CharacterAnimation& animation() { return animation_; }
+  void SetAnimatorState(CharacterMovementState state) { animation_.SetAnimatorState(state); }
+  void SetAnimation(const std::string& trigger) { animation_.SetAnimation(trigger); }
+  void SetAnimationFloat(const std::string& parameter, float value) { animation_.SetAnimationFloat(parameter, value); }
+  void SetMoveBlendSpeed(float blend_speed) { animation_.SetMoveBlendSpeed(blend_speed); }
+  void SetDance(int dance_anim) { animation_.SetDance(dance_anim); }
   void ActivateDeathMode(bool death_activate);
   void AddExtraPerformancePercentage(float amount) { extra_performance_percentage += amount; }
   // The good (green) or bad (red) flash on the body and, when shown, the head.
@@ -205,15 +208,14 @@ class CharacterStructureWidget : public Component {
   HeadWidget* OwnHead() const;
   CharacterStructureBuildData_SO& working_character_structure_build_data() { return *working_; }
   const CharacterStructureBuildData_SO& working_character_structure_build_data() const { return *working_; }
-  CharacterMovementState movement_state() const { return movement_state_; }
-  float ACTIVE_MOVE_BLEND_SPEED = 0.0f;
+  CharacterMovementState movement_state() const { return animation_.movement_state(); }
 
   HatWidget* active_hat_widget() const { return active_hat_widget_.get(); }
   HairWidget* active_hair_widget() const { return active_hair_widget_.get(); }
   HeadWidget* active_head_widget() const { return active_head_widget_.get(); }
   LowerBodyWidget* active_lowerbody_widget() const { return active_lowerbody_widget_.get(); }
   WingsWidget* active_wings() const { return active_wings_.get(); }
-  MountWidget* active_mount() const { return active_mount_.get(); }
+  MountWidget* active_mount() const { return mounts_.active_mount(); }
   // The key item she carries: set and shown (null when she carries none).
   KeyItemWidget* active_key_item() const;
   SkirtWidget* active_skirt_widget() const { return active_skirt_widget_.get(); }
@@ -238,20 +240,16 @@ class CharacterStructureWidget : public Component {
   Routine GrowWingsRoutine(Ref<WingsWidget> wings, float duration);
   BodyPartWidget* CopyOf(const BodyPartWidget& model, Transform* parent);
   BodyPartWidget* FindModel(BodyPartType type, BodyPartID id) const;
-  Animator* BodyAnimator() const;
   void ReshowHead();
-  void PlaySmoke(const Transform& at);
   std::shared_ptr<Material> FreshCopy(const Asset<Material>& material) const;
 
   std::shared_ptr<CharacterStructureBuildData_SO> working_;
-  CharacterMovementState movement_state_ = CharacterMovementState::walk;
 
   Ref<HatWidget> active_hat_widget_;
   Ref<HairWidget> active_hair_widget_;
   Ref<HeadWidget> active_head_widget_;
   Ref<LowerBodyWidget> active_lowerbody_widget_;
   Ref<WingsWidget> active_wings_;
-  Ref<MountWidget> active_mount_;
   Ref<KeyItemWidget> active_key_item_;
   Ref<SkirtWidget> active_skirt_widget_;
   Ref<OutfitWidget> active_outfit_widget_;  // the catalogue's model, never a copy
@@ -273,6 +271,8 @@ class CharacterStructureWidget : public Component {
   bool death_mode_ = false;
 
   CharacterProportions proportions_{*this};
+  CharacterMounts mounts_{*this};
+  CharacterAnimation animation_{*this};
   int refresh_subscription_ = 0;
   bool set_up_ = false;
 };

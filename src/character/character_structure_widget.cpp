@@ -23,9 +23,7 @@ SimpleCallback CharacterStructureWidget::REFRESH_VISUAL_CALLBACK;
 namespace {
 
 constexpr float kScaleSeconds = 0.25f;
-const glm::quat kNoTurn(1.0f, 0.0f, 0.0f, 0.0f);
 
-float Smoothstep(float t) { return t * t * (3.0f - 2.0f * t); }
 
 bool IsCoverUp(BodyPartID id) { return id == BodyPartID::mud_coverup || id == BodyPartID::goo_coverup; }
 
@@ -189,262 +187,7 @@ void CharacterStructureWidget::ReshowHead() {
   if (rig && rig->head_scaler_bone) SetFlooredLocalScale(*rig->head_scaler_bone, glm::vec3(proportions_.head_multiplier));
 }
 
-// ========================================================= part setters ==
-
-void CharacterStructureWidget::SetBodyPart(BodyPartType type, BodyPartID id) {
-  Log::Info("SetBodyPart {}:{}", EnumText(type), EnumText(id));
-  BodyPartWidget* model = FindModel(type, id);
-  if (!model) {
-    Log::Write("NO PART FOUND!!!!!");
-    return;
-  }
-  // The head is the character's own: the model is only what asks for it,
-  // so no copy of it is made (one would stand loose in the scene).
-  if (type == BodyPartType::head) {
-    SetBodyPart(model);
-    return;
-  }
-  SetBodyPart(CopyOf(*model, &transform()));
-}
-
-void CharacterStructureWidget::SetBodyPart(BodyPartWidget* body_part) {
-  if (!body_part) return;
-  BodyStructureWidget* rig = body.get();
-  HeadWidget* head = OwnHead();
-  Transform* hair_holder = head ? head->hair_holder.get() : nullptr;
-  switch (body_part->bodyPartType) {
-    case BodyPartType::head:
-      ReshowHead();
-      break;
-    case BodyPartType::skirt: {
-      if (SkirtWidget* old = active_skirt_widget_.get()) old->gameObject().SetActive(false);
-      auto* skirt = dynamic_cast<SkirtWidget*>(body_part);
-      active_skirt_widget_ = skirt;
-      AttachAtRest(body_part->transform(), rig ? rig->skirt_holder.get() : nullptr);
-      body_part->SetUp(this);
-      body_part->gameObject().SetActive(true);
-      working_->skirt_id = body_part->bodyPartID;
-      break;
-    }
-    case BodyPartType::hat: {
-      if (HatWidget* old = active_hat_widget_.get()) old->gameObject().SetActive(false);
-      active_hat_widget_ = dynamic_cast<HatWidget*>(body_part);
-      AttachAtRest(body_part->transform(), hair_holder);
-      body_part->SetUp(this);
-      body_part->gameObject().SetActive(true);
-      working_->hat_id = body_part->bodyPartID;
-      break;
-    }
-    case BodyPartType::hair: {
-      if (HairWidget* old = active_hair_widget_.get()) old->gameObject().SetActive(false);
-      // Hair needs a head: a character whose head was taken off gets it back.
-      if (!head || !head->gameObject().active_in_hierarchy() || !head->gameObject().active_self()) {
-        if (head) {
-          ReshowHead();
-        } else {
-          SetBodyPart(BodyPartType::head, BodyPartID::normal_head);
-        }
-        head = OwnHead();
-        hair_holder = head ? head->hair_holder.get() : nullptr;
-      }
-      active_hair_widget_ = dynamic_cast<HairWidget*>(body_part);
-      // New hair keeps the head at the size the head gates gave it.
-      if (rig && rig->head_scaler_bone) SetFlooredLocalScale(*rig->head_scaler_bone, glm::vec3(proportions_.head_multiplier));
-      AttachAtRest(body_part->transform(), hair_holder);
-      body_part->SetUp(this);
-      body_part->gameObject().SetActive(true);
-      working_->hair_id = body_part->bodyPartID;
-      break;
-    }
-    default:
-      break;
-  }
-}
-
-void CharacterStructureWidget::SetHair(BodyPartID id) {
-  if (id != BodyPartID::none) {
-    SetBodyPart(BodyPartType::hair, id);
-    return;
-  }
-  if (HairWidget* hair = active_hair_widget_.get()) hair->gameObject().SetActive(false);
-  active_hair_widget_ = nullptr;
-  working_->hair_id = BodyPartID::none;
-}
-
-BodyPartWidget* CharacterStructureWidget::StandardSetPart(BodyPartType type, BodyPartID id,
-                                                          Transform* holder_transform) {
-  BodyPartWidget* model = FindModel(type, id);
-  if (!model) {
-    Log::Info("{} - {} NO PART FOUND!!!!!", EnumText(type), EnumText(id));
-    return nullptr;
-  }
-  BodyPartWidget* part = CopyOf(*model, holder_transform);
-  if (!part) return nullptr;
-  Transform& t = part->transform();
-  t.SetLocalPose(glm::vec3(0.0f), kNoTurn, FlooredScale(glm::vec3(0.0f)));
-  part->gameObject().SetActive(true);
-  proportions_.ScaleTo(t, glm::vec3(1.0f), kScaleSeconds);
-  return part;
-}
-
-namespace {
-template <class T>
-T* As(BodyPartWidget* part) {
-  return dynamic_cast<T*>(part);
-}
-}  // namespace
-
-void CharacterStructureWidget::SetHelmet(BodyPartID id) {
-  if (HelmetWidget* old = active_helmet_widget_.get()) old->gameObject().SetActive(false);
-  HeadWidget* head = OwnHead();
-  active_helmet_widget_ =
-      As<HelmetWidget>(StandardSetPart(BodyPartType::helmet, id, head ? head->hair_holder.get() : nullptr));
-  if (HelmetWidget* helmet = active_helmet_widget_.get()) helmet->SetUp(this);
-  working_->helmet_id = id;
-}
-
-void CharacterStructureWidget::SetGlasses(BodyPartID id) {
-  if (GlassesWidget* old = active_glasses_widget_.get()) old->gameObject().SetActive(false);
-  HeadWidget* head = OwnHead();
-  active_glasses_widget_ =
-      As<GlassesWidget>(StandardSetPart(BodyPartType::glasses, id, head ? head->hair_holder.get() : nullptr));
-  if (GlassesWidget* glasses = active_glasses_widget_.get()) glasses->SetUp(this);
-  working_->glasses = id;
-}
-
-void CharacterStructureWidget::SetTail(BodyPartID id) {
-  if (TailWidget* old = active_tail_widget_.get()) old->gameObject().SetActive(false);
-  BodyStructureWidget* rig = body.get();
-  Transform* spine = (rig && !rig->spine_bones.empty()) ? rig->spine_bones[0].get() : nullptr;
-  active_tail_widget_ = As<TailWidget>(StandardSetPart(BodyPartType::tail, id, spine));
-  if (TailWidget* tail = active_tail_widget_.get()) tail->SetUp(this);
-  working_->tail_id = id;
-}
-
-void CharacterStructureWidget::SetCape(BodyPartID id) {
-  if (CapeWidget* old = active_cape_widget_.get()) old->gameObject().SetActive(false);
-  if (id == BodyPartID::none) return;
-  BodyStructureWidget* rig = body.get();
-  Transform* spine = (rig && rig->spine_bones.size() >= 4) ? rig->spine_bones[3].get() : nullptr;
-  active_cape_widget_ = As<CapeWidget>(StandardSetPart(BodyPartType::cape, id, spine));
-  if (CapeWidget* cape = active_cape_widget_.get()) cape->SetUp(this);
-  working_->cape_id = id;
-}
-
-void CharacterStructureWidget::SetGloves(BodyPartID id) {
-  if (GlovesWidet* old = active_gloves_widget_.get()) old->RemoveBodyPart();
-  working_->gloves_id = id;
-  if (id == BodyPartID::none) return;
-  GlovesWidet* gloves = As<GlovesWidet>(StandardSetPart(BodyPartType::gloves, id, nullptr));
-  active_gloves_widget_ = gloves;
-  if (!gloves) return;
-  BodyStructureWidget* rig = body.get();
-  for (std::size_t i = 0; i < gloves->gloves.size(); ++i) {
-    GloveVisualWidget* glove = gloves->gloves[i].get();
-    if (!glove) continue;
-    Transform* hand = (rig && i < rig->hands_scaler_bone.size()) ? rig->hands_scaler_bone[i].get() : nullptr;
-    if (!hand) {
-      Log::Once(fmt::format("glove-hand:{}:{}", InstanceId(), i),
-                fmt::format("{}: glove {} of {} has no hand bone to go on; it is left off", gameObject().Path(), i,
-                            EnumText(id)));
-      glove->gameObject().SetActive(false);
-      continue;
-    }
-    AttachAtRest(glove->transform(), hand);
-    glove->gameObject().SetActive(true);
-  }
-  gloves->SetUp(this);
-}
-
-void CharacterStructureWidget::SetShoes(BodyPartID id) {
-  if (ShoeWidget* old = active_shoes_widget_.get()) old->RemoveBodyPart();
-  working_->shoes_id = id;
-  if (id == BodyPartID::none) return;
-  ShoeWidget* shoes = As<ShoeWidget>(StandardSetPart(BodyPartType::shoes, id, nullptr));
-  active_shoes_widget_ = shoes;
-  if (!shoes) return;
-  BodyStructureWidget* rig = body.get();
-  for (std::size_t i = 0; i < shoes->shoes.size(); ++i) {
-    ShoeVisualWidget* shoe = shoes->shoes[i].get();
-    if (!shoe) continue;
-    Transform* foot = (rig && i < rig->foots_scaler_bone.size()) ? rig->foots_scaler_bone[i].get() : nullptr;
-    if (!foot) {
-      Log::Once(fmt::format("shoe-foot:{}:{}", InstanceId(), i),
-                fmt::format("{}: shoe {} of {} has no foot bone to go on; it is left off", gameObject().Path(), i,
-                            EnumText(id)));
-      shoe->gameObject().SetActive(false);
-      continue;
-    }
-    AttachAtRest(shoe->transform(), foot);
-    shoe->gameObject().SetActive(true);
-  }
-  shoes->SetUp(this);
-}
-
-void CharacterStructureWidget::SetSmell(BodyPartID id) {
-  Log::Info("SetSmell {}", EnumText(id));
-  if (SmellWidget* old = active_smell_widget_.get()) old->RemoveBodyPart();
-  working_->smell_id = id;
-  for (const auto& smell : smells) {
-    if (smell && smell->bodyPartID == id && id != BodyPartID::none) {
-      active_smell_widget_ = smell.get();
-      smell->SetUp(this);
-      smell->ShowBodyPart();
-      return;
-    }
-  }
-}
-
-void CharacterStructureWidget::SetBodyHair(BodyPartID id) {
-  Log::Info("SetBodyHair {}", EnumText(id));
-  if (BodyHairWidget* old = active_bodyhair_widget_.get()) {
-    old->gameObject().SetActive(false);
-    old->RemoveBodyPart();
-  }
-  working_->bodyhair_id = id;
-  for (const auto& hair : bodyhairs) {
-    if (hair && hair->bodyPartID == id && id != BodyPartID::none) {
-      active_bodyhair_widget_ = hair.get();
-      hair->gameObject().SetActive(true);
-      hair->SetUp(this);
-      hair->ShowBodyPart();
-      return;
-    }
-  }
-}
-
-void CharacterStructureWidget::SetWings(BodyPartID id) {
-  WingsWidget* found = nullptr;
-  for (const auto& w : wings) {
-    if (w && w->bodyPartID == id) {
-      found = w.get();
-      break;
-    }
-  }
-  if (!found) return;
-  if (WingsWidget* old = active_wings_.get()) old->gameObject().SetActive(false);
-  active_wings_ = found;
-  found->SetUp(this);
-  // Wings hold a fixed scale every frame, so they grow in through their
-  // own share of it rather than through the transform.
-  found->grow = 0.0f;
-  found->gameObject().SetActive(true);
-  found->Follow();
-  StartRoutine(GrowWingsRoutine(found, kScaleSeconds));
-  working_->wings_id = id;
-}
-
-Routine CharacterStructureWidget::GrowWingsRoutine(Ref<WingsWidget> grown, float duration) {
-  const double start = world().time().GameClock();
-  for (;;) {
-    WingsWidget* w = grown.get();
-    if (!w) co_return;
-    float t = std::clamp(float((world().time().GameClock() - start) / duration), 0.0f, 1.0f);
-    w->grow = Smoothstep(t);
-    if (t >= 1.0f) co_return;
-    co_await NextFrame();
-  }
-}
+// ========================================================= own setters ==
 
 void CharacterStructureWidget::SetTorso(BodyPartID id) {
   if (IS_BOT) id = BodyPartID::normal_female_torso;
@@ -463,7 +206,8 @@ void CharacterStructureWidget::SetTorso(BodyPartID id) {
 }
 
 void CharacterStructureWidget::SetLowerBody(BodyPartID id) {
-  if (LowerBodyWidget* old = active_lowerbody_widget_.get()) old->gameObject().SetActive(false);
+  const SlotKind& slot = *FindSlot(BodyPartType::lower_body);
+  PutAwayWorn(slot);
   BodyStructureWidget* rig = body.get();
   working_->lowerbody_id = id;
   LowerBodyWidget* tail = id == BodyPartID::mermaid_tail_legs  ? mermaid_tail.get()
@@ -475,7 +219,7 @@ void CharacterStructureWidget::SetLowerBody(BodyPartID id) {
         if (leg) SetFlooredLocalScale(*leg, glm::vec3(0.0f));
       }
     }
-    active_lowerbody_widget_ = tail;
+    SetWorn(slot, tail);
     if (tail) {
       SetFlooredLocalScale(tail->transform(), glm::vec3(0.0f));
       tail->SetUp(this);
@@ -484,7 +228,7 @@ void CharacterStructureWidget::SetLowerBody(BodyPartID id) {
     }
     return;
   }
-  active_lowerbody_widget_ = nullptr;
+  SetWorn(slot, nullptr);
   // Legs chosen after a tail grow back to the legs' size.
   if (rig && (id == BodyPartID::normal_female_legs || id == BodyPartID::strong_male_legs)) {
     for (const auto& leg : rig->legs_scaler_bone) {
@@ -500,7 +244,8 @@ void CharacterStructureWidget::SetBodyOutfit(BodyPartID outfit_id) {
     ApplyCoverUp(BodyPartID::none);
     return;
   }
-  if (active_outfit_widget_) {
+  const SlotKind& slot = *FindSlot(BodyPartType::outfit);
+  if (Worn(BodyPartType::outfit)) {
     for (const auto& extra : instantiated_extra_parts_) {
       if (extra && extra->bodyPartType == BodyPartType::skirt) extra->gameObject().SetActive(false);
     }
@@ -509,11 +254,11 @@ void CharacterStructureWidget::SetBodyOutfit(BodyPartID outfit_id) {
 
   auto* outfit = dynamic_cast<OutfitWidget*>(FindModel(BodyPartType::outfit, outfit_id));
   if (!outfit) {
-    active_outfit_widget_ = nullptr;
+    SetWorn(slot, nullptr);
     Log::Info("{} NO PART FOUND!!!!!", EnumText(outfit_id));
     return;
   }
-  active_outfit_widget_ = outfit;
+  SetWorn(slot, outfit);
   if (BodyStructureWidget* rig = body.get()) {
     rig->SetBodyOutfitMaterial(FreshCopy(outfit->body_outfit_material));
     BodyPartsDatabase_SO* catalogue = my_bodyPartsDatabase_SO.get();
@@ -558,10 +303,10 @@ void CharacterStructureWidget::ApplyCoverUp(BodyPartID bodyPartID) {
     if (!r || !mud) return;
     for (int slot = 0; slot < r->material_count(); ++slot) r->SetSharedMaterial(slot, mud);
   };
-  if (SkirtWidget* skirt = active_skirt_widget_.get()) {
+  if (SkirtWidget* skirt = active_skirt_widget()) {
     for (const auto& r : skirt->renderers) paint(r.get());
   }
-  if (HairWidget* hair = active_hair_widget_.get()) {
+  if (HairWidget* hair = active_hair_widget()) {
     for (const auto& r : hair->hair_renderers) paint(r.get());
   }
 }
@@ -674,58 +419,6 @@ void CharacterStructureWidget::GateCollected(const GateChangeData& gate) {
   }
 }
 
-void CharacterStructureWidget::BodyPartSelect(BodyPartType bodyPartType, BodyPartID bodyPartID) {
-  switch (bodyPartType) {
-    case BodyPartType::head:
-    case BodyPartType::skirt:
-    case BodyPartType::hat:
-    case BodyPartType::hair:
-      SetBodyPart(bodyPartType, bodyPartID);
-      break;
-    case BodyPartType::torso:
-      SetTorso(bodyPartID);
-      break;
-    case BodyPartType::lower_body:
-      SetLowerBody(bodyPartID);
-      break;
-    case BodyPartType::wings:
-      SetWings(bodyPartID);
-      break;
-    case BodyPartType::outfit:
-      SetBodyOutfit(bodyPartID);
-      break;
-    case BodyPartType::glasses:
-      SetGlasses(bodyPartID);
-      break;
-    case BodyPartType::cape:
-      SetCape(bodyPartID);
-      break;
-    case BodyPartType::shoes:
-      SetShoes(bodyPartID);
-      break;
-    case BodyPartType::helmet:
-      SetHelmet(bodyPartID);
-      break;
-    case BodyPartType::gloves:
-      SetGloves(bodyPartID);
-      break;
-    case BodyPartType::tail:
-      SetTail(bodyPartID);
-      break;
-    case BodyPartType::smell:
-      SetSmell(bodyPartID);
-      break;
-    case BodyPartType::coverup:
-      ApplyCoverUp(bodyPartID);
-      break;
-    case BodyPartType::body_hair:
-      SetBodyHair(bodyPartID);
-      break;
-    default:
-      break;
-  }
-}
-
 void CharacterStructureWidget::PartsItemWidgetCollected(const std::vector<const BodyPartWidget*>& bodyPartWidget_list) {
   for (const BodyPartWidget* part : bodyPartWidget_list) {
     if (!part) continue;
@@ -739,11 +432,11 @@ void CharacterStructureWidget::PartsItemWidgetCollected(const std::vector<const 
 
 void CharacterStructureWidget::ApplyCharacterEffector(GateType gateType) {
   if (gateType == GateType::SHAVER) {
-    if (BodyHairWidget* hair = active_bodyhair_widget_.get(); hair && hair->gameObject().active_self()) {
+    if (BodyHairWidget* hair = active_bodyhair_widget(); hair && hair->gameObject().active_self()) {
       SetBodyHair(BodyPartID::none);
     }
   } else if (gateType == GateType::WATER) {
-    if (SmellWidget* smell = active_smell_widget_.get(); smell && working_->smell_id != BodyPartID::none) {
+    if (SmellWidget* smell = active_smell_widget(); smell && working_->smell_id != BodyPartID::none) {
       SetSmell(BodyPartID::none);
     }
     if (working_->coverup_id != BodyPartID::none) ApplyCoverUp(BodyPartID::none);

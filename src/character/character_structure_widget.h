@@ -4,6 +4,7 @@
 // everything it wears for the judges.
 #pragma once
 
+#include <array>
 #include <glm/vec3.hpp>
 #include <memory>
 #include <optional>
@@ -17,6 +18,7 @@
 #include "character/character_mounts.h"
 #include "character/character_movement_state.h"
 #include "character/character_proportions.h"
+#include "character/character_slots.h"
 #include "character/character_structure_build_data.h"
 #include "character/gate_change_data.h"
 #include "character/head_widget.h"
@@ -134,28 +136,42 @@ class CharacterStructureWidget : public Component {
   void ApplyCharacterSaveData(const CharacterSaveData* characterSaveData);
 
   // ------------------------------------------------------ part setters --
+  // The one part setter: puts part `id` on in slot `type` by the slot's
+  // description (see character_slots.h); a slot with no description is
+  // ignored. The named setters below are it for one slot each.
+  void SetPart(BodyPartType type, BodyPartID id);
+  // Hats, hair, skirts and heads from the catalogue ("SetBodyPart hat:x",
+  // and "NO PART FOUND!!!!!" when the catalogue lacks it); other slots by
+  // their own rules.
   void SetBodyPart(BodyPartType type, BodyPartID id);
-  // Attaches a copy already made (or, for the head, re-shows the own head).
+  // Attaches a hat, hair or skirt copy already made (an outfit's own
+  // skirt), or, for a head model, re-shows the own head.
   void SetBodyPart(BodyPartWidget* body_part);
+  // `none` takes the hair off.
   void SetHair(BodyPartID id);
-  void SetWings(BodyPartID id);
+  void SetWings(BodyPartID id) { SetPart(BodyPartType::wings, id); }
   void SetTorso(BodyPartID id);
   void SetBodyOutfit(BodyPartID outfit_id);
   void SetLowerBody(BodyPartID id);
-  void SetHelmet(BodyPartID id);
-  void SetTail(BodyPartID id);
-  void SetGlasses(BodyPartID id);
-  void SetCape(BodyPartID id);
-  void SetGloves(BodyPartID id);
-  void SetShoes(BodyPartID id);
-  void SetSmell(BodyPartID id);
-  void SetBodyHair(BodyPartID id);
+  void SetHelmet(BodyPartID id) { SetPart(BodyPartType::helmet, id); }
+  void SetTail(BodyPartID id) { SetPart(BodyPartType::tail, id); }
+  void SetGlasses(BodyPartID id) { SetPart(BodyPartType::glasses, id); }
+  void SetCape(BodyPartID id) { SetPart(BodyPartType::cape, id); }
+  void SetGloves(BodyPartID id) { SetPart(BodyPartType::gloves, id); }
+  void SetShoes(BodyPartID id) { SetPart(BodyPartType::shoes, id); }
+  void SetSmell(BodyPartID id) { SetPart(BodyPartType::smell, id); }
+  void SetBodyHair(BodyPartID id) { SetPart(BodyPartType::body_hair, id); }
   void ApplyCoverUp(BodyPartID bodyPartID);
   void SetSkinColor(StandardColor color);
   void SetSkinColor(const Color& color);
   // A copy of the catalogue's model, on `holder` (or at the top of the
   // scene), growing in from nothing over 0.25 s; null when there is none.
   BodyPartWidget* StandardSetPart(BodyPartType type, BodyPartID id, Transform* holder_transform);
+  // Every slot kind, and the one of a part type (null: the type has no slot).
+  static const std::vector<SlotKind>& SlotKinds();
+  static const SlotKind* FindSlot(BodyPartType type);
+  // What the slot of `type` wears now (null when nothing).
+  BodyPartWidget* Worn(BodyPartType type) const;
 
   // ------------------------------------------------- mounts, key items --
   // Her mounts (see CharacterMounts).
@@ -210,24 +226,25 @@ class CharacterStructureWidget : public Component {
   const CharacterStructureBuildData_SO& working_character_structure_build_data() const { return *working_; }
   CharacterMovementState movement_state() const { return animation_.movement_state(); }
 
-  HatWidget* active_hat_widget() const { return active_hat_widget_.get(); }
-  HairWidget* active_hair_widget() const { return active_hair_widget_.get(); }
+  HatWidget* active_hat_widget() const { return WornAs<HatWidget>(BodyPartType::hat); }
+  HairWidget* active_hair_widget() const { return WornAs<HairWidget>(BodyPartType::hair); }
   HeadWidget* active_head_widget() const { return active_head_widget_.get(); }
-  LowerBodyWidget* active_lowerbody_widget() const { return active_lowerbody_widget_.get(); }
-  WingsWidget* active_wings() const { return active_wings_.get(); }
+  LowerBodyWidget* active_lowerbody_widget() const { return WornAs<LowerBodyWidget>(BodyPartType::lower_body); }
+  WingsWidget* active_wings() const { return WornAs<WingsWidget>(BodyPartType::wings); }
   MountWidget* active_mount() const { return mounts_.active_mount(); }
   // The key item she carries: set and shown (null when she carries none).
   KeyItemWidget* active_key_item() const;
-  SkirtWidget* active_skirt_widget() const { return active_skirt_widget_.get(); }
-  OutfitWidget* active_outfit_widget() const { return active_outfit_widget_.get(); }
-  TailWidget* active_tail_widget() const { return active_tail_widget_.get(); }
-  HelmetWidget* active_helmet_widget() const { return active_helmet_widget_.get(); }
-  CapeWidget* active_cape_widget() const { return active_cape_widget_.get(); }
-  GlovesWidet* active_gloves_widget() const { return active_gloves_widget_.get(); }
-  ShoeWidget* active_shoes_widget() const { return active_shoes_widget_.get(); }
-  GlassesWidget* active_glasses_widget() const { return active_glasses_widget_.get(); }
-  SmellWidget* active_smell_widget() const { return active_smell_widget_.get(); }
-  BodyHairWidget* active_bodyhair_widget() const { return active_bodyhair_widget_.get(); }
+  SkirtWidget* active_skirt_widget() const { return WornAs<SkirtWidget>(BodyPartType::skirt); }
+  // The catalogue's model, never a copy.
+  OutfitWidget* active_outfit_widget() const { return WornAs<OutfitWidget>(BodyPartType::outfit); }
+  TailWidget* active_tail_widget() const { return WornAs<TailWidget>(BodyPartType::tail); }
+  HelmetWidget* active_helmet_widget() const { return WornAs<HelmetWidget>(BodyPartType::helmet); }
+  CapeWidget* active_cape_widget() const { return WornAs<CapeWidget>(BodyPartType::cape); }
+  GlovesWidet* active_gloves_widget() const { return WornAs<GlovesWidet>(BodyPartType::gloves); }
+  ShoeWidget* active_shoes_widget() const { return WornAs<ShoeWidget>(BodyPartType::shoes); }
+  GlassesWidget* active_glasses_widget() const { return WornAs<GlassesWidget>(BodyPartType::glasses); }
+  SmellWidget* active_smell_widget() const { return WornAs<SmellWidget>(BodyPartType::smell); }
+  BodyHairWidget* active_bodyhair_widget() const { return WornAs<BodyHairWidget>(BodyPartType::body_hair); }
   const std::vector<Ref<BodyPartWidget>>& instantiated_extra_parts() const { return instantiated_extra_parts_; }
   const std::vector<Ref<Renderer>>& ALL_INTERNAL_RENDERERS() const { return ALL_INTERNAL_RENDERERS_; }
   bool has_clean_look_recorded() const { return BACKUP_body_parts_.has_value(); }
@@ -237,6 +254,23 @@ class CharacterStructureWidget : public Component {
   bool is_set_up() const { return set_up_; }
 
  private:
+  // A slot only ever holds a part of its kind (checked as it is worn).
+  template <class Kind>
+  Kind* WornAs(BodyPartType type) const {
+    return static_cast<Kind*>(Worn(type));
+  }
+  static std::size_t SlotIndex(const SlotKind& kind);
+  void SetWorn(const SlotKind& kind, BodyPartWidget* part);
+  Transform* HolderOf(SlotHolder where) const;
+  void PutAwayWorn(const SlotKind& kind);
+  void SetGrownPart(const SlotKind& kind, BodyPartID id);
+  void SetReadyMadePart(const SlotKind& kind, BodyPartID id);
+  void PlacePairOnBones(const SlotKind& kind, BodyPartWidget& part);
+  void SetHeadFromCatalogue(BodyPartID id);
+  // The slots' own rules.
+  void HairNeedsAHead(BodyPartWidget& hair);
+  void WingsStartUngrown(BodyPartWidget& wings);
+  void WingsGrowIn(BodyPartWidget& wings);
   Routine GrowWingsRoutine(Ref<WingsWidget> wings, float duration);
   BodyPartWidget* CopyOf(const BodyPartWidget& model, Transform* parent);
   BodyPartWidget* FindModel(BodyPartType type, BodyPartID id) const;
@@ -245,22 +279,10 @@ class CharacterStructureWidget : public Component {
 
   std::shared_ptr<CharacterStructureBuildData_SO> working_;
 
-  Ref<HatWidget> active_hat_widget_;
-  Ref<HairWidget> active_hair_widget_;
+  // What each slot wears, in the order of SlotKinds().
+  std::array<Ref<BodyPartWidget>, kSlotKindCount> worn_;
   Ref<HeadWidget> active_head_widget_;
-  Ref<LowerBodyWidget> active_lowerbody_widget_;
-  Ref<WingsWidget> active_wings_;
   Ref<KeyItemWidget> active_key_item_;
-  Ref<SkirtWidget> active_skirt_widget_;
-  Ref<OutfitWidget> active_outfit_widget_;  // the catalogue's model, never a copy
-  Ref<TailWidget> active_tail_widget_;
-  Ref<HelmetWidget> active_helmet_widget_;
-  Ref<CapeWidget> active_cape_widget_;
-  Ref<GlovesWidet> active_gloves_widget_;
-  Ref<ShoeWidget> active_shoes_widget_;
-  Ref<GlassesWidget> active_glasses_widget_;
-  Ref<SmellWidget> active_smell_widget_;
-  Ref<BodyHairWidget> active_bodyhair_widget_;
 
   std::vector<Ref<BodyPartWidget>> instantiated_extra_parts_;
   std::optional<std::vector<BodyPartCheckData>> BACKUP_body_parts_;

@@ -87,24 +87,55 @@ TEST(BodyModification, TheGrowthEasesOverAQuarterSecondAndASecondGateStartsFromW
   EXPECT_FLOAT_EQ(f.lumi->active_head_widget()->head_scaler->local_scale().x, 1.0f);
 }
 
-TEST(BodyModification, ScalesNeverReachABoneAsZeroNegativeOrNaN) {
+// What reaches a bone from a multiplier: its own value, its sign kept (a
+// negative head mirrors it), only a magnitude below the smallest scale or a
+// NaN floored, so no matrix is singular.
+TEST(BodyModification, ABonesScaleKeepsItsSignAndOnlyTinyOrNaNScalesAreFloored) {
+  struct ScaleCase {
+    const char* what;
+    GateType type;
+    GateProcess process;
+    float amount;
+    float multiplier;  // NaN: the multiplier is NaN
+    float bone_scale;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const ScaleCase cases[] = {
+      // 1 - 3 = -2: the head turns inside out, mirrored, twice its size.
+      {"a head driven below zero mirrors", GateType::head, GateProcess::subtract, 3, -2, -2},
+      // 1 - 1.00002 = -0.00002: a mirrored speck, floored to -1e-4.
+      {"a tiny negative keeps its sign", GateType::head, GateProcess::subtract, 1.00002f, -0.00002f, -kSmallestScale},
+      {"zero is the floor", GateType::arms, GateProcess::multiply, 0, 0, kSmallestScale},
+      {"NaN is the floor", GateType::hands, GateProcess::multiply, nan, nan, kSmallestScale},
+  };
+  for (const ScaleCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    LumiFixture f;
+    f.Dress("bare_lumi");
+    f.Gate(c.type, c.process, c.amount);
+    f.Step(0.3);
+    const CharacterProportions& p = f.lumi->proportions();
+    const float m = c.type == GateType::head ? p.head_multiplier
+                    : c.type == GateType::arms ? p.arm_multiplier
+                                               : p.hand_multiplier;
+    if (std::isnan(c.multiplier)) {
+      EXPECT_TRUE(std::isnan(m)) << "the multiplier keeps its value";
+    } else {
+      EXPECT_NEAR(m, c.multiplier, 1e-6f) << "the multiplier keeps its value";
+    }
+    Transform* bone = c.type == GateType::head   ? f.body().head_scaler_bone.get()
+                      : c.type == GateType::arms ? f.body().arm_scaler_bone[0].get()
+                                                 : f.body().hands_scaler_bone[1].get();
+    for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(bone->local_scale()[i], c.bone_scale);
+    // Everything under it still has sound matrices.
+    const glm::vec3 below = f.body().hands_scaler_bone[0]->Position();
+    EXPECT_FALSE(std::isnan(below.x) || std::isnan(below.y) || std::isnan(below.z));
+  }
+  // A head back from below zero grows from where it was.
   LumiFixture f;
   f.Dress("bare_lumi");
   f.Gate(GateType::head, GateProcess::subtract, 3);
-  f.Gate(GateType::arms, GateProcess::multiply, 0);
-  f.Gate(GateType::hands, GateProcess::multiply, std::numeric_limits<float>::quiet_NaN());
   f.Step(0.3);
-  EXPECT_FLOAT_EQ(f.lumi->proportions().head_multiplier, -2.0f) << "the multiplier keeps its value";
-  EXPECT_FLOAT_EQ(f.lumi->proportions().arm_multiplier, 0.0f);
-  for (Transform* t :
-       {f.body().head_scaler_bone.get(), f.body().arm_scaler_bone[0].get(), f.body().hands_scaler_bone[1].get()}) {
-    glm::vec3 s = t->local_scale();
-    for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(s[i], kSmallestScale) << t->gameObject().name();
-  }
-  // Everything under them still has sound matrices.
-  glm::vec3 hand = f.body().hands_scaler_bone[0]->Position();
-  EXPECT_FALSE(std::isnan(hand.x) || std::isnan(hand.y) || std::isnan(hand.z));
-  // And they grow back from the floor.
   f.Gate(GateType::head, GateProcess::add, 4);
   f.Step(0.3);
   EXPECT_FLOAT_EQ(f.body().head_scaler_bone->local_scale().x, 2.0f);

@@ -36,6 +36,12 @@ CLI::App* AddSimCommand(CLI::App& app, SimArgs& args) {
   cmd->add_flag("--stats", o.stats, "Print time per frame phase to stderr");
   cmd->add_option("--screen", args.screen_text, "Screen size in pixels, WIDTHxHEIGHT (default 1080x1920)");
   cmd->add_option("--snapshot", o.snapshot_path, "Write a PNG picture of the screen after the last frame");
+  cmd->add_option("--autoplay", o.autoplay,
+                  "good|bad: play from the boot as a person would, choosing what the level asks for (good) or "
+                  "against it (bad); the run lasts until the level is over unless --frames or --seconds say");
+  cmd->add_option("--autoplay-answers", o.autoplay_answers,
+                  "With --autoplay: the answers to the run's conversations in order, each 1, 2 or video "
+                  "(\"2,video\"); the first answer once they are used up");
   cmd->add_option("--snapshot-at", args.snapshot_at, "FRAME:FILE.png: a PNG picture of the screen after that frame")
       ->take_all();
   return cmd;

@@ -157,8 +157,8 @@ def finishes():
         return {"name": name, "position": [x, 0, 8],
                 "children": [prim("mark", "disc", [0, 0.02, 0], [0.5, 1, 0.5], "judge_spot", False)]}
 
-    def confetti(x):
-        return {"name": "confetti", "position": [x, 3.5, 8.5], "components": [{
+    def confetti(x, z=8.5):
+        return {"name": "confetti", "position": [x, 3.5, z], "components": [{
             "type": "ParticleEmitter", "materials": [L + "confetti"], "play_on_awake": False, "looping": False,
             "duration": 2.5, "rate": 0, "bursts": [{"time": 0, "count": 160}, {"time": 0.6, "count": 90}],
             "lifetime": [1.6, 2.4], "speed": [3, 6], "size": [0.06, 0.12], "end_size": 0.8,
@@ -178,12 +178,13 @@ def finishes():
             {"type": "BoxCollider", "is_trigger": True, "size": [width, 2, 0.6]},
             {"type": "LevelCompleteTrigger", "levelCompleteScenario": ""}]}
 
-    def judge(name, about, middle, spots, arch):
+    def judge(name, about, middle, spots, arch, share):
         write("sections/%s.json" % name, {
             "// about": about,
             "name": name,
             "tag": "LevelCompleteScenario",
             "components": [{"type": "JudgePodiumLevelCompleteScenario", "podium_tip": "podium/tip",
+                            "boyfriendCharacterStructureWidget": "boyfriend", "cheerSectionWidget": "cheering",
                             "frame_character_vcam": "judge_camera", "frame_character_target_group": "judge_camera",
                             "character_judge_standing_points": ["judge_spot_lumi", "judge_spot_rival"],
                             "podium_mover_transform": "podium", "confetti_shower_effect": "confetti"}],
@@ -196,19 +197,26 @@ def finishes():
                     prim("base", "cylinder", [0, 0.15, 0], [1.6, 0.3, 1.6], "podium_side"),
                     prim("top", "cylinder", [0, 0.32, 0], [1.5, 0.05, 1.5], "podium_top"),
                     {"name": "tip", "position": [0, 0.35, 0]}]},
-                camera("judge_camera", [middle, 2.6, 2], 14, 0.85),
+                camera("judge_camera", [middle, 2.6, 2], 14, share),
                 confetti(middle),
+                # He waits beside the podium, facing the judges' camera.
+                {"template": "boyfriend/boyfriend", "name": "boyfriend", "position": [middle + 1.2, 0, 10.4],
+                 "rotation": [0, 180, 0]},
+                # The crowd of a level without boyfriend content, round the
+                # podium and facing it from beyond (turned to the camera).
+                {"template": "levelend/cheer_section", "name": "cheering", "position": [middle, 0, 10.2],
+                 "rotation": [0, 180, 0]},
             ],
         })
 
     judge("finish_judge", "The finish of a level with a rival: the arch over both lanes, the finish volume across "
           "them, and beyond it the judges' two spots (the Lumi's on her side, the rival's on hers), the podium where "
           "the winner meets the boyfriend, the framing camera and the confetti. The judge podium scenario runs it.",
-          -1.5, (-0.6, -2.4), "finish_line_wide")
+          -1.5, (-0.6, -2.4), "finish_line_wide", 0.85)
     judge("finish_photo", "The finish of a free dress-up level: one lane, the Lumi's judge spot in its middle, the "
           "podium where she meets the boyfriend for the photo. The judge podium scenario runs it (with nobody to "
           "judge, the level ends with the photo).",
-          0.0, (0.0, -1.8), "finish_line")
+          0.0, (0.0, -1.8), "finish_line", 0.45)
     write("sections/finish_podium.json", {
         "// about": "The finish of a level without a rival: the arch, the finish volume, and beyond it the podium "
                     "that rises and turns the Lumi like a display stand, its framing camera and the confetti. The "
@@ -216,12 +224,13 @@ def finishes():
         "name": "finish_podium",
         "tag": "LevelCompleteScenario",
         "components": [{"type": "PodiumLevelCompleteScenario", "podium_animator": "podium",
+                        "boyfriendCharacterStructureWidget": "boyfriend",
                         "podium_tip": "podium/lift/tip", "frame_character_vcam": "podium_camera",
                         "frame_character_target_group": "podium_camera", "confetti_shower_effect": "confetti"}],
         "children": [
             {"template": "track/sections/finish_line", "name": "arch"},
             trigger(3.8, 0),
-            {"name": "podium", "position": [0, 0, 7], "components": [
+            {"name": "podium", "position": [0, 0, 10], "components": [
                 {"type": "Animator", "controller": "animations/podium"}], "children": [
                 prim("base", "cylinder", [0, 0.15, 0], [1.6, 0.3, 1.6], "podium_side"),
                 {"name": "lift", "children": [
@@ -229,7 +238,8 @@ def finishes():
                     prim("top", "cylinder", [0, 0.42, 0], [1.3, 0.05, 1.3], "podium_top"),
                     {"name": "tip", "position": [0, 0.45, 0]}]}]},
             camera("podium_camera", [0, 2.6, 2], 12, 0.8),
-            confetti(0),
+            confetti(0, 10),
+            {"template": "boyfriend/boyfriend", "name": "boyfriend", "position": [1.4, 0, 10.4], "rotation": [0, 200, 0]},
         ],
     })
 

@@ -112,14 +112,22 @@ std::string JudgePodiumLevelCompleteScenario::OpponentName(int level_ID, const s
 // ----------------------------------------------------------------- arrival --
 
 void JudgePodiumLevelCompleteScenario::OnFirstFrame() {
+  CheerSectionWidget* crowd = cheerSectionWidget.get();
   if (CanShowBoyfriendStuff()) {
-    if (cheerSectionWidget) cheerSectionWidget->SetActive(false);
+    if (crowd) crowd->Show(false);
     return;
   }
-  if (GameObject* crowd = cheerSectionWidget.get()) {
-    crowd->SetActive(true);
-    if (Transform* mover = podium_mover_transform.get()) mover->SetPosition(crowd->transform().Position());
+  if (!crowd) {
+    Log::Write("JudgePodium: boyfriend content is off but the finish has no cheering crowd");
+    return;
   }
+  crowd->SetUp();
+  if (Transform* mover = podium_mover_transform.get()) mover->SetPosition(crowd->transform().Position());
+}
+
+void JudgePodiumLevelCompleteScenario::CrowdCheers() {
+  Log::Write("JudgePodium: the crowd cheers");
+  if (CheerSectionWidget* crowd = cheerSectionWidget.get()) crowd->ActivateLevelCompleteRoutine();
 }
 
 void JudgePodiumLevelCompleteScenario::TriggerBotScenario() {
@@ -479,7 +487,7 @@ Routine JudgePodiumLevelCompleteScenario::ScoringCompleteRoutine(float player_pe
     co_await StartRoutine(MoveGirlToBoyRoutine());
     if (!CanShowBoyfriendStuff()) {
       co_await WaitSeconds(kCrowdDelay);
-      Log::Write("JudgePodium: the crowd cheers");
+      CrowdCheers();
     }
     HandOverWin(player_percent / 100.0f);
   } else {
@@ -493,11 +501,9 @@ Routine JudgePodiumLevelCompleteScenario::MoveGirlToBoyRoutine() {
   Transform* tip = podium_tip.get();
   if (!runner || !lumi || !tip) co_return;
   Log::Write("JudgePodium: she runs to the boyfriend");
-  if (GameObject* boyfriend = boyfriendCharacterStructureWidget.get()) {
+  if (BoyfriendCharacterStructureWidget* boyfriend = Boyfriend()) {
     boyfriend->transform().SetPosition(tip->Position() + kBoyfriendOffset);
     boyfriend->transform().SetRotation(EulerDegrees(0.0f, -90.0f, 0.0f));
-  } else {
-    BoyfriendAnimator();  // says once that he is missing
   }
   runner->SetAnimation(Anim("jump"));
   const glm::vec3 from = ParentOf(*lumi)->Position();
@@ -533,7 +539,7 @@ Routine JudgePodiumLevelCompleteScenario::CustomDressUpRoutine() {
   }
   co_await StartRoutine(MoveGirlToBoyRoutine());
   if (!CanShowBoyfriendStuff()) {
-    Log::Write("JudgePodium: the crowd cheers");
+    CrowdCheers();
     verdict_won_ = true;
     HandOverWin(1.0f);
     co_return;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "levelend/cheer_section_widget.h"
 #include "levelend/level_complete_scenario.h"
 #include "levelend/match_scoring.h"
 #include "platform/cameras/target_group.h"
@@ -43,7 +44,7 @@ class JudgePodiumLevelCompleteScenario : public LevelCompleteScenario {
   Ref<TargetGroup> frame_character_target_group;
   std::vector<Ref<Transform>> character_judge_standing_points;
   Ref<Transform> podium_mover_transform;
-  Ref<GameObject> cheerSectionWidget;
+  Ref<CheerSectionWidget> cheerSectionWidget;
   glm::vec3 podium_rotation_vector{0.0f, 180.0f, 0.0f};
   Ref<ParticleEmitter> confetti_shower_effect;
   Ref<GameObject> already_present_charcater;
@@ -137,6 +138,8 @@ class JudgePodiumLevelCompleteScenario : public LevelCompleteScenario {
   Transform* MakePoint(const char* name, Transform* parent, const glm::vec3& world);
   void ShowDisplayPercent(int display_index, float percent);
   void ShowJudgePanel();
+  // After a win without boyfriend content: the crowd reacts.
+  void CrowdCheers();
   void MountFraming(CharacterStructureWidget& lumi);
 
   std::optional<bool> verdict_won_;

@@ -153,29 +153,29 @@ void LevelCompleteScenario::StopRunner() {
   if (item && item->keyItemID == KeyItemID::strong_body) item->Disable();
 }
 
+BoyfriendCharacterStructureWidget* LevelCompleteScenario::Boyfriend() {
+  BoyfriendCharacterStructureWidget* boyfriend = boyfriendCharacterStructureWidget.get();
+  if (!boyfriend) Log::Once("levelend:no-boyfriend", "The finish has no boyfriend: his reactions are left out");
+  return boyfriend;
+}
+
 Animator* LevelCompleteScenario::BoyfriendAnimator() {
-  GameObject* boyfriend = boyfriendCharacterStructureWidget.get();
-  if (!boyfriend) {
-    Log::Once("levelend:no-boyfriend", "The finish has no boyfriend: his reactions are left out");
-    return nullptr;
-  }
-  return boyfriend->GetComponentInChildren<Animator>();
+  BoyfriendCharacterStructureWidget* boyfriend = Boyfriend();
+  return boyfriend ? boyfriend->ActiveAnimator() : nullptr;
 }
 
 void LevelCompleteScenario::BoyfriendTrigger(const char* trigger) {
-  if (Animator* animator = BoyfriendAnimator()) animator->SetTrigger(trigger);
+  if (BoyfriendCharacterStructureWidget* boyfriend = Boyfriend()) boyfriend->SetTrigger(trigger);
 }
 
 void LevelCompleteScenario::BoyfriendParticles(bool happy) {
-  if (!boyfriendCharacterStructureWidget) {
-    BoyfriendAnimator();  // says once that he is missing
-    return;
+  if (BoyfriendCharacterStructureWidget* boyfriend = Boyfriend()) {
+    boyfriend->SetReactionParticles(happy ? ReactionParticlesType::happy : ReactionParticlesType::sad);
   }
-  Log::Info("Boyfriend reaction: {0}", happy ? "happy" : "sad");
 }
 
 void LevelCompleteScenario::BoyfriendStopAllReactions() {
-  if (!boyfriendCharacterStructureWidget) BoyfriendAnimator();
+  if (BoyfriendCharacterStructureWidget* boyfriend = Boyfriend()) boyfriend->StopAllReactions();
 }
 
 void LevelCompleteScenario::PlaySound(bool win) {

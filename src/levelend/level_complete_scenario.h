@@ -10,6 +10,7 @@
 #include <glm/vec3.hpp>
 #include <string>
 
+#include "character/boyfriend_character_structure_widget.h"
 #include "platform/animation/animator.h"
 #include "platform/component.h"
 #include "platform/routine.h"
@@ -63,7 +64,7 @@ class LevelCompleteScenario : public Component {
   // it is triggered.
   static LevelCompleteScenario* instance;
 
-  Ref<GameObject> boyfriendCharacterStructureWidget;
+  Ref<BoyfriendCharacterStructureWidget> boyfriendCharacterStructureWidget;
   Ref<Transform> bf_gift_framing_point;
 
   template <class V>
@@ -99,6 +100,7 @@ class LevelCompleteScenario : public Component {
 
   // ---- the boyfriend, when the finish has one (a missing one is skipped
   // with one line).
+  BoyfriendCharacterStructureWidget* Boyfriend();
   Animator* BoyfriendAnimator();
   void BoyfriendTrigger(const char* trigger);
   void BoyfriendParticles(bool happy);

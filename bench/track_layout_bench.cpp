@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "flow/level_instance_manager.h"
+#include "level_run.h"
 #include "level_save_folder.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
@@ -20,7 +21,7 @@
 namespace lumi {
 namespace {
 
-constexpr std::int64_t kFrame = Time::kTicksPerSecond / 60;
+using bench::kFrame;
 // The longest level is the third of the catalogue.
 constexpr int kLongestLevelIndex = 2;
 
@@ -66,8 +67,10 @@ void BM_LayOutLongestTrackWithBotLane(benchmark::State& state) {
 }
 BENCHMARK(BM_LayOutLongestTrackWithBotLane)->Unit(benchmark::kMillisecond);
 
-// Holds the finger down and steers from side to side every half second,
-// bringing her back to the start of the track near its end.
+// Starts the run as a player does (the start control pressed, so the start
+// screen's interface goes), holds the finger down and steers from side to
+// side every half second, bringing her back to the start of the track near
+// its end. Under callgrind only the timed frames are counted.
 void BM_LongestLevelFrame(benchmark::State& state) {
   Log::SetStream(LogStream::none);
   LevelSaveFolder save("lumi-track-bench", kLongestLevelIndex);
@@ -80,10 +83,12 @@ void BM_LongestLevelFrame(benchmark::State& state) {
     state.SkipWithError("candy_lane's Lumi is not on its track");
     return;
   }
+  std::string error;
+  if (!bench::StartRunAsPlayer(world, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
   SplinePath* track = lumi->current_path.get();
-  const SplineSample start = track->Evaluate(0.0);
-  lumi->SetPositionManually(start.position, start.rotation);
-  lumi->StartSplineMovement();
   world.input().FingerDown(0, {540, 600});
   for (int i = 0; i < 30; ++i) world.StepFrame(kFrame);
   const FrameStats before = world.stats();
@@ -91,21 +96,25 @@ void BM_LongestLevelFrame(benchmark::State& state) {
   float finger_x = 540;
   const PickUpSpinners& spinners = world.Service<PickUpSpinners>();
   double spins_turned = 0;
+  bench::FrameTimes times(std::size_t(state.max_iterations));
+  LUMI_CALLGRIND_TOGGLE();
   for (auto _ : state) {
     if (++frame % 30 == 0) {
       finger_x += (frame / 30) % 2 ? 200.0f : -200.0f;
       world.input().FingerMove(0, {finger_x, 600});
     }
     if (lumi->pos_percentage > 0.98) lumi->MoveCharacterAlongSpline(track, 0.0, 0.0f);
-    world.StepFrame(kFrame);
+    times.Step(world);
     spins_turned += double(spinners.turned_last_frame());
   }
+  LUMI_CALLGRIND_TOGGLE();
   const FrameStats& after = world.stats();
   const double frames = double(after.frames - before.frames);
   for (FramePhase phase : {FramePhase::input, FramePhase::tick, FramePhase::routines, FramePhase::late_tick}) {
     const auto i = std::size_t(phase);
     state.counters[std::string(FramePhaseName(phase)) + "_us"] = (after.total[i] - before.total[i]) / frames;
   }
+  times.Report(state);
   state.counters["objects"] = double(world.object_count());
   state.counters["spins_turned"] = spins_turned / double(frame);
   state.counters["x_real_time"] = benchmark::Counter((1.0 / 60.0), benchmark::Counter::kIsIterationInvariantRate);

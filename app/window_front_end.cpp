@@ -13,6 +13,7 @@
 #include <memory>
 #include <thread>
 
+#include "frontend/frame_time_histogram.h"
 #include "frontend/window_overlays.h"
 #include "platform/audio/audio.h"
 #include "platform/content.h"
@@ -261,6 +262,19 @@ struct FrameMeter {
   }
 };
 
+// "frame_times.json" in the data folder: the session's frame times.
+void WriteFrameTimes(World& world, const FrameTimeHistogram& histogram, const std::string& renderer,
+                     const std::string& screen) {
+  const std::string path = world.storage().PathOf("frame_times.json");
+  std::string error;
+  if (!world.storage().ops().WriteAtomic(path, histogram.ToJson(renderer, screen), error)) {
+    Log::Info("Frame times not saved: {}", error);
+    return;
+  }
+  Log::Info("Frame times of {} frames (median {:.2f} ms, 99th percentile {:.2f} ms, worst {:.1f} ms) saved to {}",
+            histogram.frames(), histogram.Percentile(0.5), histogram.Percentile(0.99), histogram.Percentile(1.0), path);
+}
+
 double MsSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
 }  // namespace
@@ -367,6 +381,12 @@ int RunWindow(const WindowOptions& options, std::string& no_window) {
 
   render::UiDrawList overlay_list;
   FrameMeter meter;
+  // With --stats every frame goes into the session's histogram: the time
+  // from its start to the next frame's, and the part spent making it.
+  FrameTimeHistogram histogram;
+  bool timing_frame = false;
+  double busy_ms = 0;
+  std::string frame_scene;
   Clock::time_point last = Clock::now(), deadline = last;
   std::int64_t frames = 0;
   while (code == 0 && !state.quit) {
@@ -379,6 +399,10 @@ int RunWindow(const WindowOptions& options, std::string& no_window) {
       glfwPollEvents();
     }
     const Clock::time_point start = Clock::now();
+    if (timing_frame) {
+      histogram.Add(std::chrono::duration<double, std::milli>(start - last).count(), busy_ms, frame_scene);
+      timing_frame = false;
+    }
     const double real = std::min(kLongestStep, std::chrono::duration<double>(start - last).count());
     last = start;
 
@@ -423,6 +447,11 @@ int RunWindow(const WindowOptions& options, std::string& no_window) {
         code = 1;
       }
       glfwSwapBuffers(window);
+      if (options.stats) {
+        busy_ms = MsSince(start);
+        frame_scene = w.ActiveSceneName();
+        timing_frame = true;
+      }
     }
     ++frames;
     if (options.frames >= 0 && frames >= options.frames) break;
@@ -436,6 +465,9 @@ int RunWindow(const WindowOptions& options, std::string& no_window) {
   }
 
   if (options.stats) {
+    // The last frame ends here.
+    if (timing_frame) histogram.Add(MsSince(last), busy_ms, frame_scene);
+    WriteFrameTimes(w, histogram, renderer->context().renderer, fmt::format("{}x{}", state.vw, state.vh));
     const WindowFrameFigures& f = meter.shown;
     Log::Info(
         "Frames: {:.0f} a second, {:.1f} ms each (logic {:.2f} ms, drawing {:.2f} ms); {} primitives shown, {} "

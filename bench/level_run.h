@@ -49,7 +49,8 @@ class FrameTimes {
   void Step(World& world, std::int64_t ticks = kFrame) {
     const auto start = std::chrono::steady_clock::now();
     world.StepFrame(ticks);
-    ns_.push_back(double(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count()));
+    ns_.push_back(
+        double(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count()));
   }
   const std::vector<double>& ns() const { return ns_; }
   // The share `q` (0..1) of the recorded frames took at most this long, µs.

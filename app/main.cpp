@@ -4,9 +4,9 @@
 //   lumi check         every content file read strictly; all faults listed
 //   lumi bake          what levels need worked out from their content, written in
 //   lumi save show     the save file deciphered; `lumi save reset` removes it
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include <CLI/CLI.hpp>
 #include <cstdio>
 
 #include "app/commands.h"

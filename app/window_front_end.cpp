@@ -385,7 +385,8 @@ int RunWindow(const WindowOptions& options, std::string& no_window) {
   // from its start to the next frame's, and the part spent making it.
   FrameTimeHistogram histogram;
   bool timing_frame = false;
-  double busy_ms = 0;
+  bool warmed_up = false;
+  double busy_ms = 0, frame_logic_ms = 0;
   std::string frame_scene;
   Clock::time_point last = Clock::now(), deadline = last;
   std::int64_t frames = 0;
@@ -400,7 +401,8 @@ int RunWindow(const WindowOptions& options, std::string& no_window) {
     }
     const Clock::time_point start = Clock::now();
     if (timing_frame) {
-      histogram.Add(std::chrono::duration<double, std::milli>(start - last).count(), busy_ms, frame_scene);
+      histogram.Add(std::chrono::duration<double, std::milli>(start - last).count(), busy_ms, frame_scene,
+                    frame_logic_ms);
       timing_frame = false;
     }
     const double real = std::min(kLongestStep, std::chrono::duration<double>(start - last).count());
@@ -421,6 +423,15 @@ int RunWindow(const WindowOptions& options, std::string& no_window) {
       glDisable(GL_SCISSOR_TEST);
       glClearColor(0.02f, 0.02f, 0.04f, 1.0f);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      // Once the loading screen is up (the first frame is on the screen),
+      // every shader and mesh kind is drawn once behind it, so that the
+      // driver's compiling never lands in a frame of the game.
+      if (!warmed_up && frames > 0) {
+        warmed_up = true;
+        const Clock::time_point warm_start = Clock::now();
+        renderer->WarmUp(state.vx, state.vy, state.vw, state.vh);
+        Log::Info("Drawing warmed up: {} draws in {:.0f} ms", renderer->warm_up_draws(), MsSince(warm_start));
+      }
       renderer->DrawScreen(w, state.vx, state.vy, state.vw, state.vh);
       overlay_list.Clear();
       overlays.Build(w, {float(state.vw), float(state.vh)}, state.asking_quit, overlay_list, renderer->ui().glyphs(),
@@ -449,6 +460,7 @@ int RunWindow(const WindowOptions& options, std::string& no_window) {
       glfwSwapBuffers(window);
       if (options.stats) {
         busy_ms = MsSince(start);
+        frame_logic_ms = logic_ms;
         frame_scene = w.ActiveSceneName();
         timing_frame = true;
       }
@@ -466,7 +478,7 @@ int RunWindow(const WindowOptions& options, std::string& no_window) {
 
   if (options.stats) {
     // The last frame ends here.
-    if (timing_frame) histogram.Add(MsSince(last), busy_ms, frame_scene);
+    if (timing_frame) histogram.Add(MsSince(last), busy_ms, frame_scene, frame_logic_ms);
     WriteFrameTimes(w, histogram, renderer->context().renderer, fmt::format("{}x{}", state.vw, state.vh));
     const WindowFrameFigures& f = meter.shown;
     Log::Info(

@@ -15,11 +15,11 @@ void FrameTimeHistogram::Series::Add(double ms) {
   worst_ms = std::max(worst_ms, ms);
 }
 
-void FrameTimeHistogram::Add(double frame_ms, double busy_ms, std::string_view scene) {
+void FrameTimeHistogram::Add(double frame_ms, double busy_ms, std::string_view scene, double logic_ms) {
   frame_.Add(frame_ms);
   busy_.Add(busy_ms);
   if (frame_ms > kSlowFrameMs && slow_.size() < kSlowFramesKept) {
-    slow_.push_back({frames_, frame_ms, busy_ms, std::string(scene)});
+    slow_.push_back({frames_, frame_ms, busy_ms, logic_ms, std::string(scene)});
   }
   ++frames_;
 }

@@ -48,6 +48,7 @@ struct SlowFrame {
   std::int64_t frame = 0;
   double frame_ms = 0;
   double busy_ms = 0;
+  double logic_ms = 0;  // of the busy time, the game's step
   std::string scene;
 
   template <class V>
@@ -55,6 +56,7 @@ struct SlowFrame {
     v("frame", frame);
     v("frame_ms", frame_ms);
     v("busy_ms", busy_ms);
+    v("logic_ms", logic_ms);
     v("scene", scene);
   }
 };
@@ -102,7 +104,7 @@ class FrameTimeHistogram {
 
   // One frame: from its start to the next frame's start, and the part of it
   // spent making it.
-  void Add(double frame_ms, double busy_ms, std::string_view scene);
+  void Add(double frame_ms, double busy_ms, std::string_view scene, double logic_ms = 0);
 
   std::int64_t frames() const { return frames_; }
   // Of the frames' times (`busy` picks the series): the least time at least

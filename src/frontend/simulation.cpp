@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "frontend/autoplay.h"
 #include "frontend/scene_dump.h"
 #include "platform/audio/audio.h"
 #include "platform/content.h"
@@ -27,6 +28,7 @@ Simulation::Simulation(SimOptions options) : options_(std::move(options)) {}
 Simulation::~Simulation() {
   FinishSnapshots();
   if (log_observer_) Log::RemoveObserver(log_observer_);
+  autoplay_.reset();
   world_.reset();
   Log::SetPrefix({});
   Log::SetFile("");
@@ -93,6 +95,10 @@ bool Simulation::Start(std::string& error) {
   }
   // Headless there is nothing to hear: the sounds the game plays are lines.
   world.Service<Audio>().SetPlayLog(world.storage().PathOf("sounds.jsonl"));
+  if (!options_.autoplay.empty() && options_.autoplay != "good" && options_.autoplay != "bad") {
+    error = fmt::format("--autoplay \"{}\" is not a way to play: good or bad", options_.autoplay);
+    return false;
+  }
   if (!world.IsSceneRegistered(options_.scene)) {
     error = fmt::format("no scene \"{}\" (scenes are the files of {}/scenes)", options_.scene, world.content().root());
     return false;
@@ -115,6 +121,10 @@ bool Simulation::Start(std::string& error) {
     for (const auto& e : errors) error += "\n  " + e.ToString();
     return false;
   }
+  if (!options_.autoplay.empty()) {
+    autoplay_ =
+        std::make_unique<AutoplayDriver>(world, options_.autoplay == "good" ? AutoplayMode::good : AutoplayMode::bad);
+  }
   return true;
 }
 
@@ -129,8 +139,12 @@ bool Simulation::Act(const SimStep& step) {
       glm::vec2 p = step.position;
       if (step.normalised) p *= input.ScreenSize();
       switch (step.phase) {
-        case SimStep::Phase::down: input.FingerDown(step.finger, p); break;
-        case SimStep::Phase::move: input.FingerMove(step.finger, p); break;
+        case SimStep::Phase::down:
+          input.FingerDown(step.finger, p);
+          break;
+        case SimStep::Phase::move:
+          input.FingerMove(step.finger, p);
+          break;
         case SimStep::Phase::up:
           if (step.has_position) {
             input.FingerUp(step.finger, p);
@@ -139,7 +153,9 @@ bool Simulation::Act(const SimStep& step) {
             input.FingerUp(step.finger, t ? t->position : glm::vec2(0));
           }
           break;
-        case SimStep::Phase::cancel: input.FingerCancel(step.finger); break;
+        case SimStep::Phase::cancel:
+          input.FingerCancel(step.finger);
+          break;
       }
       return true;
     }
@@ -184,9 +200,15 @@ void Simulation::RunScript() {
     if (waiting_) {
       bool over = false;
       switch (step.kind) {
-        case SimStep::Kind::wait_frames: over = time.FrameCount() >= wait_until_; break;
-        case SimStep::Kind::wait_seconds: over = time.GameTicks() >= wait_until_; break;
-        case SimStep::Kind::wait_real_seconds: over = time.RealTicks() >= wait_until_; break;
+        case SimStep::Kind::wait_frames:
+          over = time.FrameCount() >= wait_until_;
+          break;
+        case SimStep::Kind::wait_seconds:
+          over = time.GameTicks() >= wait_until_;
+          break;
+        case SimStep::Kind::wait_real_seconds:
+          over = time.RealTicks() >= wait_until_;
+          break;
         case SimStep::Kind::wait_log:
           over = log_seen_;
           if (!over && time.RealTicks() >= wait_until_) {
@@ -195,7 +217,8 @@ void Simulation::RunScript() {
             return;
           }
           break;
-        default: over = true;
+        default:
+          over = true;
       }
       if (!over) return;
       waiting_ = false;
@@ -235,6 +258,10 @@ void Simulation::RunScript() {
 
 void Simulation::StepFrame() {
   RunScript();
+  if (autoplay_) {
+    autoplay_->Step();
+    if (!autoplay_->failure().empty() && failure_.empty()) failure_ = "autoplay: " + autoplay_->failure();
+  }
   auto start = std::chrono::steady_clock::now();
   world_->StepFrame(kFrameTicks);
   wall_us_ += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
@@ -293,11 +320,18 @@ void Simulation::FinishSnapshots() {
 int Simulation::Run() {
   std::int64_t limit = options_.frames;
   if (limit < 0 && options_.seconds >= 0) limit = std::int64_t(options_.seconds * 60.0 + 0.5);
-  bool until_script = limit < 0 && !script_.steps.empty();
-  if (limit < 0 && !until_script) limit = 600;
+  const bool until_autoplay = limit < 0 && autoplay_;
+  bool until_script = limit < 0 && !until_autoplay && !script_.steps.empty();
+  if (limit < 0 && !until_script && !until_autoplay) limit = 600;
   std::int64_t frames = 0;
   while (failure_.empty()) {
-    if (until_script) {
+    if (until_autoplay) {
+      if (autoplay_->finished()) break;
+      if (frames >= options_.max_frames) {
+        failure_ = fmt::format("autoplay: the run was not over within {} frames", options_.max_frames);
+        break;
+      }
+    } else if (until_script) {
       RunScript();
       if (script_done()) break;
       if (frames >= options_.max_frames) {
@@ -336,7 +370,7 @@ int Simulation::Run() {
     return 1;
   }
   if (!failure_.empty()) {
-    fmt::print(stderr, "lumi sim: script {}\n", failure_);
+    fmt::print(stderr, "lumi sim: {}{}\n", failure_.rfind("autoplay: ", 0) == 0 ? "" : "script ", failure_);
     return 1;
   }
   return 0;
@@ -348,10 +382,11 @@ std::string Simulation::StatsText() const {
   double frames = double(std::max<std::int64_t>(1, s.frames));
   double per_frame = wall_us_ / frames;
   double speed = per_frame > 0 ? (1e6 / 60.0) / per_frame : 0;
-  out += fmt::format("frames {}, game clock {:.3f} s, wall {:.1f} ms: {:.2f} us a frame, {:.0f}x real time\n",
-                     s.frames, world_->time().GameClock(), wall_us_ / 1000.0, per_frame, speed);
+  out += fmt::format("frames {}, game clock {:.3f} s, wall {:.1f} ms: {:.2f} us a frame, {:.0f}x real time\n", s.frames,
+                     world_->time().GameClock(), wall_us_ / 1000.0, per_frame, speed);
   for (int i = 0; i < int(FramePhase::count); ++i) {
-    out += fmt::format("  {:<13} {:8.3f} us a frame\n", FramePhaseName(FramePhase(i)), s.total[std::size_t(i)] / frames);
+    out +=
+        fmt::format("  {:<13} {:8.3f} us a frame\n", FramePhaseName(FramePhase(i)), s.total[std::size_t(i)] / frames);
   }
   out += fmt::format("  objects {}, ticking {}, colliders {}, routines {}\n", world_->object_count(),
                      world_->ticking_count(), world_->physics().collider_count(), world_->routines().active_count());

@@ -45,7 +45,9 @@ TEST(BotPlan, GoodChoicesAreAQuarterOnTheFirstLevelsAndHalfFromTheFourth) {
       const std::vector<bool> plan = PlanBotCorrectness(c.points, c.level_ID, random);
       ASSERT_EQ(int(plan.size()), c.points) << "one flag a point";
       EXPECT_EQ(int(std::count(plan.begin(), plan.end(), true)), c.good) << "seed " << seed;
-      if (c.good > 0) EXPECT_TRUE(plan.back()) << "the last point is a good one, seed " << seed;
+      if (c.good > 0) {
+        EXPECT_TRUE(plan.back()) << "the last point is a good one, seed " << seed;
+      }
     }
   }
 }

@@ -100,7 +100,9 @@ TEST(BotRun, SheTakesEveryPlannedOptionAndWearsWhatTheyGaveHer) {
         offered = offered || o.is_good_choice == bot->correctness[i];
       }
       // Where the point offers what she planned, she takes that kind.
-      if (offered) EXPECT_EQ(option.is_good_choice, bot->correctness[i]) << "point " << i;
+      if (offered) {
+        EXPECT_EQ(option.is_good_choice, bot->correctness[i]) << "point " << i;
+      }
     }
 
     // She runs on her own, with nobody's finger down.

@@ -54,7 +54,9 @@ TEST(Autoplay, SteersThroughTheOptionItWantsAtEveryChoicePointOfTheShippedLevels
       ASSERT_TRUE(driver.failure().empty()) << driver.failure();
       ASSERT_TRUE(driver.finished()) << "the run ends";
       EXPECT_TRUE(run.Find("Autoplay: taps start_button"));
-      if (level.passed_levels == 0) EXPECT_TRUE(run.Find("Autoplay: taps tutorial_close_button"));
+      if (level.passed_levels == 0) {
+        EXPECT_TRUE(run.Find("Autoplay: taps tutorial_close_button"));
+      }
 
       const LevelInstanceManager* instance = LevelInstanceManager::instance;
       ASSERT_NE(instance, nullptr);
@@ -72,7 +74,9 @@ TEST(Autoplay, SteersThroughTheOptionItWantsAtEveryChoicePointOfTheShippedLevels
         for (const BotChoiceData& o : options) {
           if (!Taken(o)) continue;
           taken.push_back(record->gameObject().name());
-          if (offered) EXPECT_EQ(o.is_good_choice, good) << record->gameObject().Path() << ": the kind it wants";
+          if (offered) {
+            EXPECT_EQ(o.is_good_choice, good) << record->gameObject().Path() << ": the kind it wants";
+          }
         }
         // One option of the kind it wants where there is one; where there
         // is none the Lumi runs between them (the options of the shipped

@@ -1,13 +1,14 @@
 // The track of the longest shipped level, "candy_lane" (forty sections of
 // gates, pick-ups, coins and rings beside the rival): laying it out along
 // its path with the bot's lane copied, as the level does when it opens; and
-// one frame of that level with the Lumi running it, the rival at her lane's
-// start and the interface over it.
+// one frame of that level with the Lumi and the rival running it and the
+// interface over it.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
+#include "bot/bot_controller_widget.h"
 #include "flow/level_instance_manager.h"
 #include "level_run.h"
 #include "level_save_folder.h"
@@ -69,8 +70,8 @@ BENCHMARK(BM_LayOutLongestTrackWithBotLane)->Unit(benchmark::kMillisecond);
 
 // Starts the run as a player does (the start control pressed, so the start
 // screen's interface goes), holds the finger down and steers from side to
-// side every half second, bringing her back to the start of the track near
-// its end. Under callgrind only the timed frames are counted.
+// side every half second, bringing her (and the rival) back to the start
+// near the end. Under callgrind only the timed frames are counted.
 void BM_LongestLevelFrame(benchmark::State& state) {
   Log::SetStream(LogStream::none);
   LevelSaveFolder save("lumi-track-bench", kLongestLevelIndex);
@@ -89,6 +90,7 @@ void BM_LongestLevelFrame(benchmark::State& state) {
     return;
   }
   SplinePath* track = lumi->current_path.get();
+  BotControllerWidget* bot = BotControllerWidget::instance;
   world.input().FingerDown(0, {540, 600});
   for (int i = 0; i < 30; ++i) world.StepFrame(kFrame);
   const FrameStats before = world.stats();
@@ -104,6 +106,9 @@ void BM_LongestLevelFrame(benchmark::State& state) {
       world.input().FingerMove(0, {finger_x, 600});
     }
     if (lumi->pos_percentage > 0.98) lumi->MoveCharacterAlongSpline(track, 0.0, 0.0f);
+    if (bot && bot->pos_percentage > 0.98 && bot->current_path) {
+      bot->MoveCharacterAlongSpline(bot->current_path.get(), 0.0, 0.0f);
+    }
     times.Step(world);
     spins_turned += double(spinners.turned_last_frame());
   }
@@ -117,6 +122,7 @@ void BM_LongestLevelFrame(benchmark::State& state) {
   times.Report(state);
   state.counters["objects"] = double(world.object_count());
   state.counters["spins_turned"] = spins_turned / double(frame);
+  state.counters["rival_running"] = bot ? 1 : 0;
   state.counters["x_real_time"] = benchmark::Counter((1.0 / 60.0), benchmark::Counter::kIsIterationInvariantRate);
 }
 // One lap of the track at the levels' speed (77 s of play), so every frame meets

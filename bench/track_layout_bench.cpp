@@ -5,13 +5,17 @@
 // interface over it.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bot/bot_controller_widget.h"
 #include "flow/level_instance_manager.h"
 #include "level_run.h"
 #include "level_save_folder.h"
+#include "platform/audio/audio.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/world.h"
@@ -128,6 +132,84 @@ void BM_LongestLevelFrame(benchmark::State& state) {
 // One lap of the track at the levels' speed (77 s of play), so every frame meets
 // sections that have not been run through yet.
 BENCHMARK(BM_LongestLevelFrame)->Iterations(4500)->Repetitions(3)->Unit(benchmark::kMicrosecond);
+
+// The frames in which the first things happen on the longest level, each in
+// a fresh world (the first of a kind pays for whatever it sets up): her first
+// gate, the rival's first gate, her first coin and her first key item ring.
+// A frame is a gate's when it logs "Gate Collected Player" (or "... Bot"),
+// a ring's when the key item logs its "Increment", and a coin's when the coin
+// sound starts without a ring. Each figure is the median over the rounds, µs.
+void BM_LongestLevelFirstEvents(benchmark::State& state) {
+  enum Kind { player_gate, bot_gate, coin, ring, kinds };
+  static const char* const kNames[kinds] = {"first_gate_us", "first_bot_gate_us", "first_coin_us", "first_ring_us"};
+  std::vector<double> first[kinds];
+  std::vector<double> worst_other;
+  std::vector<double> worst_frames;
+  Log::SetStream(LogStream::none);
+  for (auto _ : state) {
+    LevelSaveFolder save("lumi-first-events-bench", kLongestLevelIndex);
+    WorldOptions o;
+    o.content_dir = LUMI_CONTENT_DIR;
+    o.data_dir = save.root.string();
+    World world(o);
+    std::string error;
+    if (!OpenLongestLevel(world) || !bench::StartRunAsPlayer(world, error)) {
+      state.SkipWithError(error.empty() ? "candy_lane does not open" : error.c_str());
+      return;
+    }
+    bool seen[kinds] = {};
+    bool frame_has[kinds] = {};
+    const int observer = Log::AddObserver([&](std::string_view line) {
+      if (line.find("Gate Collected Player") != std::string_view::npos) frame_has[player_gate] = true;
+      if (line.find("Gate Collected Bot") != std::string_view::npos) frame_has[bot_gate] = true;
+      if (line.starts_with("Increment")) frame_has[ring] = true;
+    });
+    const Audio& audio = world.Service<Audio>();
+    world.input().FingerDown(0, {540, 600});
+    double worst = 0;
+    int worst_frame = 0;
+    float finger_x = 540;
+    for (int frame = 0; frame < 60 * 40 && !(seen[0] && seen[1] && seen[2] && seen[3]); ++frame) {
+      if (frame % 30 == 29) {
+        finger_x += (frame / 30) % 2 ? 200.0f : -200.0f;
+        world.input().FingerMove(0, {finger_x, 600});
+      }
+      std::fill(std::begin(frame_has), std::end(frame_has), false);
+      const std::size_t sounds_before = audio.plays().empty() ? 0 : audio.plays().size();
+      const auto start = std::chrono::steady_clock::now();
+      world.StepFrame(kFrame);
+      const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+      const auto& plays = audio.plays();
+      for (std::size_t k = std::min(sounds_before, plays.size()); k < plays.size(); ++k) {
+        if (plays[k].clip == "sounds/coin" && !frame_has[ring]) frame_has[coin] = true;
+      }
+      bool any = false;
+      for (int k = 0; k < kinds; ++k) {
+        any = any || frame_has[k];
+        if (frame_has[k] && !seen[k]) {
+          seen[k] = true;
+          first[k].push_back(us);
+        }
+      }
+      if (!any && us > worst) {
+        worst = us;
+        worst_frame = frame;
+      }
+    }
+    Log::RemoveObserver(observer);
+    worst_other.push_back(worst);
+    worst_frames.push_back(worst_frame);
+  }
+  auto median = [](std::vector<double> v) {
+    if (v.empty()) return -1.0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  for (int k = 0; k < kinds; ++k) state.counters[kNames[k]] = median(first[k]);
+  state.counters["worst_quiet_frame_us"] = median(worst_other);
+  state.counters["worst_quiet_frame"] = median(worst_frames);
+}
+BENCHMARK(BM_LongestLevelFirstEvents)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lumi

@@ -1,8 +1,8 @@
 // The track of the longest shipped level, "candy_lane" (forty sections of
 // gates, pick-ups, coins and rings beside the rival): laying it out along
 // its path with the bot's lane copied, as the level does when it opens; and
-// one frame of that level with the Lumi and the rival running it and the
-// interface over it.
+// one frame of that level with the Lumi and the rival running it (or the
+// rival switched off) and the interface over it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -72,11 +72,15 @@ void BM_LayOutLongestTrackWithBotLane(benchmark::State& state) {
 }
 BENCHMARK(BM_LayOutLongestTrackWithBotLane)->Unit(benchmark::kMillisecond);
 
+// What the rival does in a frame of the longest level.
+enum class Rival { absent, running };
+
 // Starts the run as a player does (the start control pressed, so the start
-// screen's interface goes), holds the finger down and steers from side to
-// side every half second, bringing her (and the rival) back to the start
-// near the end. Under callgrind only the timed frames are counted.
-void BM_LongestLevelFrame(benchmark::State& state) {
+// screen's interface goes and the rival sets off), holds the finger down and
+// steers from side to side every half second, bringing her (and the rival)
+// back to the start near the end. Under callgrind only the timed frames are
+// counted.
+void RunLongestLevelFrames(benchmark::State& state, Rival rival) {
   Log::SetStream(LogStream::none);
   LevelSaveFolder save("lumi-track-bench", kLongestLevelIndex);
   WorldOptions o;
@@ -84,17 +88,19 @@ void BM_LongestLevelFrame(benchmark::State& state) {
   o.data_dir = save.root.string();
   World world(o);
   LumiCharacterControllerWidget* lumi = OpenLongestLevel(world) ? LumiCharacterControllerWidget::instance : nullptr;
-  if (!lumi || !lumi->current_path) {
-    state.SkipWithError("candy_lane's Lumi is not on its track");
+  BotControllerWidget* bot = BotControllerWidget::instance;
+  if (!lumi || !lumi->current_path || !bot) {
+    state.SkipWithError("candy_lane's Lumi is not on its track, or it has no rival");
     return;
   }
+  const double bot_start = bot->pos_percentage;
+  if (rival == Rival::absent) bot->gameObject().SetActive(false);
   std::string error;
   if (!bench::StartRunAsPlayer(world, error)) {
     state.SkipWithError(error.c_str());
     return;
   }
   SplinePath* track = lumi->current_path.get();
-  BotControllerWidget* bot = BotControllerWidget::instance;
   world.input().FingerDown(0, {540, 600});
   for (int i = 0; i < 30; ++i) world.StepFrame(kFrame);
   const FrameStats before = world.stats();
@@ -109,9 +115,9 @@ void BM_LongestLevelFrame(benchmark::State& state) {
       finger_x += (frame / 30) % 2 ? 200.0f : -200.0f;
       world.input().FingerMove(0, {finger_x, 600});
     }
-    if (lumi->pos_percentage > 0.98) lumi->MoveCharacterAlongSpline(track, 0.0, 0.0f);
-    if (bot && bot->pos_percentage > 0.98 && bot->current_path) {
-      bot->MoveCharacterAlongSpline(bot->current_path.get(), 0.0, 0.0f);
+    if (lumi->pos_percentage > 0.98) {
+      lumi->MoveCharacterAlongSpline(track, 0.0, 0.0f);
+      if (rival == Rival::running) bot->MoveCharacterAlongSpline(track, bot_start, 0.0f);
     }
     times.Step(world);
     spins_turned += double(spinners.turned_last_frame());
@@ -126,12 +132,29 @@ void BM_LongestLevelFrame(benchmark::State& state) {
   times.Report(state);
   state.counters["objects"] = double(world.object_count());
   state.counters["spins_turned"] = spins_turned / double(frame);
-  state.counters["rival_running"] = bot ? 1 : 0;
   state.counters["x_real_time"] = benchmark::Counter((1.0 / 60.0), benchmark::Counter::kIsIterationInvariantRate);
 }
+
+// The Lumi and the rival running, as a player's run goes.
+void BM_LongestLevelFrame(benchmark::State& state) { RunLongestLevelFrames(state, Rival::running); }
 // One lap of the track at the levels' speed (77 s of play), so every frame meets
 // sections that have not been run through yet.
 BENCHMARK(BM_LongestLevelFrame)->Iterations(4500)->Repetitions(3)->Unit(benchmark::kMicrosecond);
+
+// The same frame without the rival (0, her object switched off) and with her
+// running her lane beside the Lumi (1), for the cost of her run: compare
+// the medians of one run (with --benchmark_enable_random_interleaving the
+// repetitions of both take turns).
+void BM_LongestLevelFrameRival(benchmark::State& state) {
+  RunLongestLevelFrames(state, state.range(0) == 0 ? Rival::absent : Rival::running);
+}
+BENCHMARK(BM_LongestLevelFrameRival)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(4500)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 
 // The frames in which the first things happen on the longest level, each in
 // a fresh world (the first of a kind pays for whatever it sets up): her first

@@ -27,24 +27,26 @@ constexpr int kSettleFrames = 15;
 
 // ---------------------------------------------------------------- hands --
 
+bool AutoplayHands::IsPressable(Button& button) const {
+  if (!button.enabled() || !button.IsInteractable() || !button.gameObject().active_in_hierarchy()) return false;
+  UiService& ui = world_.Service<UiService>();
+  if (!ui.current_event_system()) return false;
+  const std::vector<UiElement>& elements = ui.BuildElements();
+  const GameObject* object = &button.gameObject();
+  auto e = std::find_if(elements.begin(), elements.end(), [&](const UiElement& x) { return x.object == object; });
+  if (e == elements.end()) return false;
+  const glm::vec2 at = e->screen_rect.center();
+  const glm::vec2 screen = world_.input().ScreenSize();
+  if (at.x < 0 || at.y < 0 || at.x > screen.x || at.y > screen.y) return false;
+  if (e->clipped && !e->clip.Contains(at)) return false;
+  return ui.HitTest(at).button == &button;
+}
+
 Button* AutoplayHands::Pressable(std::string_view name) const {
   std::vector<Button*> buttons;
   world_.FindAll<Button>(buttons, false);
-  UiService& ui = world_.Service<UiService>();
-  const std::vector<UiElement>* elements = nullptr;
-  const glm::vec2 screen = world_.input().ScreenSize();
   for (Button* b : buttons) {
-    if (b->gameObject().name() != name || !b->enabled() || !b->IsInteractable()) continue;
-    if (!ui.current_event_system()) return nullptr;
-    if (!elements) elements = &ui.BuildElements();
-    const GameObject* object = &b->gameObject();
-    auto e = std::find_if(elements->begin(), elements->end(), [&](const UiElement& x) { return x.object == object; });
-    if (e == elements->end()) continue;
-    const glm::vec2 at = e->screen_rect.center();
-    if (at.x < 0 || at.y < 0 || at.x > screen.x || at.y > screen.y) continue;
-    if (e->clipped && !e->clip.Contains(at)) continue;
-    if (ui.HitTest(at).button != b) continue;
-    return b;
+    if (b->gameObject().name() == name && IsPressable(*b)) return b;
   }
   return nullptr;
 }
@@ -52,9 +54,13 @@ Button* AutoplayHands::Pressable(std::string_view name) const {
 bool AutoplayHands::Tap(std::string_view name) {
   if (tapping()) return false;
   Button* button = Pressable(name);
-  if (!button) return false;
+  return button && Tap(*button);
+}
+
+bool AutoplayHands::Tap(Button& button) {
+  if (tapping() || !IsPressable(button)) return false;
   UiLocation where;
-  if (!world_.Service<UiService>().Locate(button->gameObject(), where)) return false;
+  if (!world_.Service<UiService>().Locate(button.gameObject(), where)) return false;
   // The middle of what the player sees.
   const glm::vec2 at = where.element.ScreenRect().center();
   if (holding_) Lift();
@@ -115,15 +121,45 @@ void AutoplayContext::Say(std::string_view text) const { Log::Write(fmt::format(
 
 // --------------------------------------------------------------- driver --
 
-AutoplayDriver::AutoplayDriver(World& world, AutoplayMode mode)
-    : world_(world), mode_(mode), hands_(world), screens_(AutoplayScreens()) {}
+bool AutoplayOptions::Parse(std::string_view mode, std::string_view answers, AutoplayOptions& out, std::string& error) {
+  if (mode == "good") {
+    out.mode = AutoplayMode::good;
+  } else if (mode == "bad") {
+    out.mode = AutoplayMode::bad;
+  } else {
+    error = fmt::format("--autoplay \"{}\" is not a way to play: good or bad", mode);
+    return false;
+  }
+  out.answers.clear();
+  std::size_t start = 0;
+  while (start < answers.size()) {
+    std::size_t end = answers.find(',', start);
+    if (end == std::string_view::npos) end = answers.size();
+    const std::string_view answer = answers.substr(start, end - start);
+    if (answer == "1") {
+      out.answers.push_back(AutoplayAnswer::first);
+    } else if (answer == "2") {
+      out.answers.push_back(AutoplayAnswer::second);
+    } else if (answer == "video") {
+      out.answers.push_back(AutoplayAnswer::video);
+    } else {
+      error = fmt::format("--autoplay-answers: \"{}\" is not an answer: 1, 2 or video", answer);
+      return false;
+    }
+    start = end + 1;
+  }
+  return true;
+}
+
+AutoplayDriver::AutoplayDriver(World& world, AutoplayOptions options)
+    : world_(world), options_(std::move(options)), hands_(world), screens_(AutoplayScreens()) {}
 
 AutoplayDriver::~AutoplayDriver() = default;
 
 void AutoplayDriver::Step() {
   if (finished_ || !failure_.empty()) return;
   hands_.EndOfFrame();
-  AutoplayContext context{world_, mode_, hands_};
+  AutoplayContext context{world_, options_.mode, hands_, options_.answers, conversations_answered_};
   AutoplayScreen* showing = nullptr;
   for (const auto& screen : screens_) {
     if (screen->Showing(context)) {

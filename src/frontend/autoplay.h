@@ -30,9 +30,12 @@ class AutoplayHands {
   // The button called `name` (its object's name), when it is on the screen
   // and a tap on its middle would reach it; null otherwise.
   Button* Pressable(std::string_view name) const;
+  // Whether a tap on the button's middle would reach it now.
+  bool IsPressable(Button& button) const;
   // Taps the button if it is pressable and no tap is under way; true when
   // the tap began.
   bool Tap(std::string_view name);
+  bool Tap(Button& button);
   // The finger goes down at `at` (pixels, origin bottom-left) unless it is
   // down already.
   void Hold(glm::vec2 at);
@@ -59,11 +62,34 @@ class AutoplayHands {
   glm::vec2 finger_{0.0f};
 };
 
+// Which answer the player gives a conversation: the first, the second (the
+// first where there is one answer), or the video answer (the first where
+// none is offered).
+enum class AutoplayAnswer { first, second, video };
+
+// How the driver plays: the kind of choice it wants, and its answers to the
+// conversations of the run in their order (the first answer once the list
+// is used up).
+struct AutoplayOptions {
+  AutoplayMode mode = AutoplayMode::good;
+  std::vector<AutoplayAnswer> answers;
+  // Reads "good" or "bad", and a list like "2,1,video"; false with the
+  // reason.
+  static bool Parse(std::string_view mode, std::string_view answers, AutoplayOptions& out, std::string& error);
+};
+
 // What a handler is given each frame.
 struct AutoplayContext {
   World& world;
   AutoplayMode mode;
   AutoplayHands& hands;
+  // The answer for the next conversation (and the count of those given).
+  const std::vector<AutoplayAnswer>& answers;
+  int& conversations_answered;
+  AutoplayAnswer NextAnswer() const {
+    const std::size_t i = std::size_t(conversations_answered);
+    return i < answers.size() ? answers[i] : AutoplayAnswer::first;
+  }
   // Lines in the game's log, "Autoplay: ..." (so a run's log shows what the
   // player did, and two runs with the same seed still read the same).
   void Say(std::string_view text) const;
@@ -89,7 +115,8 @@ std::vector<std::unique_ptr<AutoplayScreen>> AutoplayScreens();
 
 class AutoplayDriver {
  public:
-  AutoplayDriver(World& world, AutoplayMode mode);
+  AutoplayDriver(World& world, AutoplayOptions options);
+  AutoplayDriver(World& world, AutoplayMode mode) : AutoplayDriver(world, AutoplayOptions{mode, {}}) {}
   ~AutoplayDriver();
   // Before each frame: finds the screen showing and lets it act.
   void Step();
@@ -105,7 +132,8 @@ class AutoplayDriver {
   std::string DescribeScreen() const;
 
   World& world_;
-  AutoplayMode mode_;
+  AutoplayOptions options_;
+  int conversations_answered_ = 0;
   AutoplayHands hands_;
   std::vector<std::unique_ptr<AutoplayScreen>> screens_;
   AutoplayScreen* last_shown_ = nullptr;

@@ -15,6 +15,7 @@
 #include "flow/loading_screen_manager.h"
 #include "flow/tutorial_guide_widget.h"
 #include "frontend/autoplay.h"
+#include "home/conversation_widget.h"
 #include "platform/game_object.h"
 #include "platform/input.h"
 #include "platform/sdk/local_sdks.h"
@@ -49,6 +50,57 @@ class LoadingScreen final : public AutoplayScreen {
     return loading && loading->phase() != LoadingScreenManager::Phase::uncovered;
   }
   void Act(AutoplayContext&) override {}
+};
+
+// ------------------------------------------------------ conversations --
+
+// The conversation box: the player reads the boy's words and, once the
+// answers have faded in, taps the answer the options ask for (the first
+// unless told otherwise).
+class ConversationScreen final : public AutoplayScreen {
+ public:
+  std::string_view name() const override { return "a conversation"; }
+  bool Showing(AutoplayContext& c) override {
+    world_ = &c.world;
+    const ConversationWidget* box = Box();
+    return box && box->gameObject().active_in_hierarchy() && box->phase() != ConversationWidget::Phase::hidden;
+  }
+  void Act(AutoplayContext& c) override {
+    ConversationWidget* box = Box();
+    if (!box->AwaitingAnswer() || c.hands.tapping()) return;
+    const AutoplayAnswer wanted = c.NextAnswer();
+    Button* button = nullptr;
+    const char* which = "the first answer";
+    if (wanted == AutoplayAnswer::second && Shown(box->response_2_button.get(), c)) {
+      button = box->response_2_button.get();
+      which = "the second answer";
+    } else if (wanted == AutoplayAnswer::video && box->rv_button && Shown(box->rv_button->my_button.get(), c)) {
+      button = box->rv_button->my_button.get();
+      which = "the video answer";
+    } else if (Shown(box->response_button.get(), c)) {
+      button = box->response_button.get();
+    }
+    if (button && c.hands.Tap(*button)) {
+      c.conversations_answered += 1;
+      c.Say(fmt::format("answers with {}", which));
+    }
+  }
+
+ private:
+  // The level's box; on a scene with no scene registry, the first box
+  // there is.
+  ConversationWidget* Box() {
+    if (const AssetsManager* assets = AssetsManager::MyAssets) return assets->main_conversationWidget.get();
+    if (!found_) {
+      std::vector<ConversationWidget*> boxes;
+      world_->FindAll<ConversationWidget>(boxes, true);
+      if (!boxes.empty()) found_ = boxes.front();
+    }
+    return found_.get();
+  }
+  Ref<ConversationWidget> found_;
+  static bool Shown(Button* button, AutoplayContext& c) { return button && c.hands.IsPressable(*button); }
+  World* world_ = nullptr;
 };
 
 // ------------------------------------------------------ the start screen --
@@ -221,6 +273,7 @@ std::vector<std::unique_ptr<AutoplayScreen>> AutoplayScreens() {
   std::vector<std::unique_ptr<AutoplayScreen>> screens;
   screens.push_back(std::make_unique<AdvertScreen>());
   screens.push_back(std::make_unique<LoadingScreen>());
+  screens.push_back(std::make_unique<ConversationScreen>());
   screens.push_back(std::make_unique<BonusLevelOfferScreen>());
   screens.push_back(std::make_unique<TutorialScreen>());
   screens.push_back(std::make_unique<StartScreen>());

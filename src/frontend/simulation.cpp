@@ -95,8 +95,13 @@ bool Simulation::Start(std::string& error) {
   }
   // Headless there is nothing to hear: the sounds the game plays are lines.
   world.Service<Audio>().SetPlayLog(world.storage().PathOf("sounds.jsonl"));
-  if (!options_.autoplay.empty() && options_.autoplay != "good" && options_.autoplay != "bad") {
-    error = fmt::format("--autoplay \"{}\" is not a way to play: good or bad", options_.autoplay);
+  AutoplayOptions autoplay;
+  if (!options_.autoplay.empty() &&
+      !AutoplayOptions::Parse(options_.autoplay, options_.autoplay_answers, autoplay, error)) {
+    return false;
+  }
+  if (options_.autoplay.empty() && !options_.autoplay_answers.empty()) {
+    error = "--autoplay-answers needs --autoplay";
     return false;
   }
   if (!world.IsSceneRegistered(options_.scene)) {
@@ -110,7 +115,7 @@ bool Simulation::Start(std::string& error) {
   Log::SetPrefix([w] { return fmt::format("[{:6d} {:9.3f}] ", w->time().FrameCount(), w->time().GameClock()); });
   log_observer_ = Log::AddObserver([this](std::string_view line) {
     if (waiting_ && next_step_ < script_.steps.size() && script_.steps[next_step_].kind == SimStep::Kind::wait_log &&
-        line.find(script_.steps[next_step_].text) != std::string_view::npos) {
+        line.find(*script_.steps[next_step_].wait_log) != std::string_view::npos) {
       log_seen_ = true;
     }
   });
@@ -122,8 +127,7 @@ bool Simulation::Start(std::string& error) {
     return false;
   }
   if (!options_.autoplay.empty()) {
-    autoplay_ =
-        std::make_unique<AutoplayDriver>(world, options_.autoplay == "good" ? AutoplayMode::good : AutoplayMode::bad);
+    autoplay_ = std::make_unique<AutoplayDriver>(world, std::move(autoplay));
   }
   return true;
 }
@@ -136,56 +140,51 @@ bool Simulation::Act(const SimStep& step) {
   std::string error;
   switch (step.kind) {
     case SimStep::Kind::touch: {
-      glm::vec2 p = step.position;
-      if (step.normalised) p *= input.ScreenSize();
-      switch (step.phase) {
-        case SimStep::Phase::down:
-          input.FingerDown(step.finger, p);
-          break;
-        case SimStep::Phase::move:
-          input.FingerMove(step.finger, p);
-          break;
-        case SimStep::Phase::up:
-          if (step.has_position) {
-            input.FingerUp(step.finger, p);
+      const int finger = step.Finger();
+      const bool placed = step.at || step.pixels;
+      const glm::vec2 p = step.at ? *step.at * input.ScreenSize() : step.pixels.value_or(glm::vec2(0.5f));
+      switch (*step.touch) {
+        case SimTouchPhase::down: input.FingerDown(finger, p); break;
+        case SimTouchPhase::move: input.FingerMove(finger, p); break;
+        case SimTouchPhase::up:
+          if (placed) {
+            input.FingerUp(finger, p);
           } else {
-            const Touch* t = input.FindTouch(step.finger);
-            input.FingerUp(step.finger, t ? t->position : glm::vec2(0));
+            const Touch* t = input.FindTouch(finger);
+            input.FingerUp(finger, t ? t->position : glm::vec2(0));
           }
           break;
-        case SimStep::Phase::cancel:
-          input.FingerCancel(step.finger);
-          break;
+        case SimTouchPhase::cancel: input.FingerCancel(finger); break;
       }
       return true;
     }
     case SimStep::Kind::call:
-      if (!world.Call(step.path, step.operation, step.argument, error)) {
+      if (!world.Call(*step.call, *step.operation, step.argument.value_or(EventArg{}), error)) {
         failure_ = error;
         return false;
       }
       return true;
     case SimStep::Kind::press:
-      if (!world.Service<TestHooks>().Press(step.path, error)) {
+      if (!world.Service<TestHooks>().Press(*step.press, error)) {
         failure_ = error;
         return false;
       }
       return true;
     case SimStep::Kind::hook:
-      if (!world.Service<TestHooks>().Run(step.operation, step.argument, error)) {
+      if (!world.Service<TestHooks>().Run(*step.hook, step.argument.value_or(EventArg{}), error)) {
         failure_ = error;
         return false;
       }
       return true;
     case SimStep::Kind::log:
-      Log::Write(step.text);
+      Log::Write(*step.log);
       return true;
     case SimStep::Kind::load_scene:
-      if (!world.IsSceneRegistered(step.path)) {
-        failure_ = fmt::format("no scene \"{}\"", step.path);
+      if (!world.IsSceneRegistered(*step.load_scene)) {
+        failure_ = fmt::format("no scene \"{}\"", *step.load_scene);
         return false;
       }
-      world.LoadScene(step.path);
+      world.LoadScene(*step.load_scene);
       return true;
     default:
       return true;
@@ -212,8 +211,8 @@ void Simulation::RunScript() {
         case SimStep::Kind::wait_log:
           over = log_seen_;
           if (!over && time.RealTicks() >= wait_until_) {
-            failure_ = fmt::format("step {}: no log line with \"{}\" within {} s", next_step_ + 1, step.text,
-                                   step.timeout_seconds);
+            failure_ = fmt::format("step {}: no log line with \"{}\" within {} s", next_step_ + 1, *step.wait_log,
+                                   step.TimeoutSeconds());
             return;
           }
           break;
@@ -228,20 +227,20 @@ void Simulation::RunScript() {
     switch (step.kind) {
       case SimStep::Kind::wait_frames:
         waiting_ = true;
-        wait_until_ = time.FrameCount() + std::int64_t(step.amount);
+        wait_until_ = time.FrameCount() + std::int64_t(step.Amount());
         break;
       case SimStep::Kind::wait_seconds:
         waiting_ = true;
-        wait_until_ = time.GameTicks() + Time::SecondsToTicks(step.amount);
+        wait_until_ = time.GameTicks() + Time::SecondsToTicks(step.Amount());
         break;
       case SimStep::Kind::wait_real_seconds:
         waiting_ = true;
-        wait_until_ = time.RealTicks() + Time::SecondsToTicks(step.amount);
+        wait_until_ = time.RealTicks() + Time::SecondsToTicks(step.Amount());
         break;
       case SimStep::Kind::wait_log:
         waiting_ = true;
         log_seen_ = false;
-        wait_until_ = time.RealTicks() + Time::SecondsToTicks(step.timeout_seconds);
+        wait_until_ = time.RealTicks() + Time::SecondsToTicks(step.TimeoutSeconds());
         break;
       default:
         if (!Act(step)) {

@@ -47,6 +47,9 @@ struct SimOptions {
   // "good" or "bad": a player made of code plays from the boot (see
   // autoplay.h); empty: only the script touches the game.
   std::string autoplay;
+  // Its answers to the run's conversations in order ("2,1,video"); the
+  // first answer once they are used up.
+  std::string autoplay_answers;
 };
 
 class Simulation {

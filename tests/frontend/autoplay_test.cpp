@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
@@ -107,7 +108,63 @@ TEST(Autoplay, LumiSimPlaysTheFirstLevelFromTheBootToTheEndOfItsTrack) {
   }
 }
 
+// The finish's workbench conversation with the answers a case gives it.
+const std::string& ConversationContent(const std::string& answer_2, const std::string& video) {
+  static test::ShippedContentCopy copy;
+  nlohmann::json scene = nlohmann::json::parse(copy.ShippedScene("finish_party"));
+  for (auto& object : scene["objects"]) {
+    if (object["name"] != "showcase") continue;
+    object["components"][0]["answer_2"] = answer_2;
+    object["components"][0]["video_answer"] = video;
+  }
+  copy.Scene("finish_party", scene.dump());
+  return copy.root();
+}
+
+TEST(Autoplay, AnswersAConversationWithTheFirstAnswerUnlessToldOtherwise) {
+  struct Case {
+    const char* name;
+    const char* answer_2;
+    const char* video;
+    const char* answers;  // --autoplay-answers; empty: not given
+    const char* said;
+    const char* answered;  // the showcase's line for the answer taken
+  };
+  const Case cases[] = {
+      {"one answer", "", "", "", "Autoplay: answers with the first answer", "Showcase answer 0"},
+      {"two answers, nothing asked", "No", "", "", "Autoplay: answers with the first answer", "Showcase answer 0"},
+      {"two answers, the second asked", "No", "", "2", "Autoplay: answers with the second answer", "Showcase answer 1"},
+      {"the second asked of one answer", "", "", "2", "Autoplay: answers with the first answer", "Showcase answer 0"},
+      {"the video answer asked where no video can be shown (no advert front on the workbench)", "", "Watch", "video",
+       "Autoplay: answers with the first answer", "Showcase answer 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::FlowSim sim;
+    std::vector<std::string> args = {"--scene", "finish_party", "--autoplay", "good", "--frames", "420"};
+    if (*c.answers) {
+      args.push_back("--autoplay-answers");
+      args.push_back(c.answers);
+    }
+    sim.Run(R"({"steps": []})", ConversationContent(c.answer_2, c.video), args);
+    ASSERT_EQ(sim.result.exit_code, 0) << sim.result.err;
+    const int answers_shown = sim.Find("Conversation answers shown");
+    ASSERT_NE(answers_shown, -1);
+    const int said = sim.Find(c.said, answers_shown);
+    ASSERT_NE(said, -1) << "it answers once the answers are in";
+    EXPECT_NE(sim.Find(c.answered, said), -1);
+    EXPECT_EQ(sim.Find("Showcase answer", sim.Find(c.answered, said) + 1), -1) << "one answer";
+  }
+}
+
 TEST(Autoplay, ItGivesUpNamingTheScreenWhenNothingItKnowsShows) {
+  // A screen no handler knows: one button on a canvas.
+  test::TestContent content;
+  content.Scene("mystery", R"({"objects": [
+    {"name": "events", "components": [{"type": "EventSystem"}]},
+    {"name": "ui", "components": [{"type": "Canvas"}], "children": [
+      {"name": "mystery_button", "components": [{"type": "RectLayout", "size": [300, 120]}, {"type": "Image"},
+                                                {"type": "Button"}]}]}]})");
   struct Case {
     const char* name;
     std::vector<std::string> args;
@@ -115,14 +172,19 @@ TEST(Autoplay, ItGivesUpNamingTheScreenWhenNothingItKnowsShows) {
     const char* message;
   };
   const Case cases[] = {
-      {"a scene with no screen it knows",
-       {"--scene", "character_gallery", "--autoplay", "good"},
+      {"a screen it does not know",
+       {"--content", content.root(), "--scene", "mystery", "--autoplay", "good"},
        1,
-       "lumi sim: autoplay: nothing it knows has shown for 20 s; on the screen: no button a tap would reach"},
+       "lumi sim: autoplay: nothing it knows has shown for 20 s; on the screen: the buttons ui/mystery_button"},
       {"a way to play that is not one",
        {"--autoplay", "fast"},
        2,
        "--autoplay \"fast\" is not a way to play: good or bad"},
+      {"an answer that is not one",
+       {"--autoplay", "good", "--autoplay-answers", "1,3"},
+       2,
+       "--autoplay-answers: \"3\" is not an answer: 1, 2 or video"},
+      {"answers with no autoplay", {"--autoplay-answers", "2"}, 2, "--autoplay-answers needs --autoplay"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

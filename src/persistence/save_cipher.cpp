@@ -1,7 +1,14 @@
 #include "persistence/save_cipher.h"
 
+// Desktop builds use OpenSSL's libcrypto; the web build, which has none,
+// the game's own AES-256 and SHA-256, which give the same bytes.
+#if defined(LUMI_OWN_CRYPTO)
+#include "platform/crypto/aes256.h"
+#include "platform/crypto/sha256.h"
+#else
 #include <openssl/err.h>
 #include <openssl/evp.h>
+#endif
 
 #include <fmt/format.h>
 
@@ -24,6 +31,7 @@ constexpr std::string_view ENCRYPTION_IV = LUMI_SAVE_IV;
 static_assert(ENCRYPTION_KEY.size() == SaveFileCipher::kKeyBytes, "LUMI_SAVE_KEY must be 32 characters");
 static_assert(ENCRYPTION_IV.size() == SaveFileCipher::kIvBytes, "LUMI_SAVE_IV must be 16 characters");
 
+#if !defined(LUMI_OWN_CRYPTO)
 struct ContextDeleter {
   void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
 };
@@ -31,6 +39,7 @@ using Context = std::unique_ptr<EVP_CIPHER_CTX, ContextDeleter>;
 
 const unsigned char* Bytes(std::string_view s) { return reinterpret_cast<const unsigned char*>(s.data()); }
 unsigned char* Bytes(std::string& s) { return reinterpret_cast<unsigned char*>(s.data()); }
+#endif
 
 // Arguments as the format requires them; the message names the argument.
 bool CheckArguments(std::string_view text, const char* text_name, std::string_view key, std::string_view iv,
@@ -63,6 +72,33 @@ bool SaveFileCipher::Encipher(std::string_view plain_text, std::string& cipher_t
 bool SaveFileCipher::Decipher(std::string_view cipher_text, std::string& plain_text, std::string& error) {
   return DecipherWith(cipher_text, ENCRYPTION_KEY, ENCRYPTION_IV, plain_text, error);
 }
+
+#if defined(LUMI_OWN_CRYPTO)
+
+bool SaveFileCipher::EncipherWith(std::string_view plain_text, std::string_view key, std::string_view iv,
+                                  std::string& cipher_text, std::string& error) {
+  if (!CheckArguments(plain_text, "plainText", key, iv, error)) return false;
+  cipher_text = crypto::Aes256CbcEncrypt(plain_text, key, iv);
+  return true;
+}
+
+bool SaveFileCipher::DecipherWith(std::string_view cipher_text, std::string_view key, std::string_view iv,
+                                  std::string& plain_text, std::string& error) {
+  if (!CheckArguments(cipher_text, "cipherText", key, iv, error)) return false;
+  if (cipher_text.size() % kBlockBytes != 0) {
+    error = fmt::format("{} bytes is not a whole number of {}-byte cipher blocks", cipher_text.size(), kBlockBytes);
+    return false;
+  }
+  if (!crypto::Aes256CbcDecrypt(cipher_text, key, iv, plain_text)) {
+    error = "the padding is wrong: the file was enciphered with another key or is damaged";
+    return false;
+  }
+  return true;
+}
+
+std::string SaveFileCipher::Sha256Hex(std::string_view bytes) { return crypto::Sha256Hex(bytes); }
+
+#else
 
 bool SaveFileCipher::EncipherWith(std::string_view plain_text, std::string_view key, std::string_view iv,
                                   std::string& cipher_text, std::string& error) {
@@ -130,5 +166,7 @@ std::string SaveFileCipher::Sha256Hex(std::string_view bytes) {
   }
   return out;
 }
+
+#endif
 
 }  // namespace lumi

@@ -379,6 +379,9 @@ class JsonValue::Parser {
     }
     // Correctly rounded, as strtod is; strtod (on a copy of the number,
     // as it needs it alone) has the word where this one stops short.
+    // (The web toolchain's standard library reads no fractions with
+    // from_chars; strtod below gives it the same values.)
+#if defined(__cpp_lib_to_chars)
     {
       double d = 0;
       auto [ptr, ec] = std::from_chars(start, p_, d, std::chars_format::general);
@@ -388,6 +391,7 @@ class JsonValue::Parser {
         return true;
       }
     }
+#endif
     char buffer[64];
     const std::size_t n = std::size_t(p_ - start);
     if (n >= sizeof buffer) return false;

@@ -3,7 +3,8 @@
 //   lumi sim ...       the game headless, scripted, for tests and tools
 //   lumi check         every content file read strictly; all faults listed
 //   lumi bake          what levels need worked out from their content, written in
-//   lumi save show     the save file deciphered; `lumi save reset` removes it
+//   lumi save show     the save file deciphered; `lumi save reset` removes it;
+//                      `lumi save export FILE` / `lumi save import FILE` move it
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
@@ -19,13 +20,12 @@ int main(int argc, char** argv) {
   lumi::app::BakeArgs bake;
   lumi::app::PlayArgs play;
   lumi::app::SaveArgs save;
-  CLI::App* save_show = nullptr;
-  CLI::App* save_reset = nullptr;
+  lumi::app::SaveCommands save_cmds;
   CLI::App* play_cmd = lumi::app::AddPlayCommand(app, play);
   CLI::App* sim_cmd = lumi::app::AddSimCommand(app, sim);
   CLI::App* check_cmd = lumi::app::AddCheckCommand(app, check);
   CLI::App* bake_cmd = lumi::app::AddBakeCommand(app, bake);
-  lumi::app::AddSaveCommand(app, save, save_show, save_reset);
+  lumi::app::AddSaveCommand(app, save, save_cmds);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -35,8 +35,10 @@ int main(int argc, char** argv) {
   if (*sim_cmd) return lumi::app::RunSim(sim);
   if (*check_cmd) return lumi::app::RunCheck(check);
   if (*bake_cmd) return lumi::app::RunBake(bake);
-  if (*save_show) return lumi::app::RunSaveShow(save);
-  if (*save_reset) return lumi::app::RunSaveReset(save);
+  if (*save_cmds.show) return lumi::app::RunSaveShow(save);
+  if (*save_cmds.reset) return lumi::app::RunSaveReset(save);
+  if (*save_cmds.export_file) return lumi::app::RunSaveExport(save);
+  if (*save_cmds.import_file) return lumi::app::RunSaveImport(save);
   (void)play_cmd;
   return lumi::app::RunPlay(play);
 }

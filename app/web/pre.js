@@ -128,6 +128,13 @@
       var text = call('lumi_web_locate', ['string'], [name]);
       return text ? JSON.parse(text) : null;
     },
+    // The touches the game saw in its last frame: finger ids and phases.
+    touches: function () { return JSON.parse(call('lumi_web_touches', [], [])); },
+    // Where the Lumi stands in the world, or null before a level.
+    lumiPosition: function () {
+      var text = call('lumi_web_lumi_position', [], []);
+      return text ? JSON.parse(text) : null;
+    },
     frames: function () { return Module._lumi_web_frames(); },
     written: written,
   };

@@ -21,9 +21,11 @@
 #include "frontend/portrait_screen.h"
 #include "frontend/window_overlays.h"
 #include "persistence/save_transfer.h"
+#include "player/lumi_character_controller_widget.h"
 #include "platform/audio/audio.h"
 #include "platform/content.h"
 #include "platform/game_object.h"
+#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/render/render_world.h"
 #include "platform/sdk/sdks.h"
@@ -390,6 +392,34 @@ EMSCRIPTEN_KEEPALIVE const char* lumi_web_locate(const char* name) {
   const double top = (float(p->screen.screen_h) - (r.max.y + float(p->screen.y))) * ky;
   p->answer = fmt::format(R"({{"x": {:.1f}, "y": {:.1f}, "width": {:.1f}, "height": {:.1f}}})", left, top,
                           r.size().x * kx, r.size().y * ky);
+  return p->answer.c_str();
+}
+
+// The touches the game saw in the last frame, with their engine finger ids
+// and phases: [{"finger": 0, "phase": "moved", "x": 225.0, "y": 400.0}].
+EMSCRIPTEN_KEEPALIVE const char* lumi_web_touches() {
+  using namespace lumi;
+  web::Page* p = web::g_page;
+  if (!p) return "[]";
+  static constexpr const char* kPhases[] = {"began", "moved", "stationary", "ended", "cancelled"};
+  p->answer = "[";
+  for (const Touch& t : p->world->input().touches()) {
+    if (p->answer.size() > 1) p->answer += ", ";
+    p->answer += fmt::format(R"({{"finger": {}, "phase": "{}", "x": {:.1f}, "y": {:.1f}}})", t.finger_id,
+                             kPhases[int(t.phase)], t.position.x, t.position.y);
+  }
+  p->answer += "]";
+  return p->answer.c_str();
+}
+
+// Where the Lumi is in the world, {"x", "y", "z"}, or "" before a level.
+EMSCRIPTEN_KEEPALIVE const char* lumi_web_lumi_position() {
+  using namespace lumi;
+  web::Page* p = web::g_page;
+  LumiCharacterControllerWidget* lumi = LumiCharacterControllerWidget::instance;
+  if (!p || !lumi) return "";
+  const glm::vec3 at = lumi->gameObject().transform().Position();
+  p->answer = fmt::format(R"({{"x": {:.3f}, "y": {:.3f}, "z": {:.3f}}})", at.x, at.y, at.z);
   return p->answer.c_str();
 }
 

@@ -105,16 +105,17 @@ export class Page {
       if (m.sessionId !== this.sessionId) return;
       if (m.method === 'Runtime.consoleAPICalled') {
         const text = m.params.args.map((a) => (a.value !== undefined ? String(a.value) : a.description || '')).join(' ');
-        this.addConsole(m.params.type, text);
+        this.addConsole(m.params.type, text, m.params.timestamp);
       } else if (m.method === 'Runtime.exceptionThrown') {
         const d = m.params.exceptionDetails;
-        this.addConsole('exception', (d.exception && d.exception.description) || d.text);
+        this.addConsole('exception', (d.exception && d.exception.description) || d.text, m.params.timestamp);
       }
     });
   }
 
-  addConsole(type, text) {
-    const entry = { time: Date.now(), type, text };
+  // `timestamp`: when the page wrote it, in milliseconds since 1970.
+  addConsole(type, text, timestamp = Date.now()) {
+    const entry = { time: Date.now(), timestamp, type, text };
     this.console.push(entry);
     for (const w of [...this.consoleWaiters]) {
       if (w.test(entry)) {

@@ -135,6 +135,25 @@
       var text = call('lumi_web_lumi_position', [], []);
       return text ? JSON.parse(text) : null;
     },
+    // The save file as the browser keeps it, downloaded as "game_data.dat"
+    // (for `lumi save import` on a desktop); false when there is none.
+    downloadSave: function () {
+      var bytes;
+      try {
+        bytes = FS.readFile(DATA + '/game_data.dat');
+      } catch (e) {
+        return false;
+      }
+      var link = document.createElement('a');
+      link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+      link.download = 'game_data.dat';
+      link.click();
+      setTimeout(function () { URL.revokeObjectURL(link.href); }, 1000);
+      return true;
+    },
+    // The game's own time in each frame since the last call, milliseconds:
+    // { logic: [...], draw: [...] }.
+    frameFigures: function () { return JSON.parse(call('lumi_web_frame_figures', [], [])); },
     frames: function () { return Module._lumi_web_frames(); },
     written: written,
   };

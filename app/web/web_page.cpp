@@ -12,11 +12,13 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "frontend/portrait_screen.h"
 #include "frontend/window_overlays.h"
@@ -93,6 +95,9 @@ struct Page {
   bool sound_tried = false;
   bool stopped = false;  // a save being taken in: the page reloads
   std::string answer;    // the last hook's text, kept for the page to copy
+  // Milliseconds of each frame since the figures were last read: the
+  // world's step, and drawing until the commands are handed to the browser.
+  std::vector<float> logic_ms, draw_ms;
 };
 
 Page* g_page = nullptr;
@@ -239,6 +244,7 @@ void Frame() {
   w.input().SetScreenSize(p.screen.w, p.screen.h);
   w.StepFrame(Time::SecondsToTicks(real));
   OpenPrivacyTab(p);
+  const double stepped = emscripten_get_now();
 
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, p.screen.screen_w, p.screen.screen_h);
@@ -253,6 +259,10 @@ void Frame() {
   if (p.overlays.covers_game()) p.fingers->CancelAll();
   p.renderer->ui().DrawList(p.overlay_list, p.screen.x, p.screen.y, p.screen.w, p.screen.h);
   if (++p.frames == 1) lumi_js_started();
+  if (p.logic_ms.size() < 36000) {  // ten minutes' worth unread is plenty
+    p.logic_ms.push_back(float(stepped - now));
+    p.draw_ms.push_back(float(emscripten_get_now() - stepped));
+  }
 }
 
 // The first active button of that name, as the player would find it.
@@ -420,6 +430,18 @@ EMSCRIPTEN_KEEPALIVE const char* lumi_web_lumi_position() {
   if (!p || !lumi) return "";
   const glm::vec3 at = lumi->gameObject().transform().Position();
   p->answer = fmt::format(R"({{"x": {:.3f}, "y": {:.3f}, "z": {:.3f}}})", at.x, at.y, at.z);
+  return p->answer.c_str();
+}
+
+// The frames since the last call: {"logic": [ms...], "draw": [ms...]}.
+EMSCRIPTEN_KEEPALIVE const char* lumi_web_frame_figures() {
+  using namespace lumi;
+  web::Page* p = web::g_page;
+  if (!p) return "";
+  p->answer = fmt::format(R"({{"logic": [{:.3f}], "draw": [{:.3f}]}})", fmt::join(p->logic_ms, ", "),
+                          fmt::join(p->draw_ms, ", "));
+  p->logic_ms.clear();
+  p->draw_ms.clear();
   return p->answer.c_str();
 }
 

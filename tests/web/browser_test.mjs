@@ -163,8 +163,9 @@ async function main() {
     const holdStart = Date.now();
     let second = false;
     let shot = false;
-    const intervals = page.eval(FRAME_INTERVALS(3500));
-    while (Date.now() - holdStart < 4000) {
+    await page.eval('lumi.frameFigures()');
+    const intervals = page.eval(FRAME_INTERVALS(5500));
+    while (Date.now() - holdStart < 6000) {
       const t = (Date.now() - holdStart) / 1000;
       const finger = { ...hold, x: 225 + 110 * Math.sin(t * 2.2) };
       const points = [finger];
@@ -182,6 +183,7 @@ async function main() {
       await sleep(30);
     }
     const frameTimes = (await intervals).sort((a, b) => a - b);
+    const own = await page.eval('lumi.frameFigures()');
     await page.touch('touchEnd', []);
     // A finger the system takes away (a call coming in): cancelled, not lifted.
     await sleep(100);
@@ -207,6 +209,11 @@ async function main() {
     figures.run_fps_median = 1000 / percentile(frameTimes, 50);
     figures.run_fps_p99 = 1000 / percentile(frameTimes, 99);
     figures.run_frames = frameTimes.length;
+    const sorted = (list) => [...list].sort((a, b) => a - b);
+    figures.logic_ms_median = percentile(sorted(own.logic), 50);
+    figures.logic_ms_p99 = percentile(sorted(own.logic), 99);
+    figures.draw_ms_median = percentile(sorted(own.draw), 50);
+    figures.draw_ms_p99 = percentile(sorted(own.draw), 99);
 
     // ---- 4. the console.
     check(page.console.some((c) => c.text.includes(LEVEL_SHOWN)), 'console: " LEVEL 1" shown');
@@ -236,11 +243,15 @@ async function main() {
     });
     const settings = await centreOf(page, 'settings_button');
     if (settings) await tap(page, settings);
+    await sleep(400);  // the menu slides in
+    const privacySince = page.console.length;
     const privacy = await centreOf(page, 'privacy_button');
     if (privacy) await tap(page, privacy);
-    await page.waitConsole('Privacy page opened in a new tab', { timeoutMs: 3000 }).catch(() => null);
-    await sleep(500);
-    check(tabs.some((u) => u.endsWith('/privacy.html')), 'the privacy button opens privacy.html in a new tab', tabs.join(' '));
+    const opened = await page.waitConsole('Privacy page opened in a new tab', { timeoutMs: 5000, since: privacySince })
+      .catch(() => null);
+    for (let waited = 0; waited < 5000 && !tabs.some((u) => u.endsWith('/privacy.html')); waited += 100) await sleep(100);
+    check(opened !== null && tabs.some((u) => u.endsWith('/privacy.html')),
+      'the privacy button opens privacy.html in a new tab', `${privacy ? 'tapped' : 'no privacy button'}; tabs ${tabs.join(' ')}`);
     const close = await centreOf(page, 'settings_close_button', 1000);
     if (close) await tap(page, close);
 
@@ -277,7 +288,9 @@ async function main() {
     Object.entries(size.files).map(([n, f]) => `${n} ${(f.gzipped / 1e6).toFixed(2)}`).join(', '));
   if (figures.run_frames) {
     console.log(`frames during the run: ${figures.run_frames}, median ${figures.run_fps_median.toFixed(1)} fps, ` +
-      `99th percentile ${figures.run_fps_p99.toFixed(1)} fps`);
+      `99th percentile ${figures.run_fps_p99.toFixed(1)} fps; the game's logic ${figures.logic_ms_median.toFixed(2)} ms ` +
+      `(p99 ${figures.logic_ms_p99.toFixed(2)}), drawing handed over in ${figures.draw_ms_median.toFixed(2)} ms ` +
+      `(p99 ${figures.draw_ms_p99.toFixed(2)})`);
   }
   fs.writeFileSync(path.join(shots, 'figures.json'), JSON.stringify(figures, null, 2));
   console.log(`screenshots in ${shots}`);

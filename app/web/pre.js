@@ -154,6 +154,9 @@
     // The game's own time in each frame since the last call, milliseconds:
     // { logic: [...], draw: [...] }.
     frameFigures: function () { return JSON.parse(call('lumi_web_frame_figures', [], [])); },
+    // Runs a test hook of the game ("show_rewarded_video", "Revive_RV");
+    // '' when it ran, else the reason.
+    hook: function (name, argument) { return call('lumi_web_run_hook', ['string', 'string'], [name, argument || '']); },
     frames: function () { return Module._lumi_web_frames(); },
     written: written,
   };

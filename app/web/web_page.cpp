@@ -32,6 +32,7 @@
 #include "platform/render/render_world.h"
 #include "platform/sdk/sdks.h"
 #include "platform/storage.h"
+#include "platform/test_hooks.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ui_service.h"
 #include "platform/world.h"
@@ -389,15 +390,24 @@ EMSCRIPTEN_KEEPALIVE const char* lumi_web_save_text() {
 
 // Where the named button is on the page: {"x", "y", "width", "height"} in
 // CSS pixels from the canvas's top-left, or "" when no such button shows.
+// The overlays' own buttons are "close_advert" and "close_privacy".
 EMSCRIPTEN_KEEPALIVE const char* lumi_web_locate(const char* name) {
   using namespace lumi;
   web::Page* p = web::g_page;
   if (!p) return "";
   p->answer.clear();
-  const UiElement* e = web::FindButton(*p->world, name);
-  if (!e) return "";
+  UiRect r;
+  const std::string wanted = name;
+  if (wanted == "close_advert" || wanted == "close_privacy") {
+    const auto action = wanted == "close_advert" ? WindowOverlays::Action::close_advert
+                                                 : WindowOverlays::Action::close_privacy;
+    if (!p->overlays.RectOf(action, r)) return "";
+  } else if (const UiElement* e = web::FindButton(*p->world, wanted)) {
+    r = e->screen_rect;
+  } else {
+    return "";
+  }
   const double kx = p->css_w / double(p->screen.screen_w), ky = p->css_h / double(p->screen.screen_h);
-  const UiRect r = e->screen_rect;
   const double left = (r.min.x + float(p->screen.x)) * kx;
   const double top = (float(p->screen.screen_h) - (r.max.y + float(p->screen.y))) * ky;
   p->answer = fmt::format(R"({{"x": {:.1f}, "y": {:.1f}, "width": {:.1f}, "height": {:.1f}}})", left, top,
@@ -442,6 +452,19 @@ EMSCRIPTEN_KEEPALIVE const char* lumi_web_frame_figures() {
                           fmt::join(p->draw_ms, ", "));
   p->logic_ms.clear();
   p->draw_ms.clear();
+  return p->answer.c_str();
+}
+
+// Runs one of the game's test hooks ("show_rewarded_video" with a
+// placement, ...) as a script would; "" when it ran, else the reason.
+EMSCRIPTEN_KEEPALIVE const char* lumi_web_run_hook(const char* name, const char* argument) {
+  using namespace lumi;
+  web::Page* p = web::g_page;
+  if (!p) return "the game has not started";
+  p->answer.clear();
+  EventArg arg;
+  if (argument && *argument) arg.value = std::string(argument);
+  if (!p->world->Service<TestHooks>().Run(name, arg, p->answer) && p->answer.empty()) p->answer = "it failed";
   return p->answer.c_str();
 }
 

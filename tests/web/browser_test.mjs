@@ -118,7 +118,15 @@ async function openGame(browser, url) {
   return page;
 }
 
+// A browser that stops answering fails the test rather than hanging it.
+const WHOLE_TEST_MS = 8 * 60 * 1000;
+
 async function main() {
+  setTimeout(() => {
+    console.log(`FAIL the browser test did not finish within ${WHOLE_TEST_MS / 60000} minutes`);
+    console.log(`${passed} passed, ${failed + 1} failed`);
+    process.exit(1);
+  }, WHOLE_TEST_MS).unref();
   if (!fs.existsSync(path.join(dir, 'index.html'))) {
     console.error(`browser test: no page in ${dir}; run make web first`);
     process.exit(2);
@@ -236,24 +244,48 @@ async function main() {
 
     // ---- the privacy page in a new tab, from the start screen's settings.
     const tabs = [];
+    const tabIds = new Set();
     browser.on((m) => {
       const info = m.params && m.params.targetInfo;
       if (info && info.type === 'page' && info.targetId !== page.targetId &&
-          (m.method === 'Target.targetCreated' || m.method === 'Target.targetInfoChanged')) tabs.push(info.url);
+          (m.method === 'Target.targetCreated' || m.method === 'Target.targetInfoChanged')) {
+        tabs.push(info.url);
+        tabIds.add(info.targetId);
+      }
     });
-    const settings = await centreOf(page, 'settings_button');
-    if (settings) await tap(page, settings);
-    await sleep(400);  // the menu slides in
+    // The loading screen fades out over the start screen first; the menu then slides in.
+    let privacy = null;
+    for (let attempt = 0; attempt < 3 && !privacy; attempt++) {
+      await sleep(800);
+      const settings = await centreOf(page, 'settings_button');
+      if (settings) await tap(page, settings);
+      privacy = await centreOf(page, 'privacy_button', 2000);
+    }
     const privacySince = page.console.length;
-    const privacy = await centreOf(page, 'privacy_button');
     if (privacy) await tap(page, privacy);
     const opened = await page.waitConsole('Privacy page opened in a new tab', { timeoutMs: 5000, since: privacySince })
       .catch(() => null);
     for (let waited = 0; waited < 5000 && !tabs.some((u) => u.endsWith('/privacy.html')); waited += 100) await sleep(100);
     check(opened !== null && tabs.some((u) => u.endsWith('/privacy.html')),
       'the privacy button opens privacy.html in a new tab', `${privacy ? 'tapped' : 'no privacy button'}; tabs ${tabs.join(' ')}`);
+    // The player reads it, closes the tab and is back in the game.
+    for (const id of tabIds) await browser.send('Target.closeTarget', { targetId: id }).catch(() => null);
+    await page.send('Page.bringToFront');
     const close = await centreOf(page, 'settings_close_button', 1000);
     if (close) await tap(page, close);
+
+    // ---- an advert as the window shows it: over the game, closed early by its button.
+    const advertSince = page.console.length;
+    const asked = await page.eval("lumi.hook('show_rewarded_video', 'Revive_RV')");
+    const shownAd = await page.waitConsole('"event":"AdShown"', { timeoutMs: 5000, since: advertSince }).catch(() => null);
+    await sleep(300);
+    await page.screenshot(path.join(shots, 'advert.png'));
+    const closeAd = await centreOf(page, 'close_advert', 2000);
+    if (closeAd) await tap(page, closeAd);
+    const closedAd = await page.waitConsole('"event":"AdClosed"', { timeoutMs: 5000, since: advertSince }).catch(() => null);
+    check(asked === '' && shownAd !== null && closeAd !== null && closedAd !== null && closedAd.text.includes('"watched":false'),
+      'an advert shows over the game and its close button ends it early, unrewarded',
+      `${asked} ${shownAd ? 'shown' : 'not shown'} ${closeAd ? 'close tapped' : 'no close button'} ${closedAd ? closedAd.text : ''}`);
 
     // ---- a save file given to the page (as if dropped onto it).
     const refused = await page.eval('lumi.importSave(new Uint8Array(48))');

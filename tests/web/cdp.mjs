@@ -24,6 +24,8 @@ export class Browser {
     if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
     const child = spawn(CHROMIUM, [...args, 'about:blank'], { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
     const browser = new Browser(child, profile);
+    // However the test ends, the browser it started goes with it.
+    process.on('exit', () => { if (child.exitCode === null) child.kill('SIGKILL'); });
     await browser.send('Target.setDiscoverTargets', { discover: true });
     return browser;
   }
@@ -158,8 +160,13 @@ export class Page {
     return r.result.value;
   }
 
+  // (A page in a background tab draws no frames, so this would wait for
+  // ever: it gives up after 20 s.)
   async screenshot(file) {
-    const { data } = await this.send('Page.captureScreenshot', { format: 'png' });
+    const shot = this.send('Page.captureScreenshot', { format: 'png' });
+    const { data } = await Promise.race([shot, sleep(20000).then(() => {
+      throw new Error(`no screenshot for ${file} within 20 s (is the page in the background?)`);
+    })]);
     fs.writeFileSync(file, Buffer.from(data, 'base64'));
   }
 

@@ -110,9 +110,9 @@ function nativeSaveWithCoins() {
   return bytes;
 }
 
-async function openGame(browser, url) {
+async function openGame(browser, url, { width = 450, height = 800, ratio = 1 } = {}) {
   const page = await browser.newPage();
-  await page.send('Emulation.setDeviceMetricsOverride', { width: 450, height: 800, deviceScaleFactor: 1, mobile: true });
+  await page.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: ratio, mobile: true });
   await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
   await page.open(url);
   return page;
@@ -299,6 +299,25 @@ async function main() {
     check(imported.coin_count === 4321, 'a save made on the desktop, given to the page, is the page\'s save after it starts again',
       `${imported.coin_count}`);
     await page.screenshot(path.join(shots, 'imported.png'));
+
+    // ---- a landscape screen at twice the pixel density: the canvas's
+    // buffer has the device's pixels, the picture keeps its portrait shape.
+    const wide = await openGame(browser, url + 'index.html', { width: 800, height: 450, ratio: 2 });
+    await wide.waitConsole(LEVEL_SHOWN, { timeoutMs: 30000 });
+    await sleep(400);
+    const wideCanvas = await wide.eval(`(() => { const c = document.getElementById('canvas');
+      return { w: c.width, h: c.height, cssW: c.clientWidth, cssH: c.clientHeight }; })()`);
+    const wideStart = await wide.eval("lumi.locate('start_button')");
+    await wide.screenshot(path.join(shots, 'landscape.png'));
+    // The buffer is 1600 × 900; the picture 900 high and 900 × 9/16 = 506
+    // wide, from (1600 − 506) / 2 = 547 to 1053 device pixels: 273.5 to
+    // 526.5 CSS pixels. The start control lies inside it.
+    check(wideCanvas.w === 1600 && wideCanvas.h === 900 && wideStart &&
+      wideStart.x >= 273 && wideStart.x + wideStart.width <= 527,
+      'at twice the pixel density on a wide screen the buffer has every pixel and the picture stays portrait',
+      JSON.stringify({ wideCanvas, wideStart }));
+    await browser.send('Target.closeTarget', { targetId: wide.targetId });
+    await page.send('Page.bringToFront');
 
     // ---- 5. the run to the verdict, played by the autoplay driver.
     const hasAutoplay = await page.eval('!!(window.lumi && lumi.autoplay)');

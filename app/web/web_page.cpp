@@ -306,7 +306,8 @@ int Start() {
   a.stencil = EM_FALSE;
   // Smoothed edges cost a software renderer twice the frame; there the page
   // draws without them, as the window does.
-  a.antialias = lumi_js_software_gl() ? EM_FALSE : EM_TRUE;
+  const bool software = lumi_js_software_gl() != 0;
+  a.antialias = software ? EM_FALSE : EM_TRUE;
   a.premultipliedAlpha = EM_FALSE;
   a.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
   p.context = emscripten_webgl_create_context(kCanvas, &a);
@@ -319,7 +320,8 @@ int Start() {
     lumi_js_fail(fmt::format("This browser cannot show Lumi: {}", error).c_str());
     return 1;
   }
-  Log::Info("Page: {} on {}", p.renderer->context().version, p.renderer->context().renderer);
+  Log::Info("Page: {} on {}{}", p.renderer->context().version, p.renderer->context().renderer,
+            software ? " (software: no smoothed edges)" : "");
   render::GlRenderer* gl = p.renderer.get();
   w.Service<RenderWorld>().SetRenderService(std::make_unique<render::GlRenderService>(w, [gl] { return gl; }));
   w.Service<Sdks>().local().SetLineListener([](std::string_view line) { Log::Info("sdk {}", line); });

@@ -120,6 +120,8 @@
 
   window.lumi = {
     ready: ready,
+    // The page plays itself with ?autoplay=good or ?autoplay=bad.
+    autoplay: true,
     importSave: importSave,
     // The data folder's save as JSON text, or null.
     save: function () { return call('lumi_web_save_text', [], []) || null; },

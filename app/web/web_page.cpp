@@ -16,10 +16,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "frontend/autoplay.h"
 #include "frontend/portrait_screen.h"
 #include "frontend/window_overlays.h"
 #include "persistence/save_transfer.h"
@@ -48,6 +50,14 @@ EM_JS(void, lumi_js_started, (), { Module.lumiPage.started(); });
 EM_JS(void, lumi_js_fail, (const char* text), { Module.lumiPage.fail(UTF8ToString(text)); });
 EM_JS(int, lumi_js_open_tab, (const char* url), { return Module.lumiPage.openTab(UTF8ToString(url)) ? 1 : 0; });
 EM_JS(int, lumi_js_software_gl, (), { return Module.lumiPage.softwareGl() ? 1 : 0; });
+// A parameter of the page's address ("" when absent), in memory the caller frees.
+EM_JS(char*, lumi_js_url_parameter, (const char* name), {
+  var value = new URLSearchParams(location.search).get(UTF8ToString(name)) || '';
+  var size = lengthBytesUTF8(value) + 1;
+  var at = _malloc(size);
+  stringToUTF8(value, at, size);
+  return at;
+});
 
 namespace lumi::web {
 namespace {
@@ -93,6 +103,10 @@ struct Page {
   double css_w = 1, css_h = 1;  // the canvas in CSS pixels
   double last_ms = 0;
   std::int64_t frames = 0;
+  // `?autoplay=good|bad` (and `&answers=1,2,video`): the game plays itself
+  // as `lumi sim --autoplay` does; the page's own pointers then reach only
+  // the overlays.
+  std::unique_ptr<AutoplayDriver> autoplay;
   bool sound_tried = false;
   bool stopped = false;  // a save being taken in: the page reloads
   std::string answer;    // the last hook's text, kept for the page to copy
@@ -134,7 +148,7 @@ void PointerDown(Page& p, long pointer, glm::vec2 at) {
     WindowOverlays::Apply(*p.world, hit);
     return;
   }
-  if (!p.screen.Inside(at)) return;
+  if (!p.screen.Inside(at) || p.autoplay) return;
   p.fingers->Down(pointer, at);
 }
 
@@ -243,6 +257,15 @@ void Frame() {
 
   FitCanvas(p);
   w.input().SetScreenSize(p.screen.w, p.screen.h);
+  if (p.autoplay) {
+    p.autoplay->Step();
+    if (!p.autoplay->failure().empty()) {
+      Log::Info("Autoplay stopped: {}", p.autoplay->failure());
+      p.autoplay.reset();
+    } else if (p.autoplay->finished()) {
+      p.autoplay.reset();
+    }
+  }
   w.StepFrame(Time::SecondsToTicks(real));
   OpenPrivacyTab(p);
   const double stepped = emscripten_get_now();
@@ -337,6 +360,19 @@ int Start() {
   emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &p, EM_FALSE, OnMouse);
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &p, EM_FALSE, OnBlur);
   emscripten_set_visibilitychange_callback(&p, EM_FALSE, OnVisibility);
+
+  std::string autoplay_error;
+  char* mode = lumi_js_url_parameter("autoplay");
+  char* answers = lumi_js_url_parameter("answers");
+  AutoplayOptions autoplay;
+  if (*mode && !AutoplayOptions::Parse(mode, answers, autoplay, autoplay_error)) {
+    Log::Info("Autoplay: not started: {}", autoplay_error);
+  } else if (*mode) {
+    p.autoplay = std::make_unique<AutoplayDriver>(w, std::move(autoplay));
+    Log::Info("Autoplay: plays {}", mode);
+  }
+  std::free(mode);
+  std::free(answers);
 
   std::vector<FieldError> errors;
   if (!w.LoadSceneNow("_index", LoadSceneMode::replace, &errors)) {

@@ -324,10 +324,16 @@ async function main() {
     if (autoplay === 'off' || (autoplay === 'auto' && !hasAutoplay)) {
       console.log('skip the autoplay run: this build of the game has no autoplay driver');
     } else {
+      // The save taken in above is at the first level: the driver plays it.
       const auto = await openGame(browser, url + 'index.html?autoplay=good');
       await auto.waitConsole(LEVEL_SHOWN, { timeoutMs: 30000 });
-      const verdict = await auto.waitConsole('Autoplay: verdict', { timeoutMs: 120000 }).catch(() => null);
-      check(verdict !== null, 'with ?autoplay=good the level plays itself to the verdict', verdict ? verdict.text : '');
+      const over = await auto.waitConsole('Autoplay: the run is over', { timeoutMs: 180000 }).catch(() => null);
+      const lines = auto.console.map((c) => c.text);
+      const gates = lines.filter((l) => l.includes('Gate Collected Player')).length;
+      const verdict = lines.find((l) => /verdict|LevelCompleted|LevelFailed/i.test(l));
+      check(over !== null && gates > 0 && !lines.some((l) => l.startsWith('Autoplay stopped')),
+        `with ?autoplay=good the level plays itself to the end of the track (${gates} gates` +
+        `${verdict ? `; ${verdict}` : '; the game has no verdict yet'})`, over ? '' : lines.slice(-5).join(' | '));
       await auto.screenshot(path.join(shots, 'verdict.png'));
     }
   } finally {

@@ -22,9 +22,10 @@ const nativeTool = option('--native', 'build/release/lumi');
 const webTool = option('--web', 'build/emscripten/lumi.js');
 const keep = args.includes('--keep');
 
-// The first level through its good side (its tutorial included), and the
-// second, with the rival's lane, opened through the testers' panel: the
-// steering of the track-run table, by the seconds.
+// The first level played by the autoplay driver both ways; through its good
+// side by a script (its tutorial included); and the second, with the
+// rival's lane, opened through the testers' panel: the steering of the
+// track-run table, by the seconds.
 const intoTheLevel = [
   { wait_log: 'AttachLevelInstanceManager' },
   { wait_real_seconds: 0.6 },
@@ -38,6 +39,8 @@ const steer = (moves, rest) => [
   { wait_seconds: rest },
 ];
 const SCENARIOS = [
+  { name: 'the first level played by --autoplay good', args: ['--autoplay', 'good'] },
+  { name: 'the first level played by --autoplay bad', args: ['--autoplay', 'bad'] },
   {
     name: 'meadow_run through the good side',
     steps: [
@@ -127,9 +130,8 @@ function compareLines(what, a, b) {
   return { problems, exact, lines: n };
 }
 
-function run(tool, viaNode, data, script, dump) {
-  const common = ['sim', '--data-dir', data, '--script', script, '--seed', '7', '--now', '2026-12-23T10:00:00',
-    '--dump', dump];
+function run(tool, viaNode, data, how, dump) {
+  const common = ['sim', '--data-dir', data, ...how, '--seed', '7', '--now', '2026-12-23T10:00:00', '--dump', dump];
   const r = viaNode
     ? spawnSync(process.execPath, ['--no-experimental-fetch', tool, ...common], { encoding: 'utf8', maxBuffer: 1 << 28 })
     : spawnSync(tool, common, { encoding: 'utf8', maxBuffer: 1 << 28 });
@@ -154,10 +156,17 @@ try {
   for (const scenario of SCENARIOS) {
     const dir = path.join(root, scenario.name.replace(/\W+/g, '_'));
     fs.mkdirSync(dir, { recursive: true });
-    const script = path.join(dir, 'script.json');
-    fs.writeFileSync(script, JSON.stringify({ steps: scenario.steps }));
-    const native = run(nativeTool, false, path.join(dir, 'native'), script, path.join(dir, 'native.dump.json'));
-    const web = run(webTool, true, path.join(dir, 'web'), script, path.join(dir, 'web.dump.json'));
+    let how = scenario.args;
+    if (scenario.steps) {
+      const script = path.join(dir, 'script.json');
+      fs.writeFileSync(script, JSON.stringify({ steps: scenario.steps }));
+      how = ['--script', script];
+    }
+    const native = run(nativeTool, false, path.join(dir, 'native'), how, path.join(dir, 'native.dump.json'));
+    const web = run(webTool, true, path.join(dir, 'web'), how, path.join(dir, 'web.dump.json'));
+    // The saves themselves: the same record enciphered the same way.
+    const save = (side) => fs.readFileSync(path.join(dir, side, 'game_data.dat'));
+    const sameSave = Buffer.compare(save('native'), save('web')) === 0;
     const problems = [];
     const counts = [];
     for (const part of ['log', 'sdk', 'sounds']) {
@@ -168,11 +177,12 @@ try {
     const d = compareDump(native.dump, web.dump);
     problems.push(...d.problems);
     counts.push(`dump ${d.lines} lines (${d.numbers} numbers apart past 4 digits, the largest gap ${d.largest.toPrecision(2)})`);
+    if (!sameSave) problems.push('the two builds wrote different save files');
     const gates = native.log.filter((l) => l.includes('Gate Collected Player')).length;
     if (gates === 0) problems.push('the run passed no gate: the script did not play the level');
     if (problems.length === 0) {
       passed++;
-      console.log(`ok   ${scenario.name}: ${gates} gates; ${counts.join(', ')}`);
+      console.log(`ok   ${scenario.name}: ${gates} gates; ${counts.join(', ')}; the save byte for byte`);
     } else {
       failed++;
       console.log(`FAIL ${scenario.name}:\n${problems.join('\n')}`);

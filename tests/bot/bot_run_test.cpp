@@ -143,7 +143,7 @@ TEST(BotRun, LumiSimShowsHerRunningHerLaneTheSameEveryTime) {
   // for her plan's options and changing at them.
   const std::string script = R"({"steps": [
     {"wait_log": "AttachLevelInstanceManager"}, {"wait_real_seconds": 0.6}, {"wait_frames": 1},
-    {"press": "start_button"}, {"wait_seconds": 45}]})";
+    {"press": "start_button"}, {"wait_seconds": 37}]})";
   std::string first_log;
   for (int run = 0; run < 2; ++run) {
     SCOPED_TRACE(run);

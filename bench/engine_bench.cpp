@@ -11,6 +11,7 @@ namespace {
 
 constexpr std::int64_t kFrame = Time::kTicksPerSecond / 60;
 
+
 // One frame of the benchmark track, per ticking object.
 void BM_BenchTrackFrame(benchmark::State& state) {
   Log::SetStream(LogStream::none);
@@ -25,9 +26,11 @@ void BM_BenchTrackFrame(benchmark::State& state) {
   world.StepFrame(kFrame);
   for (auto _ : state) world.StepFrame(kFrame);
   state.counters["ticking"] = double(world.ticking_count());
-  state.counters["ns_per_ticking_object"] = benchmark::Counter(
-      double(world.ticking_count()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  state.counters["x_real_time"] = benchmark::Counter((1.0 / 60.0), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["ns_per_ticking_object"] =
+      benchmark::Counter(double(world.ticking_count()), benchmark::Counter::kIsIterationInvariantRate |
+                                                          benchmark::Counter::kInvert);
+  state.counters["x_real_time"] =
+      benchmark::Counter((1.0 / 60.0), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_BenchTrackFrame)->Unit(benchmark::kMicrosecond);
 
@@ -92,12 +95,7 @@ void BM_TriggerStep(benchmark::State& state) {
   state.counters["touching"] = steps > 0 ? double(pairs) / double(steps) : 0.0;
   state.SetLabel(same_spacing ? "2 units apart" : "one 2,000-unit track");
 }
-BENCHMARK(BM_TriggerStep)
-    ->Args({1000, 0})
-    ->Args({10000, 0})
-    ->Args({1000, 1})
-    ->Args({10000, 1})
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TriggerStep)->Args({1000, 0})->Args({10000, 0})->Args({1000, 1})->Args({10000, 1})->Unit(benchmark::kMicrosecond);
 
 // A whole headless run: start-up excluded, frames of the demo per second.
 void BM_SimulationDemoSecond(benchmark::State& state) {

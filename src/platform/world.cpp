@@ -17,20 +17,13 @@ namespace lumi {
 
 const char* FramePhaseName(FramePhase phase) {
   switch (phase) {
-    case FramePhase::input:
-      return "input";
-    case FramePhase::physics:
-      return "physics";
-    case FramePhase::tick:
-      return "tick";
-    case FramePhase::routines:
-      return "routines";
-    case FramePhase::late_tick:
-      return "late_tick";
-    case FramePhase::end_of_frame:
-      return "end_of_frame";
-    default:
-      return "?";
+    case FramePhase::input: return "input";
+    case FramePhase::physics: return "physics";
+    case FramePhase::tick: return "tick";
+    case FramePhase::routines: return "routines";
+    case FramePhase::late_tick: return "late_tick";
+    case FramePhase::end_of_frame: return "end_of_frame";
+    default: return "?";
   }
 }
 
@@ -39,8 +32,8 @@ World::World(WorldOptions options)
       routines_(time_),
       random_(options_.seed),
       storage_(options_.data_dir, options_.file_operations) {
-  content_ = std::make_unique<Content>(
-      *this, options_.content_dir.empty() ? std::string(LUMI_CONTENT_DIR) : options_.content_dir);
+  content_ = std::make_unique<Content>(*this, options_.content_dir.empty() ? std::string(LUMI_CONTENT_DIR)
+                                                                           : options_.content_dir);
 }
 
 World::~World() {
@@ -62,7 +55,8 @@ int World::AddFrameHook(FramePhase phase, FrameHook hook) {
 }
 
 void World::RemoveFrameHook(int id) {
-  hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [id](const Hook& h) { return h.id == id; }), hooks_.end());
+  hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [id](const Hook& h) { return h.id == id; }),
+               hooks_.end());
 }
 
 int World::AddMoveListener(MoveListener listener) {
@@ -140,22 +134,19 @@ void World::StepFrame(std::int64_t real_delta_ticks) {
 
   for (int s = 0; s < steps; ++s) {
     RunFirstFrames();
-    ForEachListed(
-        physics_list_, [](Component& c) { c.PhysicsStep(); }, "PhysicsStep");
+    ForEachListed(physics_list_, [](Component& c) { c.PhysicsStep(); }, "PhysicsStep");
     physics_.Step();
   }
   lap(FramePhase::physics);
 
   RunFirstFrames();
-  ForEachListed(
-      tick_list_, [](Component& c) { c.Tick(); }, "Tick");
+  ForEachListed(tick_list_, [](Component& c) { c.Tick(); }, "Tick");
   lap(FramePhase::tick);
 
   routines_.RunFrame();
   lap(FramePhase::routines);
 
-  ForEachListed(
-      late_tick_list_, [](Component& c) { c.LateTick(); }, "LateTick");
+  ForEachListed(late_tick_list_, [](Component& c) { c.LateTick(); }, "LateTick");
   lap(FramePhase::late_tick);
 
   EndOfFrame();
@@ -527,9 +518,10 @@ void World::UnloadScene(Scene& scene) {
   pending_destroy_.erase(std::remove_if(pending_destroy_.begin(), pending_destroy_.end(),
                                         [&](GameObject* o) { return o->scene_ == &scene; }),
                          pending_destroy_.end());
-  pending_component_destroy_.erase(std::remove_if(pending_component_destroy_.begin(), pending_component_destroy_.end(),
-                                                  [&](Component* c) { return c->gameObject().scene_ == &scene; }),
-                                   pending_component_destroy_.end());
+  pending_component_destroy_.erase(
+      std::remove_if(pending_component_destroy_.begin(), pending_component_destroy_.end(),
+                     [&](Component* c) { return c->gameObject().scene_ == &scene; }),
+      pending_component_destroy_.end());
   // Objects a callback moved into this scene meanwhile go too.
   while (!scene.roots_.empty()) {
     GameObject* root = scene.roots_.back();

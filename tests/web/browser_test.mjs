@@ -72,9 +72,10 @@ const RECORD_TOUCHES = `(() => { window.__touchFrames = [];
   (function record() { __touchFrames.push(lumi.touches()); requestAnimationFrame(record); })(); })()`;
 
 // The intervals between animation frames over `ms`, in milliseconds.
-const FRAME_INTERVALS = (ms) => `new Promise((resolve) => { const out = []; let last = 0; const end = performance.now() + ${ms};
-  (function frame(t) { if (last) out.push(t - last); last = t; if (t < end) requestAnimationFrame(frame); else resolve(out); })
-  (performance.now()); requestAnimationFrame((t) => { last = t; }); })`;
+const FRAME_INTERVALS = (ms) => `new Promise((resolve) => {
+  const out = []; let last = null; const end = performance.now() + ${ms};
+  function frame(t) { if (last !== null) out.push(t - last); last = t; if (t < end) requestAnimationFrame(frame); else resolve(out); }
+  requestAnimationFrame(frame); })`;
 
 function percentile(sorted, p) {
   return sorted[Math.min(sorted.length - 1, Math.floor((p / 100) * sorted.length))];
@@ -171,9 +172,12 @@ async function main() {
     const holdStart = Date.now();
     let second = false;
     let shot = false;
-    await page.eval('lumi.frameFigures()');
-    const intervals = page.eval(FRAME_INTERVALS(5500));
-    while (Date.now() - holdStart < 6000) {
+    // The frame rate is taken over the last four seconds of the hold, after
+    // the second finger and the screenshot (which holds a frame back).
+    const MEASURE_FROM = 2.6;
+    const HOLD = MEASURE_FROM + 4.2;
+    let intervals = null;
+    while (Date.now() - holdStart < HOLD * 1000) {
       const t = (Date.now() - holdStart) / 1000;
       const finger = { ...hold, x: 225 + 110 * Math.sin(t * 2.2) };
       const points = [finger];
@@ -184,9 +188,13 @@ async function main() {
       } else {
         await page.touch('touchMove', points);
       }
-      if (t > 2.2 && !shot) {
+      if (t > 2.0 && !shot) {
         shot = true;
         await page.screenshot(path.join(shots, 'run.png'));
+      }
+      if (t > MEASURE_FROM && !intervals) {
+        await page.eval('lumi.frameFigures()');
+        intervals = page.eval(FRAME_INTERVALS(4000));
       }
       await sleep(30);
     }

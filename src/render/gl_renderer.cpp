@@ -34,6 +34,23 @@ bool GlRenderer::Init(std::string& error) {
   return true;
 }
 
+void GlRenderer::WarmUp(int x, int y, int width, int height) {
+  if (!ready_) return;
+  ui_.WarmUp(x, y, width, height);
+  scene_.WarmUp(x, y, width, height);
+  // Camera targets (a photo) are framebuffer objects of their own format.
+  GLint bound = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+  Framebuffer target;
+  if (Resize(target, 16, 16)) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+    ui_.WarmUp(0, 0, 16, 16);
+    scene_.WarmUp(0, 0, 16, 16);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
+  Free(target);
+}
+
 bool GlRenderer::Resize(Framebuffer& f, int width, int height) {
   width = std::max(1, width);
   height = std::max(1, height);
@@ -91,6 +108,7 @@ void GlRenderer::DrawCamera(World& world, Camera& camera, int x, int y, int widt
   scene_.DrawCamera(world, camera, x, y, width, height);
   ui_.DrawWorldText(world, scene_.last_view());
   Count(scene_.last_stats());
+  last_frame_.triangles += scene_.last_triangles();
 }
 
 void GlRenderer::DrawToTarget(World& world, Camera& camera, std::int64_t frame) {

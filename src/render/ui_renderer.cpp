@@ -227,4 +227,24 @@ void UiRenderer::DrawWorldText(World& world, const ViewSetup& view) {
   Submit(list_, glm::value_ptr(view.view_projection), 0, 0, true);
 }
 
+void UiRenderer::WarmUp(int x, int y, int width, int height) {
+  if (!ready_ || width <= 0 || height <= 0) return;
+  for (std::uint32_t c = 32; c < 127; ++c) {
+    glyphs_.Find(c, false);
+    glyphs_.Find(c, true);
+  }
+  UiDrawList list;
+  list.AddPanel({{0, 0}, {float(width) * 0.5f, float(height) * 0.5f}}, Color(1, 1, 1, 0.5f), 8.0f);
+  TextSettings text;
+  text.width = float(width);
+  text.height = float(height);
+  text.font_size = 24;
+  list.AddText("Lumi <b>Lumi</b> <sprite=0>", {{0, 0}, {float(width), float(height)}}, text, Color(1, 1, 1, 1), glyphs_,
+               icons_);
+  DrawList(list, x, y, width, height);
+  float transform[16];
+  Ortho(width, height, transform);
+  Submit(list, transform, x, y, true);
+}
+
 }  // namespace lumi::render

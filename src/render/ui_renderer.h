@@ -39,6 +39,12 @@ class UiRenderer {
   // A list made by the front end, in pixels of the rect.
   void DrawList(const UiDrawList& list, int x, int y, int width, int height);
 
+  // Bakes every letter of the printable ASCII range in both faces and draws
+  // a panel, text and an icon over the rect and in the 3D view's depth test
+  // once, so the driver compiles both now; leaves the rect as it was drawn
+  // (the caller clears it).
+  void WarmUp(int x, int y, int width, int height);
+
   GlyphAtlas& glyphs() { return glyphs_; }
   const UiIcons& icons() const { return icons_; }
   int last_element_count() const { return last_elements_; }

@@ -158,7 +158,12 @@ async function main() {
     // ---- 2. tap to play, then hold and steer.
     const start = await centreOf(page, 'start_button');
     check(start !== null, 'the start control is on the screen');
+    const silentBefore = !page.console.some((c) => c.text.startsWith('Sound:'));
+    const tapped = page.console.length;
     if (start) await tap(page, start);
+    const sound = await page.waitConsole('Sound: ', { timeoutMs: 5000, since: tapped }).catch(() => null);
+    check(silentBefore && sound !== null && sound.text.includes('OpenAL'),
+      'sound starts with the first touch, through the browser\'s OpenAL', sound ? sound.text : 'no sound line');
     const startedCall = await page.waitConsole(LEVEL_STARTED_CALL, { timeoutMs: 5000 }).catch(() => null);
     const startedAnswer = await page.waitConsole(LEVEL_STARTED_ANSWER, { timeoutMs: 5000 }).catch(() => null);
     const tutorial = await centreOf(page, 'tutorial_close_button', 1500);

@@ -52,7 +52,7 @@ EM_JS(int, lumi_js_open_tab, (const char* url), { return Module.lumiPage.openTab
 EM_JS(int, lumi_js_software_gl, (), { return Module.lumiPage.softwareGl() ? 1 : 0; });
 // A parameter of the page's address ("" when absent), in memory the caller frees.
 EM_JS(char*, lumi_js_url_parameter, (const char* name), {
-  var value = new URLSearchParams(location.search).get(UTF8ToString(name)) || '';
+  var value = new URLSearchParams(location.search).get(UTF8ToString(name)) || "";
   var size = lengthBytesUTF8(value) + 1;
   var at = _malloc(size);
   stringToUTF8(value, at, size);

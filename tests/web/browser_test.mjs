@@ -212,6 +212,14 @@ async function main() {
     await sleep(100);
     await page.touch('touchCancel', []);
     await sleep(150);
+    // The mouse, as on a desktop: finger 0, pressed, dragged, released.
+    await page.mouse('mousePressed', 150, 450);
+    for (let x = 150; x <= 300; x += 30) {
+      await page.mouse('mouseMoved', x, 450);
+      await sleep(40);
+    }
+    await page.mouse('mouseReleased', 300, 450);
+    await sleep(150);
     const seen = (await page.eval('__touchFrames')).flat();
     const phases = (finger) => new Set(seen.filter((t) => t.finger === finger).map((t) => t.phase));
     const f0 = phases(0);
@@ -220,6 +228,10 @@ async function main() {
       [...f0].join(' '));
     check(f1.has('began') && f1.has('ended'), 'a second finger is engine finger 1 while the first is down', [...f1].join(' '));
     check(f0.has('cancelled'), 'a touch the system cancels reaches the game cancelled');
+    const mouseFrames = seen.filter((t) => t.finger === 0 && t.x >= 140 && t.x <= 310 && Math.abs(t.y - 350) < 2);
+    const mousePhases = new Set(mouseFrames.map((t) => t.phase));
+    check(mousePhases.has('began') && mousePhases.has('moved') && mousePhases.has('ended'),
+      'the mouse is finger 0: pressed, dragged and released', [...mousePhases].join(' '));
     const xs = seen.filter((t) => t.finger === 0 && t.phase === 'moved').map((t) => t.x);
     check(xs.length > 10 && Math.max(...xs) - Math.min(...xs) > 150, 'dragging moves the finger across the picture',
       `${xs.length} moves, ${xs.length ? (Math.max(...xs) - Math.min(...xs)).toFixed(0) : 0} px`);

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -46,7 +47,25 @@ void RigidbodyMoverWidget::SetUp() {
   Body().SetPosition(point_1->Position());
   // A mover switched off (or on an object switched off) is not set going.
   if (!IsActiveAndEnabled()) return;
+  loop_started_ = world().time().GameClock();
   loop_ = StartRoutine(LoopRoutine());
+}
+
+glm::vec3 RigidbodyMoverWidget::PositionAfter(double seconds) const {
+  const Transform& body = Body();
+  if (!moving() || !point_1 || !point_2) return body.Position();
+  const double turn = turn_at_extremities && thing_to_turn ? kMoverTurnSeconds : 0.0;
+  const double leg = LegSeconds();
+  const double period = 2.0 * (turn + leg);
+  if (!(period > 0.0)) return body.Position();
+  const double t = std::fmod(world().time().GameClock() + seconds - loop_started_, period);
+  const glm::vec3 a = point_1->Position();
+  const glm::vec3 b = point_2->Position();
+  const double half = turn + leg;
+  const bool outward = t < half;
+  const double into = (outward ? t : t - half) - turn;
+  const float share = into <= 0.0 ? 0.0f : float(std::min(into / leg, 1.0));
+  return outward ? a + (b - a) * share : b + (a - b) * share;
 }
 
 void RigidbodyMoverWidget::SwapPoints() { std::swap(point_1, point_2); }

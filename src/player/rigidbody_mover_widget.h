@@ -2,6 +2,8 @@
 // a gate pair drifting from side to side, turning at each end if asked.
 #pragma once
 
+#include <glm/vec3.hpp>
+
 #include "platform/component.h"
 #include "track/choice_meta_data_widget.h"
 
@@ -50,6 +52,10 @@ class RigidbodyMoverWidget : public Component, public IChoice {
   // Seconds one leg takes.
   float LegSeconds() const { return (1.0f / speed) * 0.5f; }
   bool moving() const { return loop_.IsRunning(); }
+  // Where its body will be `seconds` from now if the ends stay where they
+  // are (where it is now when it is not moving): for a player, or the
+  // autoplay, timing a run past it.
+  glm::vec3 PositionAfter(double seconds) const;
 
   // The layout's calls: nothing at pairing, set going once placed.
   void Init() override {}
@@ -61,6 +67,7 @@ class RigidbodyMoverWidget : public Component, public IChoice {
   Transform& Body() const { return rigidbody_to_move ? *rigidbody_to_move : transform(); }
   Routine LoopRoutine();
   RoutineHandle loop_;
+  double loop_started_ = 0.0;
 };
 
 // How long a mover takes to turn to face its next end.

@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "bot/bot_controller_widget.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
@@ -31,6 +34,18 @@ void CircularConveyorWidget::Turn(float dt) {
   for (const auto& point : placement_points) {
     if (Transform* p = point.get()) p->SetRotation(facing);
   }
+}
+
+glm::vec3 CircularConveyorWidget::PositionAfter(const Transform& thing, float seconds) const {
+  const Transform* holder = rotated_content_holder.get();
+  if (!holder) return thing.Position();
+  // Where it sits on the holder stays put as the holder turns.
+  const glm::vec3 on_holder = holder->InverseTransformPoint(thing.Position());
+  const glm::quat turned = holder->local_rotation() * EulerDegrees(rotation_amount * speed * seconds);
+  glm::mat4 local = glm::translate(glm::mat4(1.0f), holder->local_position()) * glm::mat4_cast(turned) *
+                    glm::scale(glm::mat4(1.0f), holder->local_scale());
+  if (const Transform* parent = holder->parent()) local = parent->LocalToWorld() * local;
+  return glm::vec3(local * glm::vec4(on_holder, 1.0f));
 }
 
 std::vector<PartsItemWidget*> CircularConveyorWidget::PickUpsOnPoints() const {

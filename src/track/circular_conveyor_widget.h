@@ -9,10 +9,9 @@
 
 #include "bot/bot_choice_widget.h"
 #include "platform/component.h"
+#include "track/parts_item_widget.h"
 
 namespace lumi {
-
-class PartsItemWidget;
 
 // On the turntable's root. Authored fields:
 //   "rotated_content_holder": "disc"   what turns (the placement points
@@ -63,6 +62,9 @@ class CircularConveyorWidget : public Component {
   // The pick-ups the rival's choice volume offers: every active part
   // pick-up directly under a placement point, in point order.
   std::vector<PartsItemWidget*> PickUpsOnPoints() const;
+  // Where `thing` (something the turntable carries) will be `seconds`
+  // from now: for timing a run into the pick-up one wants.
+  glm::vec3 PositionAfter(const Transform& thing, float seconds) const;
   // Her lane's copy: its pick-ups take no touches (she is handed one), and
   // its choice volume is switched on and registered with the rival.
   void MakeBotLaneCopy();

@@ -185,9 +185,10 @@ void BakeTurntableChoices(World& world, AuthoringOutput& out) {
       std::vector<Ref<PartsItemWidget>> items;
       for (PartsItemWidget* item : turntable->PickUpsOnPoints()) items.emplace_back(item);
       TurntableChoiceRecord record{&items};
+      std::string where = built.RefText(turntable->gameObject());
+      if (where.empty()) where = turntable->gameObject().name();
       out.values.push_back({built.file, *place, WriteRecordToText(record, built.RefWriting(), 2),
-                            fmt::format("the pick-ups the rival's turntable {} offers",
-                                        built.RefText(turntable->gameObject()))});
+                            fmt::format("the pick-ups the rival's turntable {} offers", where)});
     }
   };
   for (const std::string& name : content.template_names()) {

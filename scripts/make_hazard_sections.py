@@ -258,7 +258,7 @@ def creature():
                 {"type": "Animator", "controller": "animations/creature"}], "children": [body]},
             {"name": "alert", "position": [0, 1.3, 0]},
             hidden_gate("What catching her does: goo over her outfit.", gateType="BODY_PART_SELECT",
-                        bodyPartType="coverup", bodyPartID="goo_coverup"),
+                        bodyPartType="outfit", bodyPartID="goo_coverup"),
         ],
     })
 
@@ -346,7 +346,7 @@ def hazards():
     barrier("mud_barrier", "A barrier of mud: running into it splashes her brown (the mud cover-up over her "
             "outfit, as a bad gate would give it) and it breaks.", "mud", "mud_light",
             gate=hidden_gate("What running into it does: mud over her outfit.", gateType="BODY_PART_SELECT",
-                             bodyPartType="coverup", bodyPartID="mud_coverup"))
+                             bodyPartType="outfit", bodyPartID="mud_coverup"))
     thorn_hedge()
     saw_clips()
     saw_blade()

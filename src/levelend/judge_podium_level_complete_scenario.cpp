@@ -75,11 +75,6 @@ JudgingRules LevelRules() {
   return rules;
 }
 
-bool CanShowBoyfriendStuff() {
-  const LevelManager* catalogue = LevelManager::instance;
-  return !catalogue || catalogue->CanShowBoyfriendStuff();
-}
-
 int Anim(const char* name) { return AnimatorParameterId(name); }
 
 Transform* ParentOf(CharacterStructureWidget& character) {
@@ -112,22 +107,7 @@ std::string JudgePodiumLevelCompleteScenario::OpponentName(int level_ID, const s
 // ----------------------------------------------------------------- arrival --
 
 void JudgePodiumLevelCompleteScenario::OnFirstFrame() {
-  CheerSectionWidget* crowd = cheerSectionWidget.get();
-  if (CanShowBoyfriendStuff()) {
-    if (crowd) crowd->Show(false);
-    return;
-  }
-  if (!crowd) {
-    Log::Write("JudgePodium: boyfriend content is off but the finish has no cheering crowd");
-    return;
-  }
-  crowd->SetUp();
-  if (Transform* mover = podium_mover_transform.get()) mover->SetPosition(crowd->transform().Position());
-}
-
-void JudgePodiumLevelCompleteScenario::CrowdCheers() {
-  Log::Write("JudgePodium: the crowd cheers");
-  if (CheerSectionWidget* crowd = cheerSectionWidget.get()) crowd->ActivateLevelCompleteRoutine();
+  PrepareCrowd(cheerSectionWidget.get(), podium_mover_transform.get());
 }
 
 void JudgePodiumLevelCompleteScenario::TriggerBotScenario() {
@@ -487,7 +467,7 @@ Routine JudgePodiumLevelCompleteScenario::ScoringCompleteRoutine(float player_pe
     co_await StartRoutine(MoveGirlToBoyRoutine());
     if (!CanShowBoyfriendStuff()) {
       co_await WaitSeconds(kCrowdDelay);
-      CrowdCheers();
+      CrowdCheers(cheerSectionWidget.get());
     }
     HandOverWin(player_percent / 100.0f);
   } else {
@@ -539,7 +519,7 @@ Routine JudgePodiumLevelCompleteScenario::CustomDressUpRoutine() {
   }
   co_await StartRoutine(MoveGirlToBoyRoutine());
   if (!CanShowBoyfriendStuff()) {
-    CrowdCheers();
+    CrowdCheers(cheerSectionWidget.get());
     verdict_won_ = true;
     HandOverWin(1.0f);
     co_return;

@@ -7,6 +7,7 @@
 #include "bot/bot_controller_widget.h"
 #include "character/character_structure_widget.h"
 #include "flow/level_instance_manager.h"
+#include "flow/level_manager.h"
 #include "flow/level_fail_manager.h"
 #include "flow/tutorial_guide_widget.h"
 #include "levelend/build_requirements_ui.h"
@@ -176,6 +177,29 @@ void LevelCompleteScenario::BoyfriendParticles(bool happy) {
 
 void LevelCompleteScenario::BoyfriendStopAllReactions() {
   if (BoyfriendCharacterStructureWidget* boyfriend = Boyfriend()) boyfriend->StopAllReactions();
+}
+
+bool LevelCompleteScenario::CanShowBoyfriendStuff() {
+  const LevelManager* catalogue = LevelManager::instance;
+  return !catalogue || catalogue->CanShowBoyfriendStuff();
+}
+
+void LevelCompleteScenario::PrepareCrowd(CheerSectionWidget* crowd, Transform* mover) {
+  if (CanShowBoyfriendStuff()) {
+    if (crowd) crowd->Show(false);
+    return;
+  }
+  if (!crowd) {
+    Log::Write(fmt::format("{}: boyfriend content is off but the finish has no cheering crowd", gameObject().Path()));
+    return;
+  }
+  crowd->SetUp();
+  if (mover) mover->SetPosition(crowd->transform().Position());
+}
+
+void LevelCompleteScenario::CrowdCheers(CheerSectionWidget* crowd) {
+  Log::Write("The crowd cheers");
+  if (crowd) crowd->ActivateLevelCompleteRoutine();
 }
 
 void LevelCompleteScenario::PlaySound(bool win) {

@@ -53,6 +53,8 @@ float PodiumLevelCompleteScenario::GetSuccessPercentage() const {
   return GetPodiumSuccessPercentage(*lumi, *level->REQUIREMENTS_characterStructureBuildData_SO, rules, progress);
 }
 
+void PodiumLevelCompleteScenario::OnFirstFrame() { PrepareCrowd(cheerSectionWidget.get(), nullptr); }
+
 void PodiumLevelCompleteScenario::TriggerScenario() {
   if (scenario_triggered()) return;
   LevelCompleteScenario::TriggerScenario();
@@ -180,6 +182,7 @@ Routine PodiumLevelCompleteScenario::IndicatePercentageMatchRoutine(float percen
     if (confetti_shower_effect) confetti_shower_effect->Play();
     BoyfriendTrigger("dance");
     BoyfriendParticles(true);
+    if (!CanShowBoyfriendStuff()) CrowdCheers(cheerSectionWidget.get());
     if (panel && panel->holder) panel->holder->SetActive(false);
     if (mode == GameMode::dress_your_pet) {
       if (panel && panel->extra_message_line_1_text) {

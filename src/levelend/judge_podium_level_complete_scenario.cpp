@@ -306,7 +306,12 @@ Routine JudgePodiumLevelCompleteScenario::FrameJudgementRoutine() {
 }
 
 void JudgePodiumLevelCompleteScenario::FrameGiftGiving() {
-  if (!bf_gift_framing_point || !foot_point) return;
+  if (!bf_gift_framing_point) return;
+  if (!foot_point) {
+    // Framed on her mount there is no anchor yet: the gift gets one.
+    foot_point = MakePoint("foot_point", nullptr, bf_gift_framing_point->Position());
+    if (TargetGroup* group = frame_character_target_group.get()) group->AddMember(*foot_point, 1.0f, 1.0f);
+  }
   foot_point->SetPosition(bf_gift_framing_point->Position());
 }
 

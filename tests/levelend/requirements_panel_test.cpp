@@ -123,6 +123,20 @@ TEST(RequirementsPanel, ThePerformanceMessageShowsBothLinesAndForceHideHidesAll)
   EXPECT_EQ(panel.my_canvasGroup->alpha, 1.0f);
 }
 
+TEST(RequirementsPanel, ThePhotoTestHooksSaveAndReadBackAPicture) {
+  OpenLevel level(0);
+  BuildRequirementsUI& panel = level.panel();
+  panel.image_path = "panel_test.dat";
+  panel.TestImageSave();
+  ASSERT_TRUE(level.run.RunUntilLogged("PHOTO", 30));
+  EXPECT_NE(level.run.Find("PHOTO True"), nullptr);
+  panel.TestLoadImage();
+  EXPECT_EQ(panel.output.size(), 256u * 256u * 3u);
+  panel.image_path = "no_such_photo.dat";
+  panel.TestLoadImage();
+  EXPECT_TRUE(panel.output.empty());
+}
+
 TEST(GoalModel, WearsTheLevelsGoalAndRestsOnceTheRunHasStarted) {
   OpenLevel level(1);  // frost_bend: the ice princess
   LumiRequirementsWidget* model = LumiRequirementsWidget::instance;

@@ -4,9 +4,9 @@
 
 #include "flow/assets_manager.h"
 #include "flow/level_instance_manager.h"
-#include "persistence/save_data_manager.h"
 #include "levelend/lumi_requirements_widget.h"
 #include "levelend/match_scoring.h"
+#include "persistence/save_data_manager.h"
 #include "platform/cameras/camera.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
@@ -30,9 +30,9 @@ void BuildRequirementsUI::Operations(OperationTable<BuildRequirementsUI>& ops) {
 
 void BuildRequirementsUI::CheckContent(std::vector<std::string>& problems) const {
   if (judgePerformanceDisplayWidgets.size() != 2) {
-    problems.push_back(fmt::format(
-        "\"judgePerformanceDisplayWidgets\" holds the Lumi's score display and the rival's: two, not {}",
-        judgePerformanceDisplayWidgets.size()));
+    problems.push_back(
+        fmt::format("\"judgePerformanceDisplayWidgets\" holds the Lumi's score display and the rival's: two, not {}",
+                    judgePerformanceDisplayWidgets.size()));
   }
 }
 

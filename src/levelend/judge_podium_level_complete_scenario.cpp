@@ -92,9 +92,10 @@ void JudgePodiumLevelCompleteScenario::Operations(OperationTable<JudgePodiumLeve
 
 void JudgePodiumLevelCompleteScenario::CheckContent(std::vector<std::string>& problems) const {
   if (character_judge_standing_points.size() != 2) {
-    problems.push_back(fmt::format("\"character_judge_standing_points\" holds the Lumi's spot and the rival's: two, "
-                                   "not {}",
-                                   character_judge_standing_points.size()));
+    problems.push_back(
+        fmt::format("\"character_judge_standing_points\" holds the Lumi's spot and the rival's: two, "
+                    "not {}",
+                    character_judge_standing_points.size()));
   }
 }
 
@@ -149,10 +150,10 @@ Routine JudgePodiumLevelCompleteScenario::ScenarioRoutine() {
   Log::Write("JudgePodium: to the judges");
   BotControllerWidget* bot = Rival();
   if (BotControllerWidget::instance) BotControllerWidget::instance->StopActiveMovementRoutine();
-  const Transform* spot_0 = character_judge_standing_points.size() > 0 ? character_judge_standing_points[0].get()
-                                                                       : nullptr;
-  const Transform* spot_1 = character_judge_standing_points.size() > 1 ? character_judge_standing_points[1].get()
-                                                                       : nullptr;
+  const Transform* spot_0 =
+      character_judge_standing_points.size() > 0 ? character_judge_standing_points[0].get() : nullptr;
+  const Transform* spot_1 =
+      character_judge_standing_points.size() > 1 ? character_judge_standing_points[1].get() : nullptr;
   if (LumiCharacterControllerWidget* runner = Runner()) {
     co_await StartRoutine(MoveToJudgementRoutine(runner, const_cast<Transform*>(spot_0)));
   }
@@ -213,10 +214,10 @@ void JudgePodiumLevelCompleteScenario::MountFraming(CharacterStructureWidget& lu
 
 void JudgePodiumLevelCompleteScenario::NormalFraming() {
   TargetGroup* group = frame_character_target_group.get();
-  const Transform* spot_0 = character_judge_standing_points.size() > 0 ? character_judge_standing_points[0].get()
-                                                                       : nullptr;
-  const Transform* spot_1 = character_judge_standing_points.size() > 1 ? character_judge_standing_points[1].get()
-                                                                       : nullptr;
+  const Transform* spot_0 =
+      character_judge_standing_points.size() > 0 ? character_judge_standing_points[0].get() : nullptr;
+  const Transform* spot_1 =
+      character_judge_standing_points.size() > 1 ? character_judge_standing_points[1].get() : nullptr;
   if (!spot_0) return;
   Transform* foot = MakePoint("foot_point", nullptr, spot_0->Position());
   foot_point = foot;
@@ -239,8 +240,8 @@ void JudgePodiumLevelCompleteScenario::NormalFraming() {
 }
 
 void JudgePodiumLevelCompleteScenario::DressUpFraming() {
-  const Transform* spot_0 = character_judge_standing_points.size() > 0 ? character_judge_standing_points[0].get()
-                                                                       : nullptr;
+  const Transform* spot_0 =
+      character_judge_standing_points.size() > 0 ? character_judge_standing_points[0].get() : nullptr;
   if (!spot_0) return;
   Transform* foot = MakePoint("foot_point", nullptr, spot_0->Position());
   foot_point = foot;
@@ -334,8 +335,8 @@ Routine JudgePodiumLevelCompleteScenario::ShowJudgementStickersRoutine(std::vect
 }
 
 Routine JudgePodiumLevelCompleteScenario::IndicateJudgeSticker(std::optional<JudgePartData> own,
-                                                               std::optional<JudgePartData> opponent,
-                                                               int display_index, bool force_player_correct) {
+                                                               std::optional<JudgePartData> opponent, int display_index,
+                                                               bool force_player_correct) {
   const bool player_side = display_index == 0;
   const StickerOutcome outcome = DecideSticker(own, opponent, force_player_correct, player_side);
   BuildRequirementsUI* panel = BuildRequirementsUI::instance;
@@ -503,7 +504,8 @@ Routine JudgePodiumLevelCompleteScenario::MoveGirlToBoyRoutine() {
     if (!r || !to) co_return;
     r->SetPositionManually(glm::mix(from, to->Position(), std::clamp(t, 0.0f, 1.0f)),
                            glm::slerp(turn_from, turn_to, std::clamp(3.0f * t, 0.0f, 1.0f)));
-    if (foot_point && r->characterStructureWidget) foot_point->SetPosition(ParentOf(*r->characterStructureWidget)->Position());
+    if (foot_point && r->characterStructureWidget)
+      foot_point->SetPosition(ParentOf(*r->characterStructureWidget)->Position());
     if (t >= 1.0f) break;
     co_await NextFrame();
   }

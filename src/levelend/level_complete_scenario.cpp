@@ -6,9 +6,9 @@
 
 #include "bot/bot_controller_widget.h"
 #include "character/character_structure_widget.h"
+#include "flow/level_fail_manager.h"
 #include "flow/level_instance_manager.h"
 #include "flow/level_manager.h"
-#include "flow/level_fail_manager.h"
 #include "flow/tutorial_guide_widget.h"
 #include "levelend/build_requirements_ui.h"
 #include "levelend/level_complete_manager.h"
@@ -234,7 +234,8 @@ Routine LevelCompleteScenario::TurnTowardsCamera(Ref<CharacterStructureWidget> c
   const double start = world().time().GameClock();
   for (;;) {
     const float t = float((world().time().GameClock() - start) / kTurnSeconds);
-    if (CharacterStructureWidget* c = character.get()) c->transform().SetRotation(glm::slerp(from, to, EndSmoothstep(t)));
+    if (CharacterStructureWidget* c = character.get())
+      c->transform().SetRotation(glm::slerp(from, to, EndSmoothstep(t)));
     if (t >= 1.0f) co_return;
     co_await NextFrame();
   }

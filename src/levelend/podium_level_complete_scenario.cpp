@@ -140,7 +140,8 @@ Routine PodiumLevelCompleteScenario::PodiumRoutine() {
 }
 
 Routine PodiumLevelCompleteScenario::TurnTowardsCameraRoutine() {
-  if (LumiCharacterControllerWidget* runner = Runner()) co_await StartRoutine(TurnTowardsCamera(runner->characterStructureWidget));
+  if (LumiCharacterControllerWidget* runner = Runner())
+    co_await StartRoutine(TurnTowardsCamera(runner->characterStructureWidget));
 }
 
 void PodiumLevelCompleteScenario::LateTick() {
@@ -150,8 +151,8 @@ void PodiumLevelCompleteScenario::LateTick() {
   if (!runner || !lumi || !podium_tip) return;
   // The display stand: she stays on its tip and turns with it.
   const float dt = world().time().FrameTime();
-  const glm::quat turn = EulerDegrees(podium_rotation_vector.x * dt, podium_rotation_vector.y * dt,
-                                      podium_rotation_vector.z * dt);
+  const glm::quat turn =
+      EulerDegrees(podium_rotation_vector.x * dt, podium_rotation_vector.y * dt, podium_rotation_vector.z * dt);
   runner->SetPositionManually(podium_tip->Position(), lumi->transform().Rotation() * turn);
 }
 

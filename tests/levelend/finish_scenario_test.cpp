@@ -6,16 +6,15 @@
 
 #include <filesystem>
 #include <functional>
+#include <glm/gtc/quaternion.hpp>
 #include <optional>
 #include <utility>
-#include <glm/gtc/quaternion.hpp>
 
 #include "bot/bot_controller_widget.h"
 #include "character/character_structure_widget.h"
 #include "character/head_widget.h"
 #include "flow/assets_manager.h"
 #include "flow/boot_run.h"
-#include "persistence/save_data_manager.h"
 #include "flow/game_play_manager.h"
 #include "flow/level_fail_manager.h"
 #include "flow/level_instance_manager.h"
@@ -24,8 +23,9 @@
 #include "levelend/build_requirements_ui.h"
 #include "levelend/judge_podium_level_complete_scenario.h"
 #include "levelend/level_complete_manager.h"
-#include "levelend/podium_level_complete_scenario.h"
 #include "levelend/mount_requirements_widget.h"
+#include "levelend/podium_level_complete_scenario.h"
+#include "persistence/save_data_manager.h"
 #include "platform/audio/audio.h"
 #include "platform/content.h"
 #include "platform/physics.h"
@@ -55,7 +55,9 @@ struct FinishRun {
     EXPECT_TRUE(run.RunUntilLogged("ActuallStartGamePlay"));
     run.Frames(2);
   }
-  CharacterStructureWidget* Lumi() const { return LumiCharacterControllerWidget::instance->characterStructureWidget.get(); }
+  CharacterStructureWidget* Lumi() const {
+    return LumiCharacterControllerWidget::instance->characterStructureWidget.get();
+  }
   CharacterStructureWidget* Rival() const {
     return BotControllerWidget::instance ? BotControllerWidget::instance->characterStructureWidget.get() : nullptr;
   }
@@ -166,7 +168,8 @@ TEST(JudgePodium, TheVerdictsReactionsAndHandOver) {
     f.Dress(f.Lumi(), c.lumi);
     f.Dress(f.Rival(), c.rival);
     LumiCharacterControllerWidget::instance->controls_horizontal_dir = c.controls_reversed ? -1.0f : 1.0f;
-    auto* scenario = dynamic_cast<JudgePodiumLevelCompleteScenario*>(LevelCompleteTrigger::instance->levelCompleteScenario.get());
+    auto* scenario =
+        dynamic_cast<JudgePodiumLevelCompleteScenario*>(LevelCompleteTrigger::instance->levelCompleteScenario.get());
     ASSERT_NE(scenario, nullptr);
     if (c.scores) {
       scenario->StartRoutine(scenario->ScoringCompleteRoutine(c.scores->first, c.scores->second));
@@ -218,7 +221,8 @@ TEST(JudgePodium, TheVerdictsReactionsAndHandOver) {
 
 TEST(JudgePodium, TheFailureScreensReRunAdjustsTheDisplaysAndJudgesAgain) {
   FinishRun f(1);
-  auto* scenario = dynamic_cast<JudgePodiumLevelCompleteScenario*>(LevelCompleteTrigger::instance->levelCompleteScenario.get());
+  auto* scenario =
+      dynamic_cast<JudgePodiumLevelCompleteScenario*>(LevelCompleteTrigger::instance->levelCompleteScenario.get());
   ASSERT_NE(scenario, nullptr);
   scenario->NOTED_PLAYER_SCORE = 70;
   scenario->NOTED_BOT_SCORE = 90;
@@ -252,9 +256,8 @@ TEST(JudgePodium, AFreeDressUpLevelEndsWithThePhoto) {
 }
 
 TEST(JudgePodium, WithoutBoyfriendContentAFreeDressUpLevelEndsAtOnceWithoutThePhoto) {
-  FinishRun f(3, [](SaveData& s) {
-    s.player_selected_game_goal_censored = SaveData::PlayerSelectedGameGoal::fun_and_fashion;
-  });
+  FinishRun f(
+      3, [](SaveData& s) { s.player_selected_game_goal_censored = SaveData::PlayerSelectedGameGoal::fun_and_fashion; });
   LevelManager::instance->levelIndexDataSet_SO->allow_player_select_game_goal_censored = true;
   ASSERT_FALSE(LevelManager::instance->CanShowBoyfriendStuff());
   LevelCompleteTrigger::instance->TriggerPlayerScenario();
@@ -298,10 +301,10 @@ TEST(Podium, JudgesTheLumiAloneFromFiftyPercent) {
       if (child->name() == "head_point") head_point = child;
     }
     ASSERT_NE(head_point, nullptr);
-    const float head_height = glm::distance(f.Lumi()->active_head_widget()->transform().Position(),
-                                            f.Lumi()->body->transform().Position());
-    EXPECT_NEAR(head_point->transform().Position().y - foot->Position().y, head_height + (c.won ? 2.0f : 3.0f),
-                0.1f) << "(she has posed since)";
+    const float head_height =
+        glm::distance(f.Lumi()->active_head_widget()->transform().Position(), f.Lumi()->body->transform().Position());
+    EXPECT_NEAR(head_point->transform().Position().y - foot->Position().y, head_height + (c.won ? 2.0f : 3.0f), 0.1f)
+        << "(she has posed since)";
   }
 }
 
@@ -340,7 +343,8 @@ TEST(PetLevel, TheRiddenMountsOutfitIsSavedTheTallMountsTipRaisedAndTheGiftFrame
   MountWidget* dragon = lumi->active_mount();
   ASSERT_NE(dragon, nullptr);
   dragon->SetMountPart(MountPartID::dragon_witch_hat);
-  auto* podium = dynamic_cast<PodiumLevelCompleteScenario*>(LevelCompleteTrigger::instance->levelCompleteScenario.get());
+  auto* podium =
+      dynamic_cast<PodiumLevelCompleteScenario*>(LevelCompleteTrigger::instance->levelCompleteScenario.get());
   ASSERT_NE(podium, nullptr);
   const float tip_y = podium->podium_tip->local_position().y;
   LevelCompleteTrigger::instance->TriggerPlayerScenario();
@@ -388,12 +392,13 @@ TEST(MountRequirement, DressesTheRequiredMountPartByPart) {
   std::vector<MountPartID> worn;
   for (const auto& part : widget.target_mount->ACTIVE_mountPartWidgets()) worn.push_back(part->mountPartID);
   EXPECT_EQ(worn, (std::vector<MountPartID>{MountPartID::alpaca_cowboi_hat, MountPartID::alpaca_shades_glasses,
-                                             MountPartID::alpaca_scarf_necklace}));
+                                            MountPartID::alpaca_scarf_necklace}));
 }
 
 TEST(FinishCast, AFinishWithoutABoyfriendSkipsHisReactionsWithALine) {
   FinishRun f(0);
-  auto* podium = dynamic_cast<PodiumLevelCompleteScenario*>(LevelCompleteTrigger::instance->levelCompleteScenario.get());
+  auto* podium =
+      dynamic_cast<PodiumLevelCompleteScenario*>(LevelCompleteTrigger::instance->levelCompleteScenario.get());
   ASSERT_NE(podium, nullptr);
   podium->boyfriendCharacterStructureWidget = nullptr;
   f.Dress(f.Lumi(), "meadow_ballerina_required");

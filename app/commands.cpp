@@ -35,6 +35,8 @@ CLI::App* AddSimCommand(CLI::App& app, SimArgs& args) {
   cmd->add_option("--sdk", o.sdk_path,
                   "JSON settings of the local SDKs: ready delay, advert outcomes, remote configuration");
   cmd->add_flag("--stats", o.stats, "Print time per frame phase to stderr");
+  cmd->add_option("--log-level", args.log_level,
+                  "info|warning|error: print only log lines of this severity or worse (lumi.log keeps them all)");
   cmd->add_option("--screen", args.screen_text, "Screen size in pixels, WIDTHxHEIGHT (default 1080x1920)");
   cmd->add_option("--snapshot", o.snapshot_path, "Write a PNG picture of the screen after the last frame");
   cmd->add_option("--autoplay", o.autoplay,
@@ -77,6 +79,10 @@ int RunSim(SimArgs& args) {
       return 2;
     }
     args.options.has_now = true;
+  }
+  if (!args.log_level.empty() && !LogSeverityFromName(args.log_level, args.options.log_level)) {
+    fmt::print(stderr, "lumi sim: --log-level \"{}\" is not info, warning or error\n", args.log_level);
+    return 2;
   }
   if (!args.screen_text.empty() &&
       !ParseSize(args.screen_text, args.options.screen_width, args.options.screen_height)) {

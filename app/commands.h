@@ -18,6 +18,7 @@ struct SimArgs {
   std::string now_text;
   std::string screen_text;               // "450x800"
   std::vector<std::string> snapshot_at;  // "120:start.png"
+  std::string log_level;                 // "warning"
 };
 CLI::App* AddSimCommand(CLI::App& app, SimArgs& args);
 int RunSim(SimArgs& args);

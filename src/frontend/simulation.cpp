@@ -31,6 +31,7 @@ Simulation::~Simulation() {
   autoplay_.reset();
   world_.reset();
   Log::SetPrefix({});
+  Log::SetStreamSeverity(LogSeverity::info);
   Log::SetFile("");
 }
 
@@ -110,6 +111,7 @@ bool Simulation::Start(std::string& error) {
   }
 
   Log::SetStream(options_.log_to_stdout ? LogStream::standard_output : LogStream::none);
+  Log::SetStreamSeverity(options_.log_level);
   Log::SetFile(world.storage().PathOf("lumi.log"));
   World* w = world_.get();
   Log::SetPrefix([w] { return fmt::format("[{:6d} {:9.3f}] ", w->time().FrameCount(), w->time().GameClock()); });

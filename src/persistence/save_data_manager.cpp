@@ -4,6 +4,7 @@
 #include <fmt/ranges.h>
 
 #include "persistence/save_cipher.h"
+#include "platform/guarded_call.h"
 #include "platform/json_document.h"
 #include "platform/json_text.h"
 #include "platform/log.h"
@@ -64,14 +65,13 @@ std::string SaveDataManager::generateHash(std::string_view save_state_string) {
 }
 
 void SaveDataManager::loadGame() {
-  try {
-    LoadSaveFile();
-  } catch (const std::exception& e) {
-    // Nothing in reading is meant to throw; should anything (memory), the
-    // fresh record stands and the game goes on.
-    Log::Info("Error: {}", e.what());
-    save_data = SaveData();
-  }
+  // Nothing in reading is meant to throw; should anything (memory), the
+  // fresh record stands and the game goes on.
+  GuardedCallReporting([this] { LoadSaveFile(); },
+                       [this](std::string_view what) {
+                         Log::Error("Error: {}", what);
+                         save_data = SaveData();
+                       });
 }
 
 void SaveDataManager::LoadSaveFile() {
@@ -80,7 +80,7 @@ void SaveDataManager::LoadSaveFile() {
   FileOperations& ops = storage_.ops();
   const std::string& folder = storage_.data_dir();
   if (ops.Exists(folder) && !ops.IsDirectory(folder)) {
-    Log::Info("Error: the data folder {} is a file, not a folder; playing on a fresh record", folder);
+    Log::Error("Error: the data folder {} is a file, not a folder; playing on a fresh record", folder);
     return;
   }
   const std::string path = SaveFilePath();
@@ -91,16 +91,16 @@ void SaveDataManager::LoadSaveFile() {
   if (ops.IsDirectory(path)) {
     // Not a save at all: leave it alone. Saves will fail (and say so) until
     // it is moved.
-    Log::Info("Error: {} is a folder, not a save file; it is left as it is and a fresh record stands", path);
+    Log::Error("Error: {} is a folder, not a save file; it is left as it is and a fresh record stands", path);
     return;
   }
   const std::int64_t size = ops.FileSize(path);
   if (size < 0) {
-    Log::Info("Error: {} is not a regular file; it is left as it is and a fresh record stands", path);
+    Log::Error("Error: {} is not a regular file; it is left as it is and a fresh record stands", path);
     return;
   }
   if (size > kMaxSaveFileBytes) {
-    Log::Info("Error: the save file {} is {} bytes, more than the {} a save may have", path, size,
+    Log::Error("Error: the save file {} is {} bytes, more than the {} a save may have", path, size,
               kMaxSaveFileBytes);
     KeepUnreadableFileAside(path);
     return;
@@ -117,19 +117,19 @@ void SaveDataManager::LoadSaveFile() {
 bool SaveDataManager::ReadSaveFile(const std::string& path, SaveData& record) {
   std::string bytes, error;
   if (!storage_.ops().ReadAll(path, bytes, error)) {
-    Log::Info("Error: cannot read the save file {}: {}", path, error);
+    Log::Error("Error: cannot read the save file {}: {}", path, error);
     return false;
   }
   std::string text;
   if (!SaveFileCipher::Decipher(bytes, text, error)) {
-    Log::Info("Error: {}", error);
+    Log::Error("Error: {}", error);
     return false;
   }
   std::vector<FieldError> errors;
   std::vector<std::string> notes;
   if (!ReadRecordFromText(text, record, FieldReader::Mode::lenient, path, errors, &notes)) {
     std::string more = errors.size() > 1 ? fmt::format(" (and {} more)", errors.size() - 1) : "";
-    Log::Info("Error: the save file is not a save record: {}{}",
+    Log::Error("Error: the save file is not a save record: {}{}",
               errors.empty() ? std::string("unknown fault") : Printable(errors.front().ToString()), more);
     return false;
   }
@@ -144,7 +144,7 @@ bool SaveDataManager::KeepUnreadableFileAside(const std::string& path) {
   std::string error;
   if (!storage_.ops().Rename(path, aside, error)) {
     unreadable_file_in_place_ = true;
-    Log::Info("Error: the unreadable save file could not be kept aside as {}: {}; saving is refused so that it "
+    Log::Error("Error: the unreadable save file could not be kept aside as {}: {}; saving is refused so that it "
               "is not overwritten",
               aside, error);
     return false;
@@ -156,12 +156,10 @@ bool SaveDataManager::KeepUnreadableFileAside(const std::string& path) {
 
 bool SaveDataManager::saveGame() {
   Log::Write("<<SaveGame called>>");
-  try {
-    return WriteSaveFile();
-  } catch (const std::exception& e) {
-    Log::Info("Error: the game could not be saved: {}", e.what());
-    return false;
-  }
+  bool saved = false;
+  GuardedCallReporting([&] { saved = WriteSaveFile(); },
+                       [](std::string_view what) { Log::Error("Error: the game could not be saved: {}", what); });
+  return saved;
 }
 
 bool SaveDataManager::WriteSaveFile() {
@@ -175,20 +173,20 @@ bool SaveDataManager::WriteSaveFile() {
 
   std::string cipher_text, error;
   if (!SaveFileCipher::Encipher(text, cipher_text, error)) {
-    Log::Info("Error: the save could not be enciphered: {}", error);
+    Log::Error("Error: the save could not be enciphered: {}", error);
     return false;
   }
   if (!storage_.Prepare(error)) {
-    Log::Info("Error: the game could not be saved: {}", error);
+    Log::Error("Error: the game could not be saved: {}", error);
     return false;
   }
   const std::string path = SaveFilePath();
   if (unreadable_file_in_place_ && !KeepUnreadableFileAside(path)) {
-    Log::Info("Error: the game was not saved, so that the unreadable save file {} is kept", path);
+    Log::Error("Error: the game was not saved, so that the unreadable save file {} is kept", path);
     return false;
   }
   if (!storage_.ops().WriteAtomic(path, cipher_text, error)) {
-    Log::Info("Error: the game could not be saved: {}", error);
+    Log::Error("Error: the game could not be saved: {}", error);
     return false;
   }
   return true;
@@ -196,41 +194,37 @@ bool SaveDataManager::WriteSaveFile() {
 
 bool SaveDataManager::SaveImage(std::span<const std::uint8_t> rgb_pixels, std::string_view file_name) {
   Log::Write("<<SaveImage called>>");
-  try {
-    return WritePicture(rgb_pixels, file_name);
-  } catch (const std::exception& e) {
-    Log::Info("Error: SaveImage: {}", e.what());
-    return false;
-  }
+  bool saved = false;
+  GuardedCallReporting([&] { saved = WritePicture(rgb_pixels, file_name); },
+                       [](std::string_view what) { Log::Error("Error: SaveImage: {}", what); });
+  return saved;
 }
 
 std::optional<std::vector<std::uint8_t>> SaveDataManager::LoadImage(std::string_view file_name) {
-  try {
-    return ReadPicture(file_name);
-  } catch (const std::exception& e) {
-    Log::Info("Error: LoadImage: {}", e.what());
-    return std::nullopt;
-  }
+  std::optional<std::vector<std::uint8_t>> picture;
+  GuardedCallReporting([&] { picture = ReadPicture(file_name); },
+                       [](std::string_view what) { Log::Error("Error: LoadImage: {}", what); });
+  return picture;
 }
 
 bool SaveDataManager::WritePicture(std::span<const std::uint8_t> rgb_pixels, std::string_view file_name) {
   if (!Storage::IsPlainFileName(file_name)) {
-    Log::Info("Error: SaveImage: \"{}\" is not a plain file name; nothing was written", file_name);
+    Log::Error("Error: SaveImage: \"{}\" is not a plain file name; nothing was written", file_name);
     return false;
   }
   if (rgb_pixels.size() != kPictureBytes) {
-    Log::Info("Error: SaveImage: {} bytes are not a {} x {} RGB picture ({} bytes); nothing was written",
+    Log::Error("Error: SaveImage: {} bytes are not a {} x {} RGB picture ({} bytes); nothing was written",
               rgb_pixels.size(), kPictureSize, kPictureSize, kPictureBytes);
     return false;
   }
   std::string error;
   if (!storage_.Prepare(error)) {
-    Log::Info("Error: SaveImage: {}", error);
+    Log::Error("Error: SaveImage: {}", error);
     return false;
   }
   std::string_view bytes(reinterpret_cast<const char*>(rgb_pixels.data()), rgb_pixels.size());
   if (!storage_.ops().WriteAtomic(storage_.PathOf(file_name), bytes, error)) {
-    Log::Info("Error: SaveImage: {}", error);
+    Log::Error("Error: SaveImage: {}", error);
     return false;
   }
   return true;
@@ -238,7 +232,7 @@ bool SaveDataManager::WritePicture(std::span<const std::uint8_t> rgb_pixels, std
 
 std::optional<std::vector<std::uint8_t>> SaveDataManager::ReadPicture(std::string_view file_name) {
   if (!Storage::IsPlainFileName(file_name)) {
-    Log::Info("Error: LoadImage: \"{}\" is not a plain file name", file_name);
+    Log::Error("Error: LoadImage: \"{}\" is not a plain file name", file_name);
     return std::nullopt;
   }
   const std::string path = storage_.PathOf(file_name);
@@ -248,13 +242,13 @@ std::optional<std::vector<std::uint8_t>> SaveDataManager::ReadPicture(std::strin
     return std::nullopt;
   }
   if (ops.FileSize(path) != std::int64_t(kPictureBytes)) {
-    Log::Info("Error: LoadImage: {} is not a {} x {} RGB picture of {} bytes", path, kPictureSize, kPictureSize,
+    Log::Error("Error: LoadImage: {} is not a {} x {} RGB picture of {} bytes", path, kPictureSize, kPictureSize,
               kPictureBytes);
     return std::nullopt;
   }
   std::string bytes, error;
   if (!ops.ReadAll(path, bytes, error) || bytes.size() != kPictureBytes) {
-    Log::Info("Error: LoadImage: cannot read {}: {}", path, error.empty() ? "it changed size" : error);
+    Log::Error("Error: LoadImage: cannot read {}: {}", path, error.empty() ? "it changed size" : error);
     return std::nullopt;
   }
   return std::vector<std::uint8_t>(bytes.begin(), bytes.end());

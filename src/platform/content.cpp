@@ -646,7 +646,7 @@ std::shared_ptr<DataAsset> Content::FindAsset(std::string_view name, std::string
 }
 
 void Content::ReportMissingAsset(std::string_view name, const std::string& type, const std::string& error) {
-  Log::Once(fmt::format("asset:{}", name),
+  Log::Once(LogSeverity::error, fmt::format("asset:{}", name),
             fmt::format("Data asset \"{}\" ({}) is not available: {}", name, type, error));
 }
 

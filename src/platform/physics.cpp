@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/game_object.h"
+#include "platform/guarded_call.h"
 #include "platform/log.h"
 #include "platform/world.h"
 
@@ -603,17 +604,20 @@ void Physics::Dispatch(const Event& e) {
           !other.IsActiveAndEnabled()) {
         continue;
       }
-      try {
-        if (kind == 0) {
-          c->OnTriggerEnter(other);
-        } else if (kind == 1) {
-          c->OnTriggerStay(other);
-        } else {
-          c->OnTriggerExit(other);
-        }
-      } catch (const std::exception& ex) {
-        Log::Info("Exception in {} trigger call on {}: {}", c->Type().name, c->gameObject().Path(), ex.what());
-      }
+      GuardedCall(
+          [&] {
+            if (kind == 0) {
+              c->OnTriggerEnter(other);
+            } else if (kind == 1) {
+              c->OnTriggerStay(other);
+            } else {
+              c->OnTriggerExit(other);
+            }
+          },
+          [&] {
+            static const char* const kCalls[] = {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"};
+            return fmt::format("{}.{} on {}", c->Type().name, kCalls[kind], c->gameObject().Path());
+          });
     }
   };
   // A collider switched off during this step gets no further calls.

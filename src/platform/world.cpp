@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "platform/content.h"
+#include "platform/guarded_call.h"
 #include "platform/log.h"
 
 #ifndef LUMI_CONTENT_DIR
@@ -60,13 +61,8 @@ void World::RemoveFrameHook(int id) {
 }
 
 void World::CallSafely(Component& c, void (Component::*fn)(), const char* what) {
-  try {
-    (c.*fn)();
-  } catch (const std::exception& e) {
-    Log::Info("Exception in {}.{} on {}: {}", c.Type().name, what, c.gameObject().Path(), e.what());
-  } catch (...) {
-    Log::Info("Exception in {}.{} on {}", c.Type().name, what, c.gameObject().Path());
-  }
+  GuardedCall([&] { (c.*fn)(); },
+              [&] { return fmt::format("{}.{} on {}", c.Type().name, what, c.gameObject().Path()); });
 }
 
 void World::RunFirstFrames() {
@@ -88,13 +84,8 @@ void World::ForEachListed(std::vector<Component*>& list, F&& call, const char* w
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = list[i];
     if (!c->started_ || !c->enabled_ || !c->owner_->active_in_hierarchy_ || c->IsDestroyed()) continue;
-    try {
-      call(*c);
-    } catch (const std::exception& e) {
-      Log::Info("Exception in {}.{} on {}: {}", c->Type().name, what, c->gameObject().Path(), e.what());
-    } catch (...) {
-      Log::Info("Exception in {}.{} on {}", c->Type().name, what, c->gameObject().Path());
-    }
+    GuardedCall([&] { call(*c); },
+                [&] { return fmt::format("{}.{} on {}", c->Type().name, what, c->gameObject().Path()); });
   }
 }
 
@@ -342,7 +333,7 @@ GameObject* World::CloneDormant(const GameObject& original) {
 
 GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
   if (original.IsDestroyed()) {
-    Log::Info("Instantiate: {} is destroyed", original.name());
+    Log::Warning("Instantiate: {} is destroyed", original.name());
     return nullptr;
   }
   GameObject* copy = CloneDormant(original);
@@ -367,8 +358,9 @@ GameObject* World::InstantiateTemplate(std::string_view name, Transform* parent)
   std::vector<FieldError> errors;
   GameObject* prototype = content_->Prototype(name, &errors);
   if (!prototype) {
-    Log::Once(fmt::format("template:{}", name), fmt::format("Template \"{}\" cannot be made", name));
-    for (const auto& e : errors) Log::Write(e.ToString());
+    Log::Once(LogSeverity::error, fmt::format("template:{}", name),
+              fmt::format("Template \"{}\" cannot be made", name));
+    for (const auto& e : errors) Log::Write(LogSeverity::error, e.ToString());
     return nullptr;
   }
   return Instantiate(*prototype, parent);
@@ -377,7 +369,7 @@ GameObject* World::InstantiateTemplate(std::string_view name, Transform* parent)
 void World::Destroy(GameObject* object) {
   if (!object || object->IsDestroyed()) return;
   if (object->is_prototype()) {
-    Log::Info("Destroy: {} is not in a scene", object->name());
+    Log::Warning("Destroy: {} is not in a scene", object->name());
     return;
   }
   std::vector<GameObject*> stack{object};
@@ -531,7 +523,7 @@ void World::UnloadScene(Scene& scene) {
 
 bool World::LoadSceneNow(std::string_view name, LoadSceneMode mode, std::vector<FieldError>* errors) {
   if (!content_->HasScene(name)) {
-    Log::Info("Scene \"{}\" is not registered", name);
+    Log::Error("Scene \"{}\" is not registered", name);
     if (errors) errors->push_back({content_->ScenePath(name), "", "no such scene"});
     return false;
   }
@@ -539,8 +531,8 @@ bool World::LoadSceneNow(std::string_view name, LoadSceneMode mode, std::vector<
   SceneSettings settings;
   std::vector<FieldError> found;
   if (!content_->BuildScene(name, roots, settings, found)) {
-    Log::Info("Scene \"{}\" cannot be loaded:", name);
-    for (const auto& e : found) Log::Write(e.ToString());
+    Log::Error("Scene \"{}\" cannot be loaded:", name);
+    for (const auto& e : found) Log::Write(LogSeverity::error, e.ToString());
     for (GameObject* r : roots) delete r;
     if (errors) errors->insert(errors->end(), found.begin(), found.end());
     return false;
@@ -637,11 +629,8 @@ bool World::Call(GameObject& object, std::string_view operation, const EventArg&
       error = fmt::format("{}.{} on {} {}", c->Type().name, operation, object.Path(), why);
       return false;
     }
-    try {
-      op->call(*c, argument);
-    } catch (const std::exception& e) {
-      Log::Info("Exception in {}.{} on {}: {}", c->Type().name, operation, object.Path(), e.what());
-    }
+    GuardedCall([&] { op->call(*c, argument); },
+                [&] { return fmt::format("{}.{} on {}", c->Type().name, operation, object.Path()); });
     return true;
   }
   error = fmt::format("No operation \"{}\" on {}", operation, object.Path());

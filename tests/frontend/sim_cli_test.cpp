@@ -38,6 +38,60 @@ TEST(Sim, SameSeedAndScriptGiveByteIdenticalOutput) {
   EXPECT_EQ(dir.Read("a.dump.json"), dir.Read("b.dump.json"));
 }
 
+// The boot's log filtered by severity: the default prints every line; with
+// --log-level only the lines of that severity or worse, word for word, in
+// the same order; lumi.log keeps them all.
+TEST(Sim, LogLevelLeavesOutTheLinesBelowIt) {
+  test::TempDir dir;
+  auto run = [&](const std::string& data, std::vector<std::string> extra) {
+    std::vector<std::string> args = {"sim", "--seconds", "4", "--data-dir", dir.File(data)};
+    args.insert(args.end(), extra.begin(), extra.end());
+    auto r = RunLumi(args);
+    // The runs differ only in their data folders' names.
+    for (std::string* text : {&r.out, &r.err}) {
+      for (std::size_t at; (at = text->find(dir.File(data))) != std::string::npos;) {
+        text->replace(at, dir.File(data).size(), "DATA");
+      }
+    }
+    return r;
+  };
+  auto file_log = [&](const std::string& data) {
+    std::string text = dir.Read(data + "/lumi.log");
+    for (std::size_t at; (at = text.find(dir.File(data))) != std::string::npos;) {
+      text.replace(at, dir.File(data).size(), "DATA");
+    }
+    return text;
+  };
+  auto lines = [](const std::string& text) {
+    std::vector<std::string> out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+      const std::size_t nl = text.find('\n', at);
+      out.push_back(text.substr(at, nl - at));
+      at = nl == std::string::npos ? text.size() : nl + 1;
+    }
+    return out;
+  };
+  auto all = run("all", {});
+  auto info = run("info", {"--log-level", "info"});
+  auto warnings = run("warnings", {"--log-level", "warning"});
+  auto errors = run("errors", {"--log-level", "error"});
+  ASSERT_EQ(all.exit_code, 0) << all.err;
+  EXPECT_EQ(info.out, all.out);
+  EXPECT_NE(all.out.find("AttachLevelInstanceManager"), std::string::npos);
+  EXPECT_EQ(warnings.out.find("AttachLevelInstanceManager"), std::string::npos) << "an info line left out";
+  EXPECT_NE(warnings.out.find("is not in the game yet"), std::string::npos) << "a warning kept";
+  EXPECT_EQ(errors.out, "") << "a clean boot has no error";
+  // What is kept is a part of the whole, in order.
+  const std::vector<std::string> whole = lines(all.out);
+  std::size_t next = 0;
+  for (const std::string& line : lines(warnings.out)) {
+    while (next < whole.size() && whole[next] != line) ++next;
+    EXPECT_LT(next, whole.size()) << "not in the whole log, or out of order: " << line;
+  }
+  EXPECT_EQ(file_log("warnings"), file_log("all")) << "the file keeps every line";
+}
+
 TEST(Sim, DemoRunsTheTrackAndSlowMotionHoldsTheGameClock) {
   test::TempDir dir;
   dir.Write("script.json", kDemoScript);
@@ -82,6 +136,8 @@ TEST(Sim, BadInputGivesOneClearMessageAndANonZeroExit) {
       {"log never comes", {"--scene", "demo"}, R"([{"wait_log": "never", "timeout_seconds": 1}])", 1,
        "no log line with \"never\""},
       {"bad now", {"--scene", "demo", "--now", "soon"}, nullptr, 2, "--now"},
+      {"bad log level", {"--scene", "demo", "--log-level", "loud"}, nullptr, 2,
+       "--log-level \"loud\" is not info, warning or error"},
       {"missing content", {"--scene", "demo", "--content", dir.File("nothing")}, nullptr, 2, "no content folder"},
   };
   for (const auto& c : cases) {

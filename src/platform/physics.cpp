@@ -571,17 +571,17 @@ void Physics::Step() {
   // Calls may switch colliders off or make new ones, so the events hold the
   // colliders themselves (their memory lives until the end of the frame).
   events_.clear();
-  auto add = [this](int kind, const Pair& p) {
+  auto add = [this](TriggerKind kind, const Pair& p) {
     events_.push_back({kind, slots_[std::size_t(p.a)].collider, slots_[std::size_t(p.b)].collider});
   };
   std::size_t i = 0, j = 0;
   while (i < previous.size() || j < pairs_.size()) {
     if (j >= pairs_.size() || (i < previous.size() && order(previous[i], pairs_[j]))) {
-      add(2, previous[i++]);
+      add(TriggerKind::exit, previous[i++]);
     } else if (i >= previous.size() || order(pairs_[j], previous[i])) {
-      add(0, pairs_[j++]);
+      add(TriggerKind::enter, pairs_[j++]);
     } else {
-      add(1, pairs_[j]);
+      add(TriggerKind::stay, pairs_[j]);
       ++i;
       ++j;
     }
@@ -592,7 +592,7 @@ void Physics::Step() {
 }
 
 void Physics::Dispatch(const Event& e) {
-  const int kind = e.kind;
+  const TriggerKind kind = e.kind;
   auto call = [kind](GameObject& target, Collider& other) {
     // Copy: a call may add components.
     std::vector<Component*> comps;
@@ -606,17 +606,15 @@ void Physics::Dispatch(const Event& e) {
       }
       GuardedCall(
           [&] {
-            if (kind == 0) {
-              c->OnTriggerEnter(other);
-            } else if (kind == 1) {
-              c->OnTriggerStay(other);
-            } else {
-              c->OnTriggerExit(other);
+            switch (kind) {
+              case TriggerKind::enter: c->OnTriggerEnter(other); break;
+              case TriggerKind::stay: c->OnTriggerStay(other); break;
+              case TriggerKind::exit: c->OnTriggerExit(other); break;
             }
           },
           [&] {
-            static const char* const kCalls[] = {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"};
-            return fmt::format("{}.{} on {}", c->Type().name, kCalls[kind], c->gameObject().Path());
+            const char* calls[] = {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"};
+            return fmt::format("{}.{} on {}", c->Type().name, calls[int(kind)], c->gameObject().Path());
           });
     }
   };

@@ -78,9 +78,7 @@ bool ReadVec3(const Json& j, glm::vec3& v) {
 
 Content::Content(World& world, std::string root) : world_(world), root_(std::move(root)) { Scan(); }
 
-Content::~Content() {
-  for (auto& [name, proto] : prototypes_) delete proto;
-}
+Content::~Content() = default;
 
 void Content::Scan() {
   ListJsonFiles(fs::path(root_) / "scenes", scene_names_);
@@ -396,7 +394,7 @@ void Content::ResolveRefs(FileContext& ctx) {
 }
 
 GameObject* Content::Prototype(std::string_view name, std::vector<FieldError>* errors) {
-  if (auto it = prototypes_.find(name); it != prototypes_.end()) return it->second;
+  if (auto it = prototypes_.find(name); it != prototypes_.end()) return it->second.get();
   if (auto it = prototype_errors_.find(name); it != prototype_errors_.end()) {
     if (errors) errors->insert(errors->end(), it->second.begin(), it->second.end());
     return nullptr;
@@ -415,7 +413,7 @@ GameObject* Content::Prototype(std::string_view name, std::vector<FieldError>* e
   }
   building_.emplace(name);
   std::string text, read_error;
-  GameObject* root = nullptr;
+  std::unique_ptr<GameObject> root;
   if (!ReadFile(file, text, read_error)) {
     found.push_back({file, "", fmt::format("cannot read: {}", read_error)});
   } else {
@@ -428,7 +426,7 @@ GameObject* Content::Prototype(std::string_view name, std::vector<FieldError>* e
       ctx.file = file;
       ctx.is_template = true;
       ctx.errors = &found;
-      root = BuildObject(doc.root(), "", ctx, nullptr);
+      root.reset(BuildObject(doc.root(), "", ctx, nullptr));
       if (root) {
         const Json& spec = doc.root();
         if (!spec.contains("name") && !spec.contains("template")) {
@@ -441,17 +439,17 @@ GameObject* Content::Prototype(std::string_view name, std::vector<FieldError>* e
   }
   building_.erase(std::string(name));
   if (!found.empty()) {
-    delete root;
     prototype_errors_.emplace(std::string(name), found);
     if (errors) errors->insert(errors->end(), found.begin(), found.end());
     return nullptr;
   }
-  prototypes_.emplace(std::string(name), root);
-  return root;
+  GameObject* kept = root.get();
+  prototypes_.emplace(std::string(name), std::move(root));
+  return kept;
 }
 
-GameObject* Content::BuildTemplate(std::string_view name, std::vector<FieldError>& errors,
-                                   std::vector<AuthoredPlace>* places) {
+std::unique_ptr<GameObject> Content::BuildTemplate(std::string_view name, std::vector<FieldError>& errors,
+                                                   std::vector<AuthoredPlace>* places) {
   const std::string file = TemplatePath(name);
   std::string text, read_error;
   if (!HasTemplate(name) || !ReadFile(file, text, read_error)) {
@@ -469,12 +467,9 @@ GameObject* Content::BuildTemplate(std::string_view name, std::vector<FieldError
   ctx.file = file;
   ctx.is_template = true;
   ctx.errors = &errors;
-  GameObject* root = BuildObject(doc.root(), "", ctx, nullptr);
+  std::unique_ptr<GameObject> root(BuildObject(doc.root(), "", ctx, nullptr));
   if (root) ResolveRefs(ctx);
-  if (errors.size() != first_error) {
-    delete root;
-    return nullptr;
-  }
+  if (errors.size() != first_error) return nullptr;
   if (places) {
     for (auto it = ctx.authored.rbegin(); it != ctx.authored.rend(); ++it) {
       const bool seen = std::any_of(places->begin(), places->end(),
@@ -487,7 +482,7 @@ GameObject* Content::BuildTemplate(std::string_view name, std::vector<FieldError
 
 // -------------------------------------------------------------- scenes --
 
-bool Content::BuildScene(std::string_view name, std::vector<GameObject*>& roots, SceneSettings& settings,
+bool Content::BuildScene(std::string_view name, OwnedObjects& roots, SceneSettings& settings,
                          std::vector<FieldError>& errors, std::vector<AuthoredPlace>* places) {
   std::string file = ScenePath(name);
   std::string text, read_error;
@@ -521,7 +516,7 @@ bool Content::BuildScene(std::string_view name, std::vector<GameObject*>& roots,
   return BuildSceneFromDocument(scene->doc, file, roots, settings, errors, places);
 }
 
-bool Content::BuildSceneFromText(std::string_view text, const std::string& label, std::vector<GameObject*>& roots,
+bool Content::BuildSceneFromText(std::string_view text, const std::string& label, OwnedObjects& roots,
                                  SceneSettings& settings, std::vector<FieldError>& errors,
                                  std::vector<AuthoredPlace>* places) {
   JsonDocument doc;
@@ -533,15 +528,16 @@ bool Content::BuildSceneFromText(std::string_view text, const std::string& label
   return BuildSceneFromDocument(doc, label, roots, settings, errors, places);
 }
 
-bool Content::BuildSceneFromDocument(const JsonDocument& doc, const std::string& label,
-                                     std::vector<GameObject*>& roots, SceneSettings& settings,
-                                     std::vector<FieldError>& errors, std::vector<AuthoredPlace>* places) {
+bool Content::BuildSceneFromDocument(const JsonDocument& doc, const std::string& label, OwnedObjects& owned_roots,
+                                     SceneSettings& settings, std::vector<FieldError>& errors,
+                                     std::vector<AuthoredPlace>* places) {
   std::size_t first_error = errors.size();
   const Json& scene = doc.root();
   if (!scene.is_object()) {
     errors.push_back({label, "", "a scene file is an object with \"objects\""});
     return false;
   }
+  std::vector<GameObject*> roots;
   FileContext ctx;
   ctx.file = label;
   ctx.roots = &roots;
@@ -555,7 +551,10 @@ bool Content::BuildSceneFromDocument(const JsonDocument& doc, const std::string&
       }
       for (std::size_t i = 0; i < it->size(); ++i) {
         GameObject* o = BuildObject((*it)[i], fmt::format("/objects/{}", i), ctx, nullptr);
-        if (o) roots.push_back(o);
+        if (o) {
+          roots.push_back(o);
+          owned_roots.emplace_back(o);
+        }
       }
     } else if (key == "settings") {
       FieldReader reader(*it, FieldReader::Mode::strict, label, "/settings");
@@ -667,10 +666,9 @@ std::vector<FieldError> Content::CheckAll() {
   }
   for (const std::string& name : template_names_) Prototype(name, &all);
   for (const std::string& name : scene_names_) {
-    std::vector<GameObject*> roots;
+    OwnedObjects roots;
     SceneSettings settings;
     BuildScene(name, roots, settings, all);
-    for (GameObject* r : roots) delete r;
   }
   // A scene naming a broken template reports it at its own place; the
   // template's own faults are listed once above.

@@ -527,13 +527,12 @@ bool World::LoadSceneNow(std::string_view name, LoadSceneMode mode, std::vector<
     if (errors) errors->push_back({content_->ScenePath(name), "", "no such scene"});
     return false;
   }
-  std::vector<GameObject*> roots;
+  Content::OwnedObjects roots;
   SceneSettings settings;
   std::vector<FieldError> found;
   if (!content_->BuildScene(name, roots, settings, found)) {
     Log::Error("Scene \"{}\" cannot be loaded:", name);
     for (const auto& e : found) Log::Write(LogSeverity::error, e.ToString());
-    for (GameObject* r : roots) delete r;
     if (errors) errors->insert(errors->end(), found.begin(), found.end());
     return false;
   }
@@ -551,7 +550,9 @@ bool World::LoadSceneNow(std::string_view name, LoadSceneMode mode, std::vector<
   Scene* scene = scenes_.back().get();
   scene->settings = settings;
   if (!active_scene_) active_scene_ = scene;
-  for (GameObject* root : roots) {
+  for (std::unique_ptr<GameObject>& owned : roots) {
+    // The scene owns its roots from here.
+    GameObject* root = owned.release();
     std::vector<GameObject*> stack{root};
     while (!stack.empty()) {
       GameObject* o = stack.back();

@@ -570,9 +570,9 @@ void Physics::Step() {
   pairs_ = scratch_;
   // Calls may switch colliders off or make new ones, so the events hold the
   // colliders themselves (their memory lives until the end of the frame).
-  events_.clear();
-  auto add = [this](TriggerKind kind, const Pair& p) {
-    events_.push_back({kind, slots_[std::size_t(p.a)].collider, slots_[std::size_t(p.b)].collider});
+  std::vector<Event> events;
+  auto add = [&](TriggerKind kind, const Pair& p) {
+    events.push_back({kind, slots_[std::size_t(p.a)].collider, slots_[std::size_t(p.b)].collider});
   };
   std::size_t i = 0, j = 0;
   while (i < previous.size() || j < pairs_.size()) {
@@ -586,8 +586,6 @@ void Physics::Step() {
       ++j;
     }
   }
-  std::vector<Event> events;
-  events.swap(events_);
   for (const Event& e : events) Dispatch(e);
 }
 

@@ -189,7 +189,6 @@ class Physics {
     Collider* b;
   };
   void Dispatch(const Event& e);
-  std::vector<Event> events_;
 
   std::vector<Slot> slots_;
   std::vector<int> free_slots_;

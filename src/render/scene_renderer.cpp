@@ -262,7 +262,6 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Init(GlDialect dialect, std::string& error) {
-  dialect_ = dialect;
   if (!primitive_program_.Build(dialect, "primitive", kPrimitiveVertex, kPrimitiveFragment, error) ||
       !color_program_.Build(dialect, "colour", kColorVertex, kColorFragment, error) ||
       !sky_program_.Build(dialect, "sky", kSkyVertex, kSkyFragment, error)) {

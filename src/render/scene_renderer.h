@@ -56,7 +56,6 @@ class SceneRenderer {
   void BindTexture(int unit, const Material& material, int property, GLint has_location, GLint st_location);
 
   bool ready_ = false;
-  GlDialect dialect_ = GlDialect::desktop_330;
   ShaderProgram primitive_program_;
   ShaderProgram color_program_;
   ShaderProgram sky_program_;

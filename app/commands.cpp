@@ -14,6 +14,7 @@
 #include "platform/content.h"
 #include "platform/json_document.h"
 #include "platform/log.h"
+#include "platform/random.h"
 #include "platform/storage.h"
 #include "platform/time.h"
 #include "platform/world.h"
@@ -221,6 +222,9 @@ CLI::App* AddPlayCommand(CLI::App& app, PlayArgs& args) {
   cmd->add_flag("--stats", args.stats, "Show frame rate, logic and drawing time and what is drawn");
   cmd->add_option("--frames", args.frames, "Close after this many frames (for tools)");
   cmd->add_option("--screenshot", args.screenshot_path, "With --frames: a PNG of the last frame");
+  cmd->add_option("--seed", args.seed,
+                  "Seed of the random streams; by default one from the device's entropy, logged so that a run can "
+                  "be played with it again");
   return cmd;
 }
 
@@ -232,6 +236,7 @@ int RunPlay(const PlayArgs& args) {
   o.stats = args.stats;
   o.frames = args.frames;
   o.screenshot_path = args.screenshot_path;
+  o.seed = args.seed ? *args.seed : SeedFromDeviceEntropy();
   if (!args.size_text.empty() && (!ParseSize(args.size_text, o.width, o.height) || o.width < 1 || o.height < 1)) {
     fmt::print(stderr, "lumi play: --size \"{}\" is not a size like 450x800\n", args.size_text);
     return 2;
@@ -249,12 +254,14 @@ int RunPlay(const PlayArgs& args) {
   so.scene = args.scene;
   so.seconds = 10;
   so.stats = true;
+  so.seed = o.seed;
   Simulation sim(so);
   std::string error;
   if (!sim.Start(error)) {
     fmt::print(stderr, "lumi play: {}\n", error);
     return 2;
   }
+  Log::Info("Seed: {}", so.seed);
   return sim.Run();
 }
 

@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,7 @@ struct PlayArgs {
   bool stats = false;
   std::int64_t frames = -1;
   std::string screenshot_path;
+  std::optional<std::uint64_t> seed;  // none: from the device's entropy
 };
 CLI::App* AddPlayCommand(CLI::App& app, PlayArgs& args);
 int RunPlay(const PlayArgs& args);

@@ -25,6 +25,24 @@ TEST(Window, WithNoDisplayTheGameSaysSoAndRunsHeadless) {
   EXPECT_NE(r.err.find("frames 600"), std::string::npos) << "ten seconds of frames, with their figures";
 }
 
+// The game in a window draws from the device's entropy, so no two launches
+// (or installs) share a save id, sky tints or money-gate picks; the seed is
+// logged, and --seed plays a run again.
+TEST(Window, EveryLaunchHasASeedOfItsOwnAndLogsIt) {
+  test::TempDir dir;
+  auto seed_of = [](const std::string& out) {
+    const std::size_t at = out.find("Seed: ");
+    return at == std::string::npos ? std::string() : out.substr(at + 6, out.find('\n', at) - at - 6);
+  };
+  auto a = RunLumi({"play", "--scene", "demo", "--data-dir", dir.File("a")}, kNoDisplay);
+  auto b = RunLumi({"play", "--scene", "demo", "--data-dir", dir.File("b")}, kNoDisplay);
+  auto given = RunLumi({"play", "--scene", "demo", "--seed", "7", "--data-dir", dir.File("c")}, kNoDisplay);
+  ASSERT_FALSE(seed_of(a.out).empty()) << a.out;
+  EXPECT_NE(seed_of(a.out), seed_of(b.out)) << "two launches, two seeds";
+  EXPECT_EQ(seed_of(given.out), "7");
+  EXPECT_NE(dir.Read("c/lumi.log").find("Seed: 7"), std::string::npos) << "the log file keeps it too";
+}
+
 TEST(Window, TheWindowShowsTheGameAndKeepsItsShape) {
   if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (scripts/deps installs it)";
   test::TempDir dir;
@@ -40,6 +58,7 @@ TEST(Window, TheWindowShowsTheGameAndKeepsItsShape) {
                    xvfb);
   ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
   EXPECT_NE(r.err.find("Window: "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("Seed: "), std::string::npos) << r.err;
   test::PngPicture shot;
   ASSERT_TRUE(test::DecodePng(dir.Read("shot.png"), shot));
   EXPECT_EQ(shot.width, 450);

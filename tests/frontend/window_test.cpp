@@ -68,6 +68,23 @@ TEST(Window, TheWindowShowsTheGameAndKeepsItsShape) {
   EXPECT_EQ(tiny.exit_code, 0) << tiny.out << tiny.err;
 }
 
+// The machine's own sound, whatever it is: a sound card gives one line of
+// what is ready, none gives one line that the game runs silent; the sound
+// libraries' own complaints about missing cards are not shown.
+TEST(Window, SoundOrItsAbsenceIsOneLine) {
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (scripts/deps installs it)";
+  test::TempDir dir;
+  const std::vector<std::string> xvfb = {"xvfb-run", "-a", "-s",           "-screen 0 500x900x24",
+                                         "env",      "-u", "ALSOFT_DRIVERS", "ASAN_OPTIONS=detect_leaks=0"};
+  auto r = RunLumi({"play", "--scene", "demo", "--frames", "5", "--data-dir", dir.File("d")}, xvfb);
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  const bool ready = r.err.find("Sound: ") != std::string::npos;
+  const bool silent = r.err.find("the game runs silent") != std::string::npos;
+  EXPECT_NE(ready, silent) << r.err;
+  EXPECT_EQ(r.err.find("ALSA lib"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("AL lib"), std::string::npos) << r.err;
+}
+
 TEST(Window, BadArgumentsAreNamedBeforeAnyWindowOpens) {
   test::TempDir dir;
   struct Case {

@@ -181,6 +181,17 @@ namespace {
 
 // The demo wires the engine's models together: a button starts the run, a
 // trigger changes an animator's state, an advert is asked for and answered.
+// The demo's START button starts the run and is gone from then on.
+TEST(Sim, TheDemosStartButtonGoesOnceTheRunStarts) {
+  test::TempDir dir;
+  dir.Write("script.json", R"({"steps": [{"wait_frames": 2}, {"press": "start_button"}, {"wait_frames": 1},
+                                        {"press": "start_button"}]})");
+  auto r = RunLumi({"sim", "--scene", "demo", "--script", dir.File("script.json"), "--data-dir", dir.File("d")});
+  EXPECT_NE(r.out.find("Runner runner starts"), std::string::npos) << r.out;
+  EXPECT_EQ(r.exit_code, 1) << "the second press finds no button to press";
+  EXPECT_NE(r.err.find("the button \"start_button\" (hud/start_button) is inactive"), std::string::npos) << r.err;
+}
+
 TEST(Sim, DemoButtonsAnimatorAndAdvertAnswerAsTheSettingsSay) {
   test::TempDir dir;
   dir.Write("script.json", R"({"steps": [

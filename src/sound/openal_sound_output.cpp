@@ -2,8 +2,10 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
-#include <AL/alext.h>
+#if !defined(__EMSCRIPTEN__)
+#include <AL/alext.h>  // the loopback device, OpenAL Soft's
 #include <dlfcn.h>
+#endif
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -19,9 +21,11 @@ namespace {
 
 ALCdevice* Device(void* p) { return static_cast<ALCdevice*>(p); }
 
+#if !defined(__EMSCRIPTEN__)
 // ALSA's own messages, which it prints for every device it looks for and
 // does not find, go nowhere.
 extern "C" void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+#endif
 
 // A machine with no sound card is an ordinary place to play: the game says
 // so in one line ("the game runs silent") and the sound libraries say
@@ -29,6 +33,7 @@ extern "C" void IgnoreAlsaMessage(const char*, int, const char*, int, const char
 // and ALSA (which OpenAL Soft loads itself, when it is there) is given a
 // handler for its messages that drops them.
 void QuietenSoundLibraries() {
+#if !defined(__EMSCRIPTEN__)
   setenv("ALSOFT_LOGLEVEL", "0", /*overwrite=*/0);
   void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
   if (!alsa) return;
@@ -36,6 +41,7 @@ void QuietenSoundLibraries() {
   using SetHandler = int (*)(Handler);
   if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(IgnoreAlsaMessage);
   // The library stays loaded, with its handler, for OpenAL Soft to use.
+#endif
 }
 
 }  // namespace
@@ -55,6 +61,11 @@ std::unique_ptr<OpenAlSoundOutput> OpenAlSoundOutput::OpenDevice(std::string& er
 }
 
 std::unique_ptr<OpenAlSoundOutput> OpenAlSoundOutput::OpenLoopback(int sample_rate, std::string& error) {
+#if defined(__EMSCRIPTEN__)
+  (void)sample_rate;
+  error = "the browser's OpenAL has no loopback device";
+  return nullptr;
+#else
   if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
     error = "OpenAL has no loopback device (ALC_SOFT_loopback)";
     return nullptr;
@@ -71,15 +82,18 @@ std::unique_ptr<OpenAlSoundOutput> OpenAlSoundOutput::OpenLoopback(int sample_ra
   out->device_name_ = "loopback";
   if (!out->Init(device, error)) return nullptr;
   return out;
+#endif
 }
 
 bool OpenAlSoundOutput::Init(void* device, std::string& error) {
   device_ = device;
   std::vector<ALCint> attributes;
+#if !defined(__EMSCRIPTEN__)
   if (loopback_) {
     attributes = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
                   ALC_FLOAT_SOFT,           ALC_FREQUENCY,   sample_rate_};
   }
+#endif
   attributes.push_back(0);
   ALCcontext* context = alcCreateContext(Device(device_), attributes.data());
   if (!context || !alcMakeContextCurrent(context)) {
@@ -204,10 +218,12 @@ void OpenAlSoundOutput::SetPaused(int voice_id, bool paused) {
 void OpenAlSoundOutput::RenderSamples(std::vector<float>& out, int frames) {
   out.assign(std::size_t(std::max(0, frames)) * 2, 0.0f);
   if (!loopback_ || frames <= 0) return;
+#if !defined(__EMSCRIPTEN__)
   static auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
   if (!render) return;
   alcMakeContextCurrent(static_cast<ALCcontext*>(context_));
   render(Device(device_), out.data(), frames);
+#endif
 }
 
 int OpenAlSoundOutput::playing_count() const {

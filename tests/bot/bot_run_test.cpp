@@ -131,8 +131,8 @@ TEST(BotRun, SheTakesEveryPlannedOptionAndWearsWhatTheyGaveHer) {
     }
     EXPECT_EQ(worn.GetBodyPartID(BodyPartType::torso), BodyPartID::normal_female_torso);
     EXPECT_EQ(worn.skin_standardColor_id, expected.skin_standardColor_id);
-    for (float m : {character->head_multiplier, character->neck_multiplier, character->hand_multiplier,
-                    character->arm_multiplier, character->legs_multiplier, character->ears_multiplier}) {
+    for (float m : {character->proportions().head_multiplier, character->proportions().neck_multiplier, character->proportions().hand_multiplier,
+                    character->proportions().arm_multiplier, character->proportions().legs_multiplier, character->proportions().ears_multiplier}) {
       EXPECT_FLOAT_EQ(m, 1.0f) << "her proportions stay at rest";
     }
   }
@@ -143,7 +143,7 @@ TEST(BotRun, LumiSimShowsHerRunningHerLaneTheSameEveryTime) {
   // for her plan's options and changing at them.
   const std::string script = R"({"steps": [
     {"wait_log": "AttachLevelInstanceManager"}, {"wait_real_seconds": 0.6}, {"wait_frames": 1},
-    {"press": "start_button"}, {"wait_seconds": 45}]})";
+    {"press": "start_button"}, {"wait_seconds": 37}]})";
   std::string first_log;
   for (int run = 0; run < 2; ++run) {
     SCOPED_TRACE(run);

@@ -158,6 +158,13 @@ TEST(Autoplay, AnswersAConversationWithTheFirstAnswerUnlessToldOtherwise) {
 }
 
 TEST(Autoplay, ItGivesUpNamingTheScreenWhenNothingItKnowsShows) {
+  // A screen no handler knows: one button on a canvas.
+  test::TestContent content;
+  content.Scene("mystery", R"({"objects": [
+    {"name": "events", "components": [{"type": "EventSystem"}]},
+    {"name": "ui", "components": [{"type": "Canvas"}], "children": [
+      {"name": "mystery_button", "components": [{"type": "RectLayout", "size": [300, 120]}, {"type": "Image"},
+                                                {"type": "Button"}]}]}]})");
   struct Case {
     const char* name;
     std::vector<std::string> args;
@@ -165,14 +172,19 @@ TEST(Autoplay, ItGivesUpNamingTheScreenWhenNothingItKnowsShows) {
     const char* message;
   };
   const Case cases[] = {
-      {"a scene with no screen it knows",
-       {"--scene", "character_gallery", "--autoplay", "good"},
+      {"a screen it does not know",
+       {"--content", content.root(), "--scene", "mystery", "--autoplay", "good"},
        1,
-       "lumi sim: autoplay: nothing it knows has shown for 20 s; on the screen: no button a tap would reach"},
+       "lumi sim: autoplay: nothing it knows has shown for 20 s; on the screen: the buttons ui/mystery_button"},
       {"a way to play that is not one",
        {"--autoplay", "fast"},
        2,
        "--autoplay \"fast\" is not a way to play: good or bad"},
+      {"an answer that is not one",
+       {"--autoplay", "good", "--autoplay-answers", "1,3"},
+       2,
+       "--autoplay-answers: \"3\" is not an answer: 1, 2 or video"},
+      {"answers with no autoplay", {"--autoplay-answers", "2"}, 2, "--autoplay-answers needs --autoplay"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

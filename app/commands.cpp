@@ -109,6 +109,23 @@ int RunSim(SimArgs& args) {
   return sim.Run();
 }
 
+namespace {
+
+// A world over the content folder for a tool that reads content; null
+// (said on standard error) when there is no content there.
+std::unique_ptr<World> ContentWorld(const std::string& content_dir, const char* tool) {
+  WorldOptions wo;
+  wo.content_dir = content_dir;
+  auto world = std::make_unique<World>(wo);
+  if (!world->content().Exists()) {
+    fmt::print(stderr, "{}: no content folder at {}\n", tool, world->content().root());
+    return nullptr;
+  }
+  return world;
+}
+
+}  // namespace
+
 CLI::App* AddCheckCommand(CLI::App& app, CheckArgs& args) {
   CLI::App* cmd = app.add_subcommand("check", "Read every content file strictly and list every fault");
   cmd->add_option("--content", args.content_dir, "Content folder; default the built-in one");
@@ -117,13 +134,9 @@ CLI::App* AddCheckCommand(CLI::App& app, CheckArgs& args) {
 
 int RunCheck(const CheckArgs& args) {
   Log::SetStream(LogStream::none);
-  WorldOptions wo;
-  wo.content_dir = args.content_dir;
-  World world(wo);
-  if (!world.content().Exists()) {
-    fmt::print(stderr, "lumi check: no content folder at {}\n", world.content().root());
-    return 2;
-  }
+  std::unique_ptr<World> owned = ContentWorld(args.content_dir, "lumi check");
+  if (!owned) return 2;
+  World& world = *owned;
   std::vector<FieldError> errors = world.content().CheckAll();
   if (errors.empty()) {
     // Results of the authoring steps must match what they work out now.
@@ -178,13 +191,9 @@ CLI::App* AddBakeCommand(CLI::App& app, BakeArgs& args) {
 int RunBake(const BakeArgs& args) {
   // What the steps note goes to standard error, for the designer to read.
   Log::SetStream(LogStream::standard_error);
-  WorldOptions wo;
-  wo.content_dir = args.content_dir;
-  World world(wo);
-  if (!world.content().Exists()) {
-    fmt::print(stderr, "lumi bake: no content folder at {}\n", world.content().root());
-    return 2;
-  }
+  std::unique_ptr<World> owned = ContentWorld(args.content_dir, "lumi bake");
+  if (!owned) return 2;
+  World& world = *owned;
   std::vector<FieldError> errors = world.content().CheckAll();
   if (!errors.empty()) {
     for (const auto& e : errors) fmt::print(stderr, "{}\n", e.ToString());
@@ -198,8 +207,9 @@ int RunBake(const BakeArgs& args) {
   constexpr int kMostPasses = 4;
   BakeReport report = RunAuthoringSteps(world, true);
   for (int pass = 1; pass < kMostPasses && report.ok() && !report.changed.empty(); ++pass) {
-    World again(wo);
-    BakeReport next = RunAuthoringSteps(again, true);
+    std::unique_ptr<World> again = ContentWorld(args.content_dir, "lumi bake");
+    if (!again) return 2;
+    BakeReport next = RunAuthoringSteps(*again, true);
     report.changed.insert(report.changed.end(), next.changed.begin(), next.changed.end());
     report.problems = std::move(next.problems);
     report.failures = std::move(next.failures);

@@ -73,6 +73,19 @@ bool Content::ReadFile(const std::string& path, std::string& text, std::string& 
   return world_.storage().ops().ReadAll(path, text, error);
 }
 
+bool Content::ReadDocument(const std::string& file, JsonDocument& doc, std::vector<FieldError>& errors) const {
+  std::string text, error;
+  if (!ReadFile(file, text, error)) {
+    errors.push_back({file, "", fmt::format("cannot read: {}", error)});
+    return false;
+  }
+  if (!doc.Parse(text, error)) {
+    errors.push_back({file, "", error});
+    return false;
+  }
+  return true;
+}
+
 GameObject* Content::Prototype(std::string_view name, std::vector<FieldError>* errors) {
   if (auto it = prototypes_.find(name); it != prototypes_.end()) return it->second.get();
   if (auto it = prototype_errors_.find(name); it != prototype_errors_.end()) {
@@ -92,29 +105,20 @@ GameObject* Content::Prototype(std::string_view name, std::vector<FieldError>* e
     return nullptr;
   }
   building_.emplace(name);
-  std::string text, read_error;
   std::unique_ptr<GameObject> root;
-  if (!ReadFile(file, text, read_error)) {
-    found.push_back({file, "", fmt::format("cannot read: {}", read_error)});
-  } else {
-    JsonDocument doc;
-    std::string parse_error;
-    if (!doc.Parse(text, parse_error)) {
-      found.push_back({file, "", parse_error});
-    } else {
-      FileContext ctx;
-      ctx.file = file;
-      ctx.is_template = true;
-      ctx.errors = &found;
-      root.reset(BuildObject(doc.root(), "", ctx, nullptr));
-      if (root) {
-        const Json& spec = doc.root();
-        if (!spec.contains("name") && !spec.contains("template")) {
-          std::string base(name);
-          root->SetName(base.substr(base.rfind('/') + 1));
-        }
-        ResolveRefs(ctx);
+  if (JsonDocument doc; ReadDocument(file, doc, found)) {
+    FileContext ctx;
+    ctx.file = file;
+    ctx.is_template = true;
+    ctx.errors = &found;
+    root.reset(BuildObject(doc.root(), "", ctx, nullptr));
+    if (root) {
+      const Json& spec = doc.root();
+      if (!spec.contains("name") && !spec.contains("template")) {
+        std::string base(name);
+        root->SetName(base.substr(base.rfind('/') + 1));
       }
+      ResolveRefs(ctx);
     }
   }
   building_.erase(std::string(name));
@@ -131,17 +135,12 @@ GameObject* Content::Prototype(std::string_view name, std::vector<FieldError>* e
 std::unique_ptr<GameObject> Content::BuildTemplate(std::string_view name, std::vector<FieldError>& errors,
                                                    std::vector<AuthoredPlace>* places) {
   const std::string file = TemplatePath(name);
-  std::string text, read_error;
-  if (!HasTemplate(name) || !ReadFile(file, text, read_error)) {
-    errors.push_back({file, "", read_error.empty() ? "no such template" : fmt::format("cannot read: {}", read_error)});
+  if (!HasTemplate(name)) {
+    errors.push_back({file, "", "no such template"});
     return nullptr;
   }
   JsonDocument doc;
-  std::string parse_error;
-  if (!doc.Parse(text, parse_error)) {
-    errors.push_back({file, "", parse_error});
-    return nullptr;
-  }
+  if (!ReadDocument(file, doc, errors)) return nullptr;
   const std::size_t first_error = errors.size();
   FileContext ctx;
   ctx.file = file;
@@ -277,15 +276,8 @@ std::shared_ptr<DataAsset> Content::FindAsset(std::string_view name, std::string
   building_.emplace(key);
   std::vector<FieldError> found;
   std::shared_ptr<DataAsset> asset;
-  std::string text, read_error;
-  if (!ReadFile(file, text, read_error)) {
-    found.push_back({file, "", fmt::format("cannot read: {}", read_error)});
-  } else {
-    JsonDocument doc;
-    std::string parse_error;
-    if (!doc.Parse(text, parse_error)) {
-      found.push_back({file, "", parse_error});
-    } else if (!doc.IsObject()) {
+  if (JsonDocument doc; ReadDocument(file, doc, found)) {
+    if (!doc.IsObject()) {
       found.push_back({file, "", "a data asset is an object with a \"type\""});
     } else {
       const Json& j = doc.root();

@@ -113,6 +113,8 @@ class Content final : public ContentResolver {
                               std::vector<AuthoredPlace>* places);
   void ReportMissingAsset(std::string_view name, const std::string& type, const std::string& error);
   bool ReadFile(const std::string& path, std::string& text, std::string& error) const;
+  // A content file read and parsed; false with its fault added to `errors`.
+  bool ReadDocument(const std::string& file, JsonDocument& doc, std::vector<FieldError>& errors) const;
 
   World& world_;
   std::string root_;

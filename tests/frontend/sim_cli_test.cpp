@@ -38,29 +38,19 @@ TEST(Sim, SameSeedAndScriptGiveByteIdenticalOutput) {
   EXPECT_EQ(dir.Read("a.dump.json"), dir.Read("b.dump.json"));
 }
 
-// The boot's log filtered by severity: the default prints every line; with
+// The log filtered by severity: the default prints every line; with
 // --log-level only the lines of that severity or worse, word for word, in
-// the same order; lumi.log keeps them all.
+// the same order; lumi.log keeps them all. The demo runs, and its prop's
+// animator is asked for a trigger it has not (a warning).
 TEST(Sim, LogLevelLeavesOutTheLinesBelowIt) {
   test::TempDir dir;
+  dir.Write("script.json", R"({"steps": [{"wait_frames": 2}, {"press": "start_button"},
+    {"call": "prop", "operation": "SetTrigger", "argument": "no_such_trigger"}, {"wait_frames": 10}]})");
   auto run = [&](const std::string& data, std::vector<std::string> extra) {
-    std::vector<std::string> args = {"sim", "--seconds", "4", "--data-dir", dir.File(data)};
+    std::vector<std::string> args = {"sim", "--scene", "demo", "--script", dir.File("script.json"), "--data-dir",
+                                     dir.File(data)};
     args.insert(args.end(), extra.begin(), extra.end());
-    auto r = RunLumi(args);
-    // The runs differ only in their data folders' names.
-    for (std::string* text : {&r.out, &r.err}) {
-      for (std::size_t at; (at = text->find(dir.File(data))) != std::string::npos;) {
-        text->replace(at, dir.File(data).size(), "DATA");
-      }
-    }
-    return r;
-  };
-  auto file_log = [&](const std::string& data) {
-    std::string text = dir.Read(data + "/lumi.log");
-    for (std::size_t at; (at = text.find(dir.File(data))) != std::string::npos;) {
-      text.replace(at, dir.File(data).size(), "DATA");
-    }
-    return text;
+    return RunLumi(args);
   };
   auto lines = [](const std::string& text) {
     std::vector<std::string> out;
@@ -78,10 +68,10 @@ TEST(Sim, LogLevelLeavesOutTheLinesBelowIt) {
   auto errors = run("errors", {"--log-level", "error"});
   ASSERT_EQ(all.exit_code, 0) << all.err;
   EXPECT_EQ(info.out, all.out);
-  EXPECT_NE(all.out.find("AttachLevelInstanceManager"), std::string::npos);
-  EXPECT_EQ(warnings.out.find("AttachLevelInstanceManager"), std::string::npos) << "an info line left out";
-  EXPECT_NE(warnings.out.find("is not in the game yet"), std::string::npos) << "a warning kept";
-  EXPECT_EQ(errors.out, "") << "a clean boot has no error";
+  EXPECT_NE(all.out.find("Runner runner starts"), std::string::npos);
+  EXPECT_EQ(warnings.out.find("Runner runner starts"), std::string::npos) << "an info line left out";
+  EXPECT_NE(warnings.out.find("has no parameter \"no_such_trigger\""), std::string::npos) << "a warning kept";
+  EXPECT_EQ(errors.out, "") << "the demo has no error";
   // What is kept is a part of the whole, in order.
   const std::vector<std::string> whole = lines(all.out);
   std::size_t next = 0;
@@ -89,7 +79,7 @@ TEST(Sim, LogLevelLeavesOutTheLinesBelowIt) {
     while (next < whole.size() && whole[next] != line) ++next;
     EXPECT_LT(next, whole.size()) << "not in the whole log, or out of order: " << line;
   }
-  EXPECT_EQ(file_log("warnings"), file_log("all")) << "the file keeps every line";
+  EXPECT_EQ(dir.Read("warnings/lumi.log"), dir.Read("all/lumi.log")) << "the file keeps every line";
 }
 
 TEST(Sim, DemoRunsTheTrackAndSlowMotionHoldsTheGameClock) {

@@ -7,6 +7,7 @@
 
 #include "platform/game_object.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/ui_service.h"
 #include "platform/world.h"
@@ -198,7 +199,22 @@ void UiRenderer::Submit(const UiDrawList& list, const float* transform, int x, i
 
 void UiRenderer::DrawCanvases(World& world, int x, int y, int width, int height) {
   if (!ready_ || width <= 0 || height <= 0) return;
-  const std::vector<UiElement>& elements = world.Service<UiService>().BuildElements();
+  DrawElements(world.Service<UiService>().BuildElements(), x, y, width, height);
+}
+
+bool UiRenderer::CoversScreen(const std::vector<UiElement>& elements, int width, int height) {
+  for (const UiElement& e : elements) {
+    const Image* image = e.image;
+    if (!image || !image->sprite.empty() || image->fill_method != FillMethod::none || e.clipped) continue;
+    if (e.corner_radius_px > 0.0f || e.alpha < 1.0f || e.image_color.a < 1.0f) continue;
+    const UiRect& r = e.screen_rect;
+    if (r.min.x <= 0.0f && r.min.y <= 0.0f && r.max.x >= float(width) && r.max.y >= float(height)) return true;
+  }
+  return false;
+}
+
+void UiRenderer::DrawElements(const std::vector<UiElement>& elements, int x, int y, int width, int height) {
+  if (!ready_ || width <= 0 || height <= 0) return;
   last_elements_ = int(elements.size());
   list_.Clear();
   list_.AddElements(elements, glyphs_, icons_);

@@ -31,6 +31,10 @@ bool GlRenderer::Init(std::string& error) {
     return false;
   }
   if (!scene_.Init(context_.dialect, error) || !ui_.Init(context_.dialect, error)) return false;
+  ui_.SetPictureSource([this](std::uint64_t id) -> GLuint {
+    auto it = targets_.find(id);
+    return it != targets_.end() && it->second.drawn ? it->second.buffer.color : 0;
+  });
   ready_ = true;
   return true;
 }
@@ -163,6 +167,21 @@ void GlRenderer::DrawScreen(World& world, int x, int y, int width, int height) {
     frames_since_sweep_ = 0;
     ReleaseUnusedTargets();
   }
+  // Pictures the interface shows are drawn now, before the screen that
+  // shows them.
+  GLint screen_buffer = 0;
+  bool drew_pictures = false;
+  for (Camera* camera : world.Service<RenderWorld>().CamerasInDrawOrder()) {
+    if (camera->IsDestroyed() || !camera->target_texture || !camera->draw_with_screen) continue;
+    if (camera->freeze_picture) {
+      auto it = targets_.find(camera->target_texture->id());
+      if (it != targets_.end() && it->second.drawn) continue;  // kept as last drawn
+    }
+    if (!drew_pictures) glGetIntegerv(GL_FRAMEBUFFER_BINDING, &screen_buffer);
+    drew_pictures = true;
+    DrawToTarget(world, *camera, world.time().FrameCount());
+  }
+  if (drew_pictures) glBindFramebuffer(GL_FRAMEBUFFER, GLuint(screen_buffer));
   // The interface is laid out first: when it hides the whole picture (the
   // loading screen while a level opens), the cameras are not drawn at all.
   const std::vector<UiElement>& elements = world.Service<UiService>().BuildElements();

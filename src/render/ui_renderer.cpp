@@ -42,7 +42,7 @@ void main() {
 
 // Panels round their corners by distance to the rounded rect, a pixel soft;
 // letters are signed distances sharpened to the size they are drawn at;
-// pictures are sampled as they are.
+// pictures (icons, or a camera's picture) are sampled as they are.
 constexpr const char* kUiFragment = R"(
 in vec2 v_uv;
 in vec4 v_color;
@@ -52,6 +52,7 @@ in vec2 v_shape;
 out vec4 frag_color;
 uniform sampler2D u_glyphs;
 uniform sampler2D u_icons;
+uniform sampler2D u_picture;
 void main() {
   vec4 c = v_color;
   float radius = v_shape.x;
@@ -65,8 +66,10 @@ void main() {
     float sd = texture(u_glyphs, v_uv).r;
     float w = max(fwidth(sd) * 0.7, 0.004);
     c.a *= smoothstep(0.5 - w, 0.5 + w, sd);
-  } else {
+  } else if (v_shape.y < 2.5) {
     c *= texture(u_icons, v_uv);
+  } else {
+    c *= vec4(texture(u_picture, v_uv).rgb, 1.0);
   }
   if (c.a < 0.002) discard;
   frag_color = c;
@@ -100,6 +103,7 @@ bool UiRenderer::Init(GlDialect dialect, std::string& error) {
   program_.Use();
   glUniform1i(program_.Uniform("u_glyphs"), 0);
   glUniform1i(program_.Uniform("u_icons"), 1);
+  glUniform1i(program_.Uniform("u_picture"), 2);
 
   glGenVertexArrays(1, &vao_);
   glBindVertexArray(vao_);
@@ -178,6 +182,13 @@ void UiRenderer::Submit(const UiDrawList& list, const float* transform, int x, i
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
   for (const UiDrawCommand& c : list.commands) {
     if (c.index_count == 0) continue;
+    if (c.picture != 0) {
+      const GLuint picture = picture_source_ ? picture_source_(c.picture) : 0;
+      if (picture == 0) continue;
+      glActiveTexture(GL_TEXTURE2);
+      glBindTexture(GL_TEXTURE_2D, picture);
+      glActiveTexture(GL_TEXTURE0);
+    }
     if (c.clipped) {
       int cx = x + int(std::floor(c.clip.min.x)), cy = y + int(std::floor(c.clip.min.y));
       int cw = int(std::ceil(c.clip.max.x)) - int(std::floor(c.clip.min.x));
@@ -205,7 +216,9 @@ void UiRenderer::DrawCanvases(World& world, int x, int y, int width, int height)
 bool UiRenderer::CoversScreen(const std::vector<UiElement>& elements, int width, int height) {
   for (const UiElement& e : elements) {
     const Image* image = e.image;
-    if (!image || !image->sprite.empty() || image->fill_method != FillMethod::none || e.clipped) continue;
+    if (!image || !image->sprite.empty() || image->picture() || image->fill_method != FillMethod::none || e.clipped) {
+      continue;
+    }
     if (e.corner_radius_px > 0.0f || e.alpha < 1.0f || e.image_color.a < 1.0f) continue;
     const UiRect& r = e.screen_rect;
     if (r.min.x <= 0.0f && r.min.y <= 0.0f && r.max.x >= float(width) && r.max.y >= float(height)) return true;
@@ -257,10 +270,33 @@ void UiRenderer::WarmUp(int x, int y, int width, int height) {
   text.font_size = 24;
   list.AddText("Lumi <b>Lumi</b> <sprite=0>", {{0, 0}, {float(width), float(height)}}, text, Color(1, 1, 1, 1), glyphs_,
                icons_);
-  DrawList(list, x, y, width, height);
   float transform[16];
   Ortho(width, height, transform);
-  Submit(list, transform, x, y, true);
+  // With no camera picture bound yet, and with one bound as a render
+  // target's picture is (the shader is built for what is bound), which
+  // stays bound after the first.
+  for (int with_picture = 0; with_picture < 2; ++with_picture) {
+    GLuint picture = 0;
+    if (with_picture) {
+      glGenTextures(1, &picture);
+      glActiveTexture(GL_TEXTURE2);
+      glBindTexture(GL_TEXTURE_2D, picture);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      glActiveTexture(GL_TEXTURE0);
+    }
+    DrawList(list, x, y, width, height);
+    Submit(list, transform, x, y, true);
+    if (picture) {
+      glActiveTexture(GL_TEXTURE2);
+      glBindTexture(GL_TEXTURE_2D, 0);
+      glActiveTexture(GL_TEXTURE0);
+      glDeleteTextures(1, &picture);
+    }
+  }
 }
 
 }  // namespace lumi::render

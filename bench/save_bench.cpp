@@ -16,45 +16,15 @@
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/storage.h"
+#include "support/faulty_files.h"
 
 namespace lumi {
 namespace {
 
-// Files in memory: the benchmark measures the save, not the disk's flush.
-class MemoryFiles : public FileOperations {
- public:
-  explicit MemoryFiles(std::string folder) : folder_(std::move(folder)) {}
-  bool ReadAll(const std::string& path, std::string& out, std::string& error) override {
-    auto it = files_.find(path);
-    if (it == files_.end()) {
-      error = "no such file";
-      return false;
-    }
-    out = it->second;
-    return true;
-  }
-  bool WriteAtomic(const std::string& path, std::string_view data, std::string&) override {
-    files_[path].assign(data);
-    return true;
-  }
-  bool Exists(const std::string& path) override { return path == folder_ || files_.count(path); }
-  bool IsDirectory(const std::string& path) override { return path == folder_; }
-  std::int64_t FileSize(const std::string& path) override {
-    auto it = files_.find(path);
-    return it == files_.end() ? -1 : std::int64_t(it->second.size());
-  }
-  bool MakeDirectories(const std::string&, std::string&) override { return true; }
-  std::string& File(const std::string& path) { return files_[path]; }
-
- private:
-  std::string folder_;
-  std::map<std::string, std::string> files_;
-};
-
 // The fixture record, the text a save of it writes and that text enciphered.
 struct Fixture {
   std::string folder;
-  std::shared_ptr<MemoryFiles> files;
+  std::shared_ptr<test::MemoryFiles> files;
   Storage storage;
   RandomStream random{300};
   SaveDataManager manager;
@@ -64,7 +34,7 @@ struct Fixture {
 
   Fixture()
       : folder((std::filesystem::temp_directory_path() / "lumi-bench-save").string()),
-        files(std::make_shared<MemoryFiles>(folder)),
+        files(std::make_shared<test::MemoryFiles>(folder)),
         storage(folder, files),
         manager(storage, random) {
     Log::SetStream(LogStream::none);

@@ -270,6 +270,13 @@ int RunSaveReset(const SaveArgs& args) {
   Storage storage(args.data_dir);
   const std::string path = storage.PathOf(SaveDataManager::SAVE_GAME_DATA_FILE_NAME);
   FileOperations& ops = storage.ops();
+  // A game playing on the folder would write its record straight back.
+  DataFolderLock lock;
+  std::string lock_error;
+  if (ops.IsDirectory(storage.data_dir()) && !storage.Lock(lock, lock_error)) {
+    fmt::print(stderr, "lumi save reset: {}; close it first\n", lock_error);
+    return 1;
+  }
   if (!ops.Exists(path)) {
     fmt::print("There is no save file at {}; nothing to remove.\n", path);
     return 0;

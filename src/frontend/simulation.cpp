@@ -48,7 +48,7 @@ bool Simulation::Start(std::string& error) {
     return false;
   }
   std::string storage_error;
-  if (!world.storage().Prepare(storage_error)) {
+  if (!world.storage().Prepare(storage_error) || !world.storage().Lock(folder_lock_, storage_error)) {
     error = storage_error;
     return false;
   }

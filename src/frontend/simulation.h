@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "frontend/sim_script.h"
+#include "platform/storage.h"
 
 namespace lumi {
 
@@ -76,6 +77,9 @@ class Simulation {
   void FinishSnapshots();
 
   SimOptions options_;
+  // The data folder is this run's alone while it lives (after the world,
+  // which logs as it goes, has gone).
+  DataFolderLock folder_lock_;
   // Declared before the world: the world's render service draws with it.
   std::unique_ptr<render::OffscreenRenderer> offscreen_;
   std::unique_ptr<World> world_;

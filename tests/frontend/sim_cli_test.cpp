@@ -2,6 +2,9 @@
 // runs, the demo's behaviour, and one clear message for each kind of bad input.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "platform/storage.h"
 #include "support/test_support.h"
 
 namespace lumi {
@@ -100,6 +103,30 @@ TEST(Sim, BadInputGivesOneClearMessageAndANonZeroExit) {
     EXPECT_EQ(r.exit_code, c.exit_code) << c.name << "\n" << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << c.name << "\n" << r.err;
   }
+}
+
+TEST(Sim, ADataFolderInUseIsRefusedAndLookingAtTheSaveTakesNoLock) {
+  test::TempDir dir;
+  Storage storage(dir.File("data"));
+  std::string error;
+  ASSERT_TRUE(storage.Prepare(error)) << error;
+  DataFolderLock held;
+  ASSERT_TRUE(storage.Lock(held, error)) << error;
+
+  auto second = RunLumi({"sim", "--scene", "demo", "--frames", "1", "--data-dir", dir.File("data")});
+  EXPECT_EQ(second.exit_code, 2);
+  EXPECT_NE(second.err.find("the data folder " + dir.File("data") + " is in use by another Lumi"), std::string::npos)
+      << second.err;
+  EXPECT_FALSE(std::filesystem::exists(dir.File("data/lumi.log"))) << "its log does not mix into the first one's";
+  auto show = RunLumi({"save", "show", "--data-dir", dir.File("data")});
+  EXPECT_NE(show.err.find("there is no save file"), std::string::npos) << "read-only: " << show.err;
+  auto reset = RunLumi({"save", "reset", "--yes", "--data-dir", dir.File("data")});
+  EXPECT_EQ(reset.exit_code, 1);
+  EXPECT_NE(reset.err.find("is in use by another Lumi; close it first"), std::string::npos) << reset.err;
+
+  held = DataFolderLock();
+  auto after = RunLumi({"sim", "--scene", "demo", "--frames", "1", "--data-dir", dir.File("data")});
+  EXPECT_EQ(after.exit_code, 0) << after.err;
 }
 
 TEST(Check, ShippedContentIsCleanAndBrokenContentIsListed) {

@@ -12,6 +12,7 @@
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/storage.h"
+#include "platform/test_hooks.h"
 #include "platform/world.h"
 
 namespace lumi {
@@ -50,7 +51,31 @@ std::string Printable(std::string_view text) {
 
 }  // namespace
 
-SaveDataManager::SaveDataManager(World& world) : SaveDataManager(world.storage(), world.random().Get("save")) {}
+SaveDataManager::SaveDataManager(World& world) : SaveDataManager(world.storage(), world.random().Get("save")) {
+  // For the crash tests: saves in a row, each with one coin more, each
+  // logged once it is on the disk. It works on whichever manager is live.
+  world.Service<TestHooks>().Register(kSaveLoopHook, [](const EventArg& argument, std::string& error) {
+    const int* count = std::get_if<int>(&argument.value);
+    if (!count || *count < 1) {
+      error = "save_loop takes a number of saves, at least 1";
+      return false;
+    }
+    SaveDataManager* live = saveDataManager;
+    if (!live) {
+      error = "no save manager is live";
+      return false;
+    }
+    for (int i = 1; i <= *count; ++i) {
+      live->save_data.IncrementCoinCount(1);
+      if (!live->saveGame()) {
+        error = fmt::format("save {} of the loop failed", i);
+        return false;
+      }
+      Log::Info("Save loop: save {} is on the disk with {} coins", i, live->save_data.coin_count);
+    }
+    return true;
+  });
+}
 
 SaveDataManager::SaveDataManager(Storage& storage, RandomStream& random) : storage_(storage), random_(random) {
   saveDataManager = this;

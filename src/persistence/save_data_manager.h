@@ -33,6 +33,8 @@ class SaveDataManager {
   // The live manager: the most recently created one (null once it is gone).
   static SaveDataManager* saveDataManager;
   static constexpr std::string_view SAVE_GAME_DATA_FILE_NAME = "game_data.dat";
+  // The scripts' hook that saves over and over: {"hook": "save_loop", "argument": 1000}.
+  static constexpr const char* kSaveLoopHook = "save_loop";
   // A save file that proved damaged (it was read whole and does not
   // decipher, or is not a save record) or is not a file at all is kept
   // aside under this name and a number, "game_data.dat.unreadable-1", "-2",

@@ -50,8 +50,24 @@ void FaultyFiles::ResetCounts() {
   total_ = 0;
 }
 
-bool FaultyFiles::Hit(Op op) {
+void FaultyFiles::OnlyUnder(std::string folder) {
   std::lock_guard lock(mutex_);
+  only_under_ = std::move(folder);
+}
+
+bool FaultyFiles::HitFile(Op op, int fd) {
+  std::string path;
+  {
+    std::lock_guard lock(mutex_);
+    auto it = open_files_.find(fd);
+    if (it != open_files_.end()) path = it->second;
+  }
+  return Hit(op, path);
+}
+
+bool FaultyFiles::Hit(Op op, const std::string& path) {
+  std::lock_guard lock(mutex_);
+  if (!only_under_.empty() && path != only_under_ && path.rfind(only_under_ + "/", 0) != 0) return false;
   ++counts_[std::size_t(op)];
   ++total_;
   if (fail_every_ == op) return true;
@@ -67,15 +83,20 @@ constexpr const char* kIoError = "Input/output error";
 }
 
 int FaultyFiles::Open(const std::string& path, int flags, int mode, std::string& error) {
-  if (Hit(Op::open)) {
+  if (Hit(Op::open, path)) {
     error = (flags & O_CREAT) && fault_ == Fault::disk_full ? std::strerror(ENOSPC) : kIoError;
     return -1;
   }
-  return FileOperations::Open(path, flags, mode, error);
+  const int fd = FileOperations::Open(path, flags, mode, error);
+  if (fd >= 0) {
+    std::lock_guard lock(mutex_);
+    open_files_[fd] = path;
+  }
+  return fd;
 }
 
 long FaultyFiles::Read(int fd, char* buffer, std::size_t size, std::string& error) {
-  if (Hit(Op::read)) {
+  if (HitFile(Op::read, fd)) {
     error = kIoError;
     return -1;
   }
@@ -83,7 +104,7 @@ long FaultyFiles::Read(int fd, char* buffer, std::size_t size, std::string& erro
 }
 
 long FaultyFiles::Write(int fd, const char* data, std::size_t size, std::string& error) {
-  const bool hit = Hit(Op::write);
+  const bool hit = HitFile(Op::write, fd);
   if (hit && fault_ == Fault::disk_full) disk_full_ = true;
   if (disk_full_) {
     // The disk takes what fits of the first write, then nothing.
@@ -100,7 +121,7 @@ long FaultyFiles::Write(int fd, const char* data, std::size_t size, std::string&
 }
 
 bool FaultyFiles::Flush(int fd, std::string& error) {
-  if (Hit(Op::flush)) {
+  if (HitFile(Op::flush, fd)) {
     error = kIoError;
     return false;
   }
@@ -109,8 +130,13 @@ bool FaultyFiles::Flush(int fd, std::string& error) {
 
 bool FaultyFiles::Close(int fd, std::string& error) {
   // The file is closed either way, as a failing close does on Linux.
+  const bool hit = HitFile(Op::close, fd);
+  {
+    std::lock_guard lock(mutex_);
+    open_files_.erase(fd);
+  }
   const bool ok = FileOperations::Close(fd, error);
-  if (Hit(Op::close)) {
+  if (hit) {
     error = kIoError;
     return false;
   }
@@ -118,7 +144,7 @@ bool FaultyFiles::Close(int fd, std::string& error) {
 }
 
 bool FaultyFiles::Rename(const std::string& from, const std::string& to, std::string& error) {
-  if (Hit(Op::rename)) {
+  if (Hit(Op::rename, from)) {
     error = kIoError;
     return false;
   }
@@ -126,7 +152,7 @@ bool FaultyFiles::Rename(const std::string& from, const std::string& to, std::st
 }
 
 bool FaultyFiles::FlushFolder(const std::string& path, std::string& error) {
-  if (Hit(Op::flush_folder)) {
+  if (Hit(Op::flush_folder, path)) {
     error = kIoError;
     return false;
   }
@@ -134,7 +160,7 @@ bool FaultyFiles::FlushFolder(const std::string& path, std::string& error) {
 }
 
 bool FaultyFiles::Remove(const std::string& path, std::string& error) {
-  if (Hit(Op::remove)) {
+  if (Hit(Op::remove, path)) {
     error = kIoError;
     return false;
   }
@@ -142,7 +168,7 @@ bool FaultyFiles::Remove(const std::string& path, std::string& error) {
 }
 
 FileStatus FaultyFiles::Status(const std::string& path, bool follow) {
-  if (Hit(Op::status)) {
+  if (Hit(Op::status, path)) {
     FileStatus status;
     status.kind = FileKind::unknown;
     status.error = kIoError;
@@ -152,7 +178,7 @@ FileStatus FaultyFiles::Status(const std::string& path, bool follow) {
 }
 
 bool FaultyFiles::ListFolder(const std::string& path, std::vector<std::string>& names, std::string& error) {
-  if (Hit(Op::list_folder)) {
+  if (Hit(Op::list_folder, path)) {
     error = kIoError;
     return false;
   }

@@ -33,6 +33,9 @@ class FaultyFiles : public FileOperations {
   // Every call of `op` fails until disarmed (a disk that stays unreadable).
   void FailEvery(Op op);
   void Disarm();
+  // Counts and fails only what touches files under `folder` (the data
+  // folder, not the content a level reads).
+  void OnlyUnder(std::string folder);
   // Calls since the last reset, and which operation took the fault.
   int calls() const { return total_; }
   int calls(Op op) const { return counts_[std::size_t(op)]; }
@@ -52,7 +55,8 @@ class FaultyFiles : public FileOperations {
 
  private:
   // Counts the call; true when it is the one to fail.
-  bool Hit(Op op);
+  bool Hit(Op op, const std::string& path);
+  bool HitFile(Op op, int fd);
 
   mutable std::mutex mutex_;  // snapshots write beside the run
   std::array<int, std::size_t(Op::count)> counts_{};
@@ -63,6 +67,8 @@ class FaultyFiles : public FileOperations {
   std::optional<Op> fail_every_;
   bool disk_full_ = false;
   std::optional<Op> fired_;
+  std::string only_under_;
+  std::map<int, std::string> open_files_;
 };
 
 // A data folder in memory: whole files by path, with the atomic replace the

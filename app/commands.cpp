@@ -127,6 +127,31 @@ int RunCheck(const CheckArgs& args) {
   return 0;
 }
 
+CLI::App* AddJudgeCommand(CLI::App& app, JudgeRequest& args) {
+  CLI::App* cmd = app.add_subcommand(
+      "judge", "What the judges would say of a Lumi (and a rival) in given builds, for a required build");
+  cmd->add_option("REQUIRED", args.required, "The build the level asks for: a build file or a content build name")
+      ->required();
+  cmd->add_option("LUMI", args.lumi, "The Lumi's build at the finish")->required();
+  cmd->add_option("BOT", args.bot, "The rival's build at the finish; without it the podium judges the Lumi alone");
+  cmd->add_option("--lumi-multipliers", args.lumi_multipliers,
+                  "The Lumi's body multipliers as gates left them: head=1.5,arms=1 (head, neck, hands, arms, legs, "
+                  "ears)");
+  cmd->add_option("--mode", args.dress_up_mode, "The level's dress-up mode: normal, freely_choose, theme_based")
+      ->capture_default_str();
+  cmd->add_option("--game-mode", args.game_mode, "The level's game mode: quillora, key_item, dress_your_pet")
+      ->capture_default_str();
+  cmd->add_option("--level-id", args.level_id, "The level's place in its list (it names the rival)")
+      ->capture_default_str();
+  cmd->add_option("--final-percentage", args.final_percentage,
+                  "A level that forces the Lumi's score (the skip offer's 200)");
+  cmd->add_flag("--json", args.json, "One JSON object instead of text");
+  cmd->add_option("--content", args.content_dir, "Content folder; default the built-in one");
+  return cmd;
+}
+
+int RunJudgeCommand(const JudgeRequest& args) { return RunJudge(args, std::cout, std::cerr); }
+
 CLI::App* AddBakeCommand(CLI::App& app, BakeArgs& args) {
   CLI::App* cmd = app.add_subcommand(
       "bake", "Work out what the levels need from their content (parts lists, ...) and write it into the files");

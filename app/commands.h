@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/judge.h"
 #include "frontend/simulation.h"
 
 namespace lumi::app {
@@ -33,6 +34,10 @@ struct BakeArgs {
 // Works out what levels need from their content and writes it into it.
 CLI::App* AddBakeCommand(CLI::App& app, BakeArgs& args);
 int RunBake(const BakeArgs& args);
+
+// `lumi judge REQUIRED LUMI [BOT]`: the judges' verdict on given builds.
+CLI::App* AddJudgeCommand(CLI::App& app, JudgeRequest& args);
+int RunJudgeCommand(const JudgeRequest& args);
 
 struct PlayArgs {
   std::string content_dir;

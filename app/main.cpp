@@ -3,6 +3,7 @@
 //   lumi sim ...       the game headless, scripted, for tests and tools
 //   lumi check         every content file read strictly; all faults listed
 //   lumi bake          what levels need worked out from their content, written in
+//   lumi judge R L [B] what the judges would say of builds L (and B) for R
 //   lumi save show     the save file deciphered; `lumi save reset` removes it
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
@@ -19,12 +20,14 @@ int main(int argc, char** argv) {
   lumi::app::BakeArgs bake;
   lumi::app::PlayArgs play;
   lumi::app::SaveArgs save;
+  lumi::JudgeRequest judge;
   CLI::App* save_show = nullptr;
   CLI::App* save_reset = nullptr;
   CLI::App* play_cmd = lumi::app::AddPlayCommand(app, play);
   CLI::App* sim_cmd = lumi::app::AddSimCommand(app, sim);
   CLI::App* check_cmd = lumi::app::AddCheckCommand(app, check);
   CLI::App* bake_cmd = lumi::app::AddBakeCommand(app, bake);
+  CLI::App* judge_cmd = lumi::app::AddJudgeCommand(app, judge);
   lumi::app::AddSaveCommand(app, save, save_show, save_reset);
   try {
     app.parse(argc, argv);
@@ -35,6 +38,7 @@ int main(int argc, char** argv) {
   if (*sim_cmd) return lumi::app::RunSim(sim);
   if (*check_cmd) return lumi::app::RunCheck(check);
   if (*bake_cmd) return lumi::app::RunBake(bake);
+  if (*judge_cmd) return lumi::app::RunJudgeCommand(judge);
   if (*save_show) return lumi::app::RunSaveShow(save);
   if (*save_reset) return lumi::app::RunSaveReset(save);
   (void)play_cmd;

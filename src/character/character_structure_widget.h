@@ -15,6 +15,7 @@
 #include "character/body_structure_widget.h"
 #include "character/character_movement_state.h"
 #include "character/character_structure_build_data.h"
+#include "character/gate_change_data.h"
 #include "character/head_widget.h"
 #include "character/mount_widget.h"
 #include "character/standard_color_data.h"
@@ -25,38 +26,8 @@
 #include "platform/component.h"
 #include "platform/physics.h"
 #include "platform/render/particle_emitter.h"
-#include "track/gate_ids.h"
 
 namespace lumi {
-
-// What a gate hands the character it changes: its type and payload, with
-// the amount it applies (its hidden amount when it uses one). Any gate with
-// the gate's field names converts to it, see GateCollected.
-struct GateChangeData {
-  GateType gateType = GateType::none;
-  GateProcess gateProcess = GateProcess::none;
-  float amount = 1.0f;
-  BodyPartType bodyPartType = BodyPartType::none;
-  BodyPartID bodyPartID = BodyPartID::none;
-  MountID mountID = MountID::none;
-  MountPartID mountPartID = MountPartID::none;
-  StandardColor extra_info_standardColor = StandardColor::none;
-
-  // Authored where content changes a character as a gate would:
-  //   {"gateType": "legs", "gateProcess": "add", "amount": 1}
-  //   {"gateType": "BODY_PART_SELECT", "bodyPartType": "hat", "bodyPartID": "santa_hat"}
-  template <class V>
-  void Fields(V& v) {
-    v("gateType", gateType, kFieldRequired);
-    v("gateProcess", gateProcess);
-    v("amount", amount);
-    v("bodyPartType", bodyPartType);
-    v("bodyPartID", bodyPartID);
-    v("mountID", mountID);
-    v("mountPartID", mountPartID);
-    v("extra_info_standardColor", extra_info_standardColor);
-  }
-};
 
 // On the character's root object. Authored fields:
 //   "IS_ACTIVE_PLAYABLE_CHARACTER": true, "IS_BOT": false,
@@ -212,15 +183,8 @@ class CharacterStructureWidget : public Component {
   KeyItemWidget* GetKeyItemReference(KeyItemID key_item) const;
 
   // ---------------------------------------------------- gates, pick-ups --
+  // The change a gate makes (a gate hands it through its collection record).
   void GateCollected(const GateChangeData& gate);
-  // Any gate with the gate's fields (gateType, gateProcess, amount,
-  // USE_HIDDEN_AMOUNT, HIDDEN_AMOUNT and the payload).
-  template <class Gate>
-  requires(!std::is_same_v<Gate, GateChangeData>) void GateCollected(const Gate& gate) {
-    GateCollected(GateChangeData{gate.gateType, gate.gateProcess,
-                                 gate.USE_HIDDEN_AMOUNT ? gate.HIDDEN_AMOUNT : gate.amount, gate.bodyPartType,
-                                 gate.bodyPartID, gate.mountID, gate.mountPartID, gate.extra_info_standardColor});
-  }
   void BodyPartSelect(BodyPartType bodyPartType, BodyPartID bodyPartID);
   // A part pick-up's models, in order (a head model re-shows the own head).
   void PartsItemWidgetCollected(const std::vector<const BodyPartWidget*>& bodyPartWidget_list);

@@ -13,6 +13,7 @@
 #include "character/standard_color.h"
 #include "character/standard_color_data.h"
 #include "flow/game_manager.h"
+#include "home/conversation_widget.h"
 #include "platform/audio/sound_source.h"
 #include "platform/cameras/camera.h"
 #include "platform/component.h"
@@ -54,7 +55,7 @@ namespace lumi {
 //     "time_till_start_event_progress_status_ui_widget",
 //     "doubleSpecialItemCollectionUIWidgetRV";
 //   home and conversations: "idleArcadeMetaManager", "petFarmWidget",
-//     "main_conversationWidget", "focusUIWidget",
+//     "main_conversationWidget" (the conversation box), "focusUIWidget",
 //     "textBubbleUIWidget_template" (a template: a label somewhere inside),
 //     "BOY_CONVO_SPRITE", "GIRL_CONVO_SPRITE" (sprite names);
 //   chests and rewards: "chestRewardsSystemWidget", "Heart3DParticleSystem",
@@ -103,7 +104,7 @@ class AssetsManager : public Component {
   Ref<GameObject> doubleSpecialItemCollectionUIWidgetRV;
   Ref<GameObject> idleArcadeMetaManager;
   Ref<GameObject> petFarmWidget;
-  Ref<GameObject> main_conversationWidget;
+  Ref<ConversationWidget> main_conversationWidget;
   Ref<GameObject> focusUIWidget;
   TemplateRef textBubbleUIWidget_template;
   std::string BOY_CONVO_SPRITE;

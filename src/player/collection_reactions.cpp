@@ -21,6 +21,7 @@
 #include "track/gate_widget.h"
 #include "track/key_item_collectable_widget.h"
 #include "track/parts_item_widget.h"
+#include "track/collection_record.h"
 #include "track/track_level.h"
 
 namespace lumi {
@@ -91,49 +92,70 @@ void LumiCharacterControllerWidget::BodyPartSelect(BodyPartType bodyPartType, Bo
   }
 }
 
+// ------------------------------------------------------------- records --
+
+void LumiCharacterControllerWidget::Collect(const CollectionRecord& record) {
+  switch (record.kind) {
+    case CollectionKind::gate:
+      GateCollected(record);
+      break;
+    case CollectionKind::body_parts:
+      PartsItemWidgetCollected(record);
+      break;
+    case CollectionKind::mount_parts:
+      MountPartsItemWidgetCollected(record);
+      break;
+    case CollectionKind::key_item_ring:
+      KeyItemCollectableCollected(record);
+      break;
+  }
+}
+
 // --------------------------------------------------------------- gates --
 
-void LumiCharacterControllerWidget::GateCollected(GateWidget& gate) {
-  if (CharacterStructureWidget* structure = characterStructureWidget.get()) structure->GateCollected(gate);
-  const bool good = gate.IsGoodColor();
+void LumiCharacterControllerWidget::GateCollected(const GateWidget& gate) { GateCollected(gate.Record()); }
+
+void LumiCharacterControllerWidget::GateCollected(const CollectionRecord& gate) {
+  if (CharacterStructureWidget* structure = characterStructureWidget.get()) structure->GateCollected(gate.change);
   bool feedback = false;
   if (CanIIndicateCollectionStatus()) {
-    IndicateCollectionStatus(good, true);
+    IndicateCollectionStatus(gate.good, true);
     feedback = true;
   } else if (SoundSource* own = my_audio_source.get(); own && neutral_sound) {
     own->PlayOneShot(neutral_sound);
   }
 
+  const bool money_gate = gate.change.gateType == GateType::MONEY;
   switch (TrackLevel::Mode()) {
-    case GameMode::quillora:
-      if (gate.gateType != GateType::MONEY) {
-        if (good && feedback) {
+    case GameMode::quillora: {
+      if (!money_gate) {
+        if (gate.good && feedback) {
           ShowTextBubble("<color=green>+10 <SPRITE=0>");
           AddCoins(kGoodChoiceCoins);
         }
         break;
       }
-      // Money gates pay their amount, or take it: a multiply gate adds it
-      // and a divide gate subtracts it, so the count is never multiplied.
-      calc_money = gate.USE_HIDDEN_AMOUNT ? gate.HIDDEN_AMOUNT : gate.amount;
-      if (gate.gateProcess == GateProcess::subtract || gate.gateProcess == GateProcess::divide) {
-        color_text = fmt::format("<color=red>-{0} <SPRITE=0>", GateNumberText(calc_money));
-        calc_money = -calc_money;
+      // Money gates pay what they apply, or take it: a multiply gate adds
+      // it and a divide gate subtracts it, so the count is never multiplied.
+      const GateProcess process = gate.change.gateProcess;
+      const float applied = gate.change.amount;
+      if (process == GateProcess::subtract || process == GateProcess::divide) {
+        ShowTextBubble(fmt::format("<color=red>-{0} <SPRITE=0>", GateNumberText(applied)));
+        AddCoins(int(std::trunc(-applied)));
       } else {
-        color_text = fmt::format("<color=green>+{0} <SPRITE=0>", GateNumberText(calc_money));
+        ShowTextBubble(fmt::format("<color=green>+{0} <SPRITE=0>", GateNumberText(applied)));
+        AddCoins(int(std::trunc(applied)));
       }
-      ShowTextBubble(color_text);
-      AddCoins(int(std::trunc(calc_money)));
       break;
+    }
     case GameMode::key_item:
-      if (!good) break;
-      if (gate.gateType != GateType::MONEY) {
-        const Label* number = gate.body_text.get();
-        ShowTextBubble("<color=green>" + (number ? number->text : std::string()));
+      if (!gate.good) break;
+      if (!money_gate) {
+        ShowTextBubble("<color=green>" + gate.number_text);
       } else {
-        // Key-item levels pay a good money gate its shown amount.
-        ShowTextBubble(fmt::format("<color=green>+{0} <SPRITE=0>", GateNumberText(gate.amount)));
-        AddCoins(int(std::trunc(gate.amount)));
+        // Key-item levels pay a good money gate the amount it shows.
+        ShowTextBubble(fmt::format("<color=green>+{0} <SPRITE=0>", GateNumberText(gate.shown_amount)));
+        AddCoins(int(std::trunc(gate.shown_amount)));
       }
       break;
     case GameMode::dress_your_pet:
@@ -143,18 +165,23 @@ void LumiCharacterControllerWidget::GateCollected(GateWidget& gate) {
 
 // ------------------------------------------------------------ pick-ups --
 
-void LumiCharacterControllerWidget::PartsItemWidgetCollected(PartsItemWidget& item) {
+void LumiCharacterControllerWidget::PartsItemWidgetCollected(const CollectionRecord& item) {
   SoundSource* own = my_audio_source.get();
   if (!CanIIndicateCollectionStatus()) {
     if (own && neutral_sound) own->PlayOneShot(neutral_sound);
-  } else if (item.IS_GOOD) {
+  } else if (item.good) {
     if (own && positive_sound) own->PlayOneShot(positive_sound);
     ShowTextBubble("<color=green>+10 <SPRITE=0>");
     AddCoins(kGoodChoiceCoins);
   } else if (own && negative_sound) {
     own->PlayOneShot(negative_sound);
   }
-  StartRoutine(PartsItemWidgetCollectedRoutine(Ref<PartsItemWidget>(&item)));
+  if (item.parts_item) {
+    StartRoutine(PartsItemWidgetCollectedRoutine(Ref<PartsItemWidget>(item.parts_item)));
+  } else if (CharacterStructureWidget* wearer = characterStructureWidget.get()) {
+    // Parts with no pick-up to fly go on at once.
+    wearer->PartsItemWidgetCollected(item.body_parts);
+  }
 }
 
 Routine LumiCharacterControllerWidget::PartsItemWidgetCollectedRoutine(Ref<PartsItemWidget> item) {
@@ -190,23 +217,23 @@ Routine LumiCharacterControllerWidget::PartsItemWidgetCollectedRoutine(Ref<Parts
   }
 }
 
-void LumiCharacterControllerWidget::MountPartsItemWidgetCollected(MountPartsItemWidget& item) {
+void LumiCharacterControllerWidget::MountPartsItemWidgetCollected(const CollectionRecord& item) {
   CharacterStructureWidget* structure = characterStructureWidget.get();
   if (MountWidget* mount = structure ? structure->active_mount() : nullptr) {
-    mount->MountPartsItemWidgetCollected(item.Parts());
+    mount->MountPartsItemWidgetCollected(item.mount_parts);
   }
 }
 
-void LumiCharacterControllerWidget::KeyItemCollectableCollected(KeyItemCollectableWidget& item) {
+void LumiCharacterControllerWidget::KeyItemCollectableCollected(const CollectionRecord& ring) {
   CharacterStructureWidget* structure = characterStructureWidget.get();
   if (!structure || !structure->active_key_item()) return;
-  if (item.IS_GOOD) {
+  if (ring.good) {
     ShowTextBubble("<color=green>+1");
-    item.PlayGoodCollectSound();
+    if (ring.ring) ring.ring->PlayGoodCollectSound();
     IncrementKeyItem(kRingPoints);
     IndicateCollectionStatus(true, true);
   } else {
-    item.PlayBadCollectSound();
+    if (ring.ring) ring.ring->PlayBadCollectSound();
     IncrementKeyItem(-kRingPoints);
     IndicateCollectionStatus(false, false);
   }
@@ -276,18 +303,17 @@ Routine LumiCharacterControllerWidget::TemporaryShieldBuffRoutine(float duration
 
 void LumiCharacterControllerWidget::PerformShieldTask() {
   DETECTED_COLLIDERS.clear();
-  collision_count = world().physics().OverlapSphere(transform().Position(), kShieldRadius, shield_check_layermask,
-                                                    DETECTED_COLLIDERS, true, kShieldColliders);
+  world().physics().OverlapSphere(transform().Position(), kShieldRadius, shield_check_layermask, DETECTED_COLLIDERS,
+                                  true, kShieldColliders);
   for (Collider* collider : DETECTED_COLLIDERS) {
     // Track objects carry no physics body of their own: what can be chosen
     // is the detection info on the collider's object or above it.
-    detection_info = collider->gameObject().GetComponentInParent<IDetectionInfo>();
+    const IDetectionInfo* detection_info = collider->gameObject().GetComponentInParent<IDetectionInfo>();
     if (!detection_info || detection_info->IsGood()) continue;
     const ChoiceMetaDataWidget* choice = detection_info->GetChoiceMetaDataWidget();
     if (!choice || choice->is_bot_choice) continue;
     collider->SetEnabled(false);
   }
-  detection_info = nullptr;
 }
 
 // ------------------------------------------------------------- dancing --

@@ -29,10 +29,8 @@
 namespace lumi {
 
 class GateWidget;
-class IDetectionInfo;
-class KeyItemCollectableWidget;
-class MountPartsItemWidget;
 class PartsItemWidget;
+struct CollectionRecord;
 
 // One row of the animation trigger table: the controller's field and the
 // trigger's name in the character's animator.
@@ -240,18 +238,23 @@ class LumiCharacterControllerWidget : public TouchInteractionProcessorWidget {
   void DoUpdateStuff() override {}
 
   // --------------------------------------------- collection reactions --
-  // A gate she ran through: the change goes to her character, then the
-  // feedback (flash and gate sound, or the neutral sound where no choice is
-  // wrong) and the coins the level's game mode pays.
-  void GateCollected(GateWidget& gate);
+  // What she ran through or into, as the thing stated it (see
+  // CollectionRecord): one of the four below by its kind.
+  void Collect(const CollectionRecord& record);
+  // A gate: the change goes to her character, then the feedback (flash and
+  // gate sound, or the neutral sound where no choice is wrong) and the
+  // coins the level's game mode pays.
+  void GateCollected(const CollectionRecord& gate);
+  // A gate handed over by something that is not one (its record).
+  void GateCollected(const GateWidget& gate);
   // A part pick-up: feedback at once, then the pick-up flies into her head
   // over 0.25 s and its parts go on.
-  void PartsItemWidgetCollected(PartsItemWidget& item);
+  void PartsItemWidgetCollected(const CollectionRecord& item);
   // A mount-part pick-up: its parts go on the mount she rides, if any.
-  void MountPartsItemWidgetCollected(MountPartsItemWidget& item);
+  void MountPartsItemWidgetCollected(const CollectionRecord& item);
   // A key item ring: grows (good) or shrinks (bad) the key item she carries;
   // nothing at all when she carries none.
-  void KeyItemCollectableCollected(KeyItemCollectableWidget& item);
+  void KeyItemCollectableCollected(const CollectionRecord& ring);
   // Changes the score of the key item she carries, if any.
   void IncrementKeyItem(float amt);
   // The green or red flash on her head and body, and the gate sound when
@@ -313,11 +316,6 @@ class LumiCharacterControllerWidget : public TouchInteractionProcessorWidget {
   Routine TemporaryShieldBuffRoutine(float duration);
 
   float nerf_hor_move_speed_ = 0.3f;
-  // The collection reactions' working values.
-  float calc_money = 0.0f;
-  std::string color_text;
-  int collision_count = 0;
-  IDetectionInfo* detection_info = nullptr;
   // The shield finds at most five colliders a frame.
   std::vector<Collider*> DETECTED_COLLIDERS;
   RoutineHandle shield_check_routine_;

@@ -223,6 +223,46 @@ void TabMount(Painter& p) {
   p.Outlined(paw, Hex("#FFFFFFFF"), Hex("#00000040"), 0.06f);
 }
 
+// Conversation portraits: head and shoulders on a round backdrop.
+void PortraitBoyfriend(Painter& p) {
+  p.Paint(Circle({0, 0}, 1.0f), Hex("#FFE3EEFF"));
+  p.Paint(Ellipse({0, -1.05f}, {0.86f, 0.5f}), Hex("#4F8FD8FF"));    // shirt
+  p.Paint(Polygon({{-0.2f, -0.56f}, {0.2f, -0.56f}, {0, -0.82f}}), Hex("#FFFFFFFF"));
+  p.Paint(RoundBox({0, -0.45f}, {0.14f, 0.16f}, 0.06f), Hex("#E3A985FF"));  // neck
+  p.Paint(Ellipse({-0.56f, 0.02f}, {0.1f, 0.14f}), Hex("#EDB894FF"));  // ears
+  p.Paint(Ellipse({0.56f, 0.02f}, {0.1f, 0.14f}), Hex("#EDB894FF"));
+  p.Paint(Ellipse({0, 0.02f}, {0.56f, 0.6f}), Hex("#F4C3A1FF"));  // face
+  Shape hair = Union(Ellipse({0, 0.4f}, {0.6f, 0.34f}),
+                     Polygon({{-0.62f, 0.36f}, {-0.1f, 0.72f}, {0.45f, 0.3f}, {0.66f, 0.1f}, {0.62f, 0.5f}}));
+  p.Paint(hair, Hex("#6B4226FF"));
+  p.Paint(Polygon({{-0.6f, 0.4f}, {-0.56f, 0.05f}, {-0.42f, 0.32f}}), Hex("#6B4226FF"));  // sideburn
+  p.Paint(Ellipse({-0.1f, 0.62f}, {0.22f, 0.06f}), Hex("#8C5A36FF"));  // shine on the quiff
+  for (float x : {-0.21f, 0.21f}) {
+    p.Paint(Ellipse({x, 0.0f}, {0.075f, 0.1f}), Hex("#2A1A17FF"));
+    p.Paint(Circle({x + 0.03f, 0.04f}, 0.03f), Hex("#FFFFFFFF"));
+    p.Paint(Segment({x - 0.1f, 0.2f}, {x + 0.1f, 0.22f}, 0.03f), Hex("#4A2E1CFF"));
+    p.Paint(Ellipse({x * 1.7f, -0.18f}, {0.1f, 0.06f}), Hex("#FF9AB080"));
+  }
+  p.Paint(Ellipse({0, -0.28f}, {0.16f, 0.07f}), Hex("#B5524AFF"));  // smile
+  p.Paint(Ellipse({0, -0.24f}, {0.17f, 0.05f}), Hex("#F4C3A1FF"));
+}
+void PortraitLumi(Painter& p) {
+  p.Paint(Circle({0, 0}, 1.0f), Hex("#FFF4D6FF"));
+  p.Paint(Ellipse({0, 0.05f}, {0.74f, 0.85f}), Hex("#7A4A2AFF"));     // hair behind
+  p.Paint(Ellipse({0, -1.05f}, {0.8f, 0.48f}), Hex("#FF8FB8FF"));     // dress
+  p.Paint(RoundBox({0, -0.48f}, {0.12f, 0.14f}, 0.05f), Hex("#E3A985FF"));
+  p.Paint(Ellipse({0, 0.0f}, {0.52f, 0.56f}), Hex("#F4C3A1FF"));
+  p.Paint(Union(Ellipse({-0.25f, 0.42f}, {0.38f, 0.22f}), Ellipse({0.25f, 0.42f}, {0.38f, 0.22f})), Hex("#7A4A2AFF"));
+  p.Paint(Circle({0, 0.78f}, 0.2f), Hex("#7A4A2AFF"));  // bun
+  p.Paint(Ellipse({0.3f, 0.6f}, {0.12f, 0.07f}), Hex("#FF6FA5FF"));  // ribbon
+  for (float x : {-0.2f, 0.2f}) {
+    p.Paint(Ellipse({x, 0.02f}, {0.085f, 0.12f}), Hex("#2A1A17FF"));
+    p.Paint(Circle({x + 0.03f, 0.07f}, 0.035f), Hex("#FFFFFFFF"));
+    p.Paint(Ellipse({x * 1.6f, -0.16f}, {0.1f, 0.06f}), Hex("#FF7FA8A0"));
+  }
+  p.Paint(Ellipse({0, -0.25f}, {0.09f, 0.05f}), Hex("#D9576BFF"));
+}
+
 struct Entry {
   std::string_view name;
   Recipe paint;
@@ -235,7 +275,8 @@ constexpr Entry kIcons[] = {
     {"icon_blush", Blush},         {"store/tab_character", TabCharacter},
     {"store/tab_color", TabColor}, {"store/tab_dance", TabDance},
     {"store/tab_him", TabHim},     {"store/tab_meta_item", TabMetaItem},
-    {"store/tab_mount", TabMount},
+    {"store/tab_mount", TabMount},  {"convo/boyfriend", PortraitBoyfriend},
+    {"convo/lumi", PortraitLumi},
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/component.h"
 #include "platform/physics.h"
 #include "track/gate_widget.h"
+#include "track/track_trigger_widget.h"
 
 namespace lumi {
 
@@ -15,7 +16,7 @@ namespace lumi {
 //   {"type": "CollisionSelectionWidget", "gateWidget": "wheel/gates/gate_3"}
 // The Lumi's touch hands the gate to her runner and switches the volume's
 // object off; the bot and anything else are ignored and it stays.
-class CollisionSelectionWidget : public Component {
+class CollisionSelectionWidget : public TrackTriggerWidget {
   LUMI_COMPONENT(CollisionSelectionWidget)
  public:
   Ref<GateWidget> gateWidget;
@@ -24,7 +25,11 @@ class CollisionSelectionWidget : public Component {
   void Fields(V& v) {
     v("gateWidget", gateWidget, kFieldRequired);
   }
-  void OnTriggerEnter(Collider& other) override;
+
+ protected:
+  // The Lumi only; once; no burst of its own.
+  TriggerRules Rules() const override { return {.lumi = true, .rival = false, .once = true, .burst = nullptr}; }
+  void Triggered(Collider& other, Passer passer) override;
 };
 
 // The collision selections of one choice, together.

@@ -3,12 +3,10 @@
 #include <fmt/format.h>
 
 #include "character/body_parts_database.h"
-#include "character/character_structure_widget.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/render/material.h"
-#include "player/lumi_character_controller_widget.h"
 #include "presentation/vfx_manager.h"
 #include "track/track_level.h"
 
@@ -52,14 +50,6 @@ std::string GateNumberText(float value) {
   return fmt::format("{:.7g}", value);
 }
 
-Passer PasserOf(const Collider& other) {
-  if (!other.attached_body()) return Passer::other;
-  const GameObject& body = other.body_object();
-  if (body.CompareTag("Player")) return Passer::lumi;
-  if (body.CompareTag("Bot")) return Passer::bot;
-  return Passer::other;
-}
-
 // --------------------------------------------------------------- gate --
 
 void GateWidget::Operations(OperationTable<GateWidget>& ops) {
@@ -77,44 +67,50 @@ void GateWidget::CheckContent(std::vector<std::string>& problems) const {
 
 void GateWidget::OnFirstFrame() { UpdateGateVisual(TrackLevel::RequiredBuild()); }
 
-bool GateWidget::ColorFromBuild(const GateWidget& gate, const CharacterStructureBuildData_SO& build,
-                                DressUpMode dress_up_mode, GateColor& out) {
-  auto right_or_wrong = [&](bool correct) { out = correct ? GateColor::green : GateColor::red; };
+std::optional<bool> GateWidget::Judge(const GateWidget& gate, const CharacterStructureBuildData_SO& build,
+                                      DressUpMode dress_up_mode) {
   switch (gate.gateType) {
     case GateType::torso_select:
-      right_or_wrong(build.IsCorrect(BodyPartType::torso, gate.bodyPartID, dress_up_mode));
-      return true;
+      return build.IsCorrect(BodyPartType::torso, gate.bodyPartID, dress_up_mode);
     case GateType::skin:
-      right_or_wrong(build.IsCorrect(gate.extra_info_standardColor));
-      return true;
+      return build.IsCorrect(gate.extra_info_standardColor);
     case GateType::BODY_PART_SELECT:
-      right_or_wrong(build.IsCorrect(gate.bodyPartType, gate.bodyPartID, dress_up_mode));
-      return true;
+      return build.IsCorrect(gate.bodyPartType, gate.bodyPartID, dress_up_mode);
     case GateType::key_item:
     case GateType::MONEY:
-      right_or_wrong(gate.gateProcess == GateProcess::add || gate.gateProcess == GateProcess::multiply);
-      return true;
+      return gate.gateProcess == GateProcess::add || gate.gateProcess == GateProcess::multiply;
     case GateType::mount:
-      return false;
+      return std::nullopt;
     case GateType::MOUNT_PART_SELECT:
-      out = GateColor::blue;
       return true;
     default:
       // Body sizes, water, shaver and outfit gates only say what they do;
-      // a designer who wants them green authors the colour.
-      out = GateColor::red;
-      return true;
+      // a designer who wants them good authors the colour.
+      return false;
   }
+}
+
+GateColor GateWidget::ColorOfVerdict(GateType type, bool good) {
+  if (!good) return GateColor::red;
+  return type == GateType::MOUNT_PART_SELECT ? GateColor::blue : GateColor::green;
+}
+
+bool GateWidget::ColorFromBuild(const GateWidget& gate, const CharacterStructureBuildData_SO& build,
+                                DressUpMode dress_up_mode, GateColor& out) {
+  const std::optional<bool> good = Judge(gate, build, dress_up_mode);
+  if (good) out = ColorOfVerdict(gate.gateType, *good);
+  return good.has_value();
 }
 
 void GateWidget::UpdateGateVisual(const CharacterStructureBuildData_SO* build) {
   // A mount gate keeps its authored colour. Its look is still refreshed: it
   // is what the gate's own settings give (the mount's name and icon), the
   // same as a designer sees when authoring it, never a stale "head".
-  GateColor color;
-  if (AUTO_COLOR_GATE_BASED_ON_THE_REQUIREMENTS && build &&
-      ColorFromBuild(*this, *build, TrackLevel::DressUpModeForChecks(), color)) {
-    gateColor = color;
+  if (AUTO_COLOR_GATE_BASED_ON_THE_REQUIREMENTS && build) {
+    if (std::optional<bool> good = Judge(*this, *build, TrackLevel::DressUpModeForChecks())) {
+      judged_ = good;
+      gateColor = ColorOfVerdict(gateType, *good);
+    }
   }
   RefreshDisplay();
 }
@@ -187,26 +183,44 @@ void GateWidget::RefreshDisplay() {
   if (Label* label = title_text.get(); label && TitleText(title)) label->SetText(title);
 
   if (Label* number = body_text.get()) {
-    switch (gateProcess) {
-      case GateProcess::add:
-        number->SetText("+" + GateNumberText(amount * 100.0f));
-        break;
-      case GateProcess::multiply:
-        number->SetText("x" + GateNumberText(amount));
-        break;
-      case GateProcess::subtract:
-        number->SetText("-" + GateNumberText(amount * 100.0f));
-        break;
-      case GateProcess::divide:
-        number->SetText("<sprite=1>" + GateNumberText(amount));
-        break;
-      default:
-        break;
-    }
+    if (std::optional<std::string> text = ProcessNumberText()) number->SetText(*text);
   }
 
   if (icon && standardColor_SO) icon->SetColor(standardColor_SO->GetColor(extra_info_standardColor));
   ApplyVisibility();
+}
+
+std::optional<std::string> GateWidget::ProcessNumberText() const {
+  switch (gateProcess) {
+    case GateProcess::add:
+      return "+" + GateNumberText(amount * 100.0f);
+    case GateProcess::multiply:
+      return "x" + GateNumberText(amount);
+    case GateProcess::subtract:
+      return "-" + GateNumberText(amount * 100.0f);
+    case GateProcess::divide:
+      return "<sprite=1>" + GateNumberText(amount);
+    default:
+      return std::nullopt;
+  }
+}
+
+std::string GateWidget::NumberText() const {
+  if (std::optional<std::string> text = ProcessNumberText()) return *text;
+  const Label* number = body_text.get();
+  return number ? number->text : std::string();
+}
+
+CollectionRecord GateWidget::Record() const {
+  CollectionRecord record;
+  record.kind = CollectionKind::gate;
+  record.good = IsGood();
+  record.change = {gateType,      gateProcess, USE_HIDDEN_AMOUNT ? HIDDEN_AMOUNT : amount,
+                   bodyPartType,  bodyPartID,  mountID,
+                   mountPartID,   extra_info_standardColor};
+  record.shown_amount = amount;
+  record.number_text = NumberText();
+  return record;
 }
 
 void GateWidget::ApplyVisibility() {
@@ -250,37 +264,13 @@ glm::vec3 GateWidget::EffectPosition() const {
   return transform().Position();
 }
 
-void GateWidget::OnTriggerEnter(Collider& other) {
-  if (!other.attached_body()) return;
-  VFXManager::Play(&VFXManager::gate_collected_good, EffectPosition());
-  switch (PasserOf(other)) {
-    case Passer::lumi: {
-      Log::Write("Gate Collected Player");
-      GameObject& body = other.body_object();
-      LumiCharacterControllerWidget* runner = body.GetComponentInParent<LumiCharacterControllerWidget>();
-      if (!runner) runner = LumiCharacterControllerWidget::instance;
-      if (runner) {
-        runner->GateCollected(*this);
-      } else if (CharacterStructureWidget* lumi = body.GetComponentInParent<CharacterStructureWidget>()) {
-        // A Lumi with no runner (a workbench scene) still changes.
-        lumi->GateCollected(*this);
-      }
-      break;
-    }
-    case Passer::bot: {
-      if (player_only_gate) return;
-      Log::Write("Gate Collected Bot");
-      if (CharacterStructureWidget* bot = other.body_object().GetComponentInParent<CharacterStructureWidget>()) {
-        bot->GateCollected(*this);
-      } else {
-        Log::Once(fmt::format("gate-bot-without-character {}", other.body_object().Path()),
-                  fmt::format("{}: a body tagged \"Bot\" with no character passed a gate", other.body_object().Path()));
-      }
-      break;
-    }
-    case Passer::other:
-      return;
-  }
+TriggerRules GateWidget::Rules() const {
+  return {.lumi = true, .rival = !player_only_gate, .once = true, .burst = &VFXManager::gate_collected_good};
+}
+
+void GateWidget::Triggered(Collider& other, Passer passer) {
+  Log::Write(passer == Passer::lumi ? "Gate Collected Player" : "Gate Collected Bot");
+  HandToPasser(other, passer, Record());
   // Spent for everybody.
   gameObject().SetActive(false);
 }

@@ -4,6 +4,7 @@
 // it suits the level's goal. The first character through it takes it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,7 +24,10 @@
 #include "platform/ui/label.h"
 #include "presentation/sprite_model_widget.h"
 #include "track/choice_meta_data_widget.h"
+#include "track/collection_record.h"
 #include "track/gate_ids.h"
+#include "track/passer.h"
+#include "track/track_trigger_widget.h"
 
 namespace lumi {
 
@@ -144,7 +148,7 @@ std::string GateNumberText(float value);
 //   "gateColor": "blue"
 //   "die_event": [...]                  called when the dragon helper burns it
 // "choiceMetaDataWidget" is its section's record, given by the layout.
-class GateWidget : public Component, public IDetectionInfo, public ILevelBodyPartsSource {
+class GateWidget : public TrackTriggerWidget, public IDetectionInfo, public ILevelBodyPartsSource {
   LUMI_COMPONENT(GateWidget)
  public:
   bool player_only_gate = false;
@@ -222,23 +226,36 @@ class GateWidget : public Component, public IDetectionInfo, public ILevelBodyPar
 
   // Colours itself from the level's required build and shows what it does.
   void OnFirstFrame() override;
-  void OnTriggerEnter(Collider& other) override;
 
-  // Recolours from `build` (when colouring itself) and refreshes the
-  // display. The layout calls it too while listing the bot's options.
+  // Judges itself by `build` (when colouring itself), takes the colour of
+  // its verdict and refreshes the display. The layout calls it too while
+  // listing the bot's options.
   void UpdateGateVisual(const CharacterStructureBuildData_SO* build);
-  // The colour `build` gives this gate, and whether it gives one at all
-  // (mount gates keep theirs). `dress_up_mode` is the level's.
+  // Whether `build` makes this gate a good choice, or nothing when it does
+  // not judge the gate (mount gates keep the verdict authored for them).
+  // `dress_up_mode` is the level's.
+  static std::optional<bool> Judge(const GateWidget& gate, const CharacterStructureBuildData_SO& build,
+                                   DressUpMode dress_up_mode);
+  // The colour of a verdict: green or red (a mount-part gate is blue).
+  static GateColor ColorOfVerdict(GateType type, bool good);
+  // The colour `build` gives this gate, and whether it gives one at all.
   static bool ColorFromBuild(const GateWidget& gate, const CharacterStructureBuildData_SO& build,
                              DressUpMode dress_up_mode, GateColor& out);
   // Tint, icon, title, number and what shows, from the gate's settings.
   void RefreshDisplay();
-  // What it applies to a character: the hidden amount when it uses one.
-  float AppliedAmount() const { return USE_HIDDEN_AMOUNT ? HIDDEN_AMOUNT : amount; }
-  bool IsGoodColor() const { return gateColor == GateColor::blue || gateColor == GateColor::green; }
+  // The number the gate shows: "+50" for add 0.5, "x2", "-30",
+  // "<sprite=1>2.5"; a set or none gate keeps the number it was authored
+  // with.
+  std::string NumberText() const;
+  // What passing it does, as whoever passes reads it: the change with the
+  // amount it applies (the hidden amount when it uses one), the verdict,
+  // and the amount and number it shows.
+  CollectionRecord Record() const;
 
-  // ---- the detection interface.
-  bool IsGood() const override { return IsGoodColor(); }
+  // ---- the detection interface. Good: what the gate judged from the
+  // required build, else the designer's verdict, written as the colour
+  // authored for it (blue and green are good, red and gold bad).
+  bool IsGood() const override { return judged_ ? *judged_ : (gateColor == GateColor::blue || gateColor == GateColor::green); }
   void SetChoiceMetaDataWidget(ChoiceMetaDataWidget* choice) override { choiceMetaDataWidget = choice; }
   ChoiceMetaDataWidget* GetChoiceMetaDataWidget() const override { return choiceMetaDataWidget.get(); }
   GameObject& GetBaseObject() override { return gameObject(); }
@@ -251,10 +268,20 @@ class GateWidget : public Component, public IDetectionInfo, public ILevelBodyPar
   // Where its effects play: the centre point, or the gate itself.
   glm::vec3 EffectPosition() const;
 
+ protected:
+  // The Lumi, and the rival unless it is a player-only gate; once; the
+  // gate burst at its centre.
+  TriggerRules Rules() const override;
+  glm::vec3 BurstPosition() const override { return EffectPosition(); }
+  // Hands its record to the passer; then it is spent for everybody.
+  void Triggered(Collider& other, Passer passer) override;
+
  private:
+  std::optional<std::string> ProcessNumberText() const;
   const TemplateRef* IconSprite() const;
   bool TitleText(std::string& out) const;
   void ApplyVisibility();
+  std::optional<bool> judged_;
 };
 
 // ----------------------------------------------------------- gate pair --
@@ -313,10 +340,5 @@ class DualGatesWidget : public Component {
   // than the gates stops at the last gate.
   void SetUpGates();
 };
-
-// What a passing character is: the Lumi (her body tagged "Player"), the
-// rival ("Bot"), or anything else.
-enum class Passer { lumi, bot, other };
-Passer PasserOf(const Collider& other);
 
 }  // namespace lumi

@@ -5,10 +5,8 @@
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/time.h"
-#include "player/lumi_character_controller_widget.h"
 #include "presentation/sounds_manager.h"
 #include "presentation/vfx_manager.h"
-#include "track/gate_widget.h"
 #include "track/pick_up_spinners.h"
 
 namespace lumi {
@@ -88,11 +86,17 @@ const KeyItemVisualData* KeyItemCollectableWidget::ACTIVE_keyItemVisualData() co
                                                                            : nullptr;
 }
 
-void KeyItemCollectableWidget::OnTriggerEnter(Collider& other) {
-  if (triggered || PasserOf(other) != Passer::lumi) return;
+CollectionRecord KeyItemCollectableWidget::Record() {
+  CollectionRecord record;
+  record.kind = CollectionKind::key_item_ring;
+  record.good = IS_GOOD;
+  record.ring = this;
+  return record;
+}
+
+void KeyItemCollectableWidget::Triggered(Collider& other, Passer passer) {
   StopAllRoutines();
   StopSpin();
-  triggered = true;
   if (Transform* visual = visual_holder.get()) visual->gameObject().SetActive(false);
   const glm::vec3 at = effect_pos_point ? effect_pos_point->Position() : transform().Position();
   if (IS_GOOD) {
@@ -101,9 +105,7 @@ void KeyItemCollectableWidget::OnTriggerEnter(Collider& other) {
   } else {
     VFXManager::Play(&VFXManager::item_collected_bad_effect, at);
   }
-  LumiCharacterControllerWidget* runner = other.body_object().GetComponentInParent<LumiCharacterControllerWidget>();
-  if (!runner) runner = LumiCharacterControllerWidget::instance;
-  if (runner) runner->KeyItemCollectableCollected(*this);
+  HandToPasser(other, passer, Record());
 }
 
 void KeyItemCollectableWidget::PlayGoodCollectSound() {

@@ -18,6 +18,8 @@
 #include "platform/render/renderer.h"
 #include "platform/world.h"
 #include "track/choice_meta_data_widget.h"
+#include "track/collection_record.h"
+#include "track/track_trigger_widget.h"
 
 namespace lumi {
 
@@ -54,7 +56,7 @@ struct KeyItemRingChime final : public WorldService {
 //   "IS_GOOD": true                    until the manager says otherwise
 //   "my_audio_source": "sound", "effect_pos_point": "visual"
 // Spins (0, 180, 0) degrees a second. Only the Lumi takes it, once.
-class KeyItemCollectableWidget : public Component, public IDetectionInfo {
+class KeyItemCollectableWidget : public TrackTriggerWidget, public IDetectionInfo {
   LUMI_COMPONENT(KeyItemCollectableWidget)
  public:
   KeyItemCollectableID keyItemCollectableID = KeyItemCollectableID::type_zero;
@@ -67,7 +69,6 @@ class KeyItemCollectableWidget : public Component, public IDetectionInfo {
   Ref<ChoiceMetaDataWidget> choiceMetaDataWidget;
   glm::vec3 spin_rate{0.0f, 180.0f, 0.0f};
   bool spin = true;
-  bool triggered = false;
   // Within this long of the last good ring, the next chimes higher.
   static constexpr double kChimeRunSeconds = 0.5;
 
@@ -91,7 +92,6 @@ class KeyItemCollectableWidget : public Component, public IDetectionInfo {
   void OnFirstFrame() override;
   void OnEnable() override;
   void OnDisable() override;
-  void OnTriggerEnter(Collider& other) override;
 
   // The level's key item `key_id`, its kind's material and verdict.
   void SetUp(KeyItemID key_id, const std::shared_ptr<Material>& shared_mat, bool is_good);
@@ -108,6 +108,14 @@ class KeyItemCollectableWidget : public Component, public IDetectionInfo {
   ChoiceMetaDataWidget* GetChoiceMetaDataWidget() const override { return choiceMetaDataWidget.get(); }
   GameObject& GetBaseObject() override { return gameObject(); }
   void Die() override { gameObject().SetActive(false); }
+
+  // What taking it does: the verdict, and itself to chime.
+  CollectionRecord Record();
+
+ protected:
+  // The Lumi only; once; its own puffs, by its verdict.
+  TriggerRules Rules() const override { return {.lumi = true, .rival = false, .once = true, .burst = nullptr}; }
+  void Triggered(Collider& other, Passer passer) override;
 
  private:
   void StartSpin();

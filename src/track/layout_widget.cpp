@@ -310,7 +310,7 @@ void LayoutWidget::GenerateBotChoiceListing(const CharacterStructureBuildData_SO
       for (GateWidget* gate : gates) {
         gate->UpdateGateVisual(required_build);
         BotChoiceData option;
-        option.is_good_choice = gate->IsGoodColor();
+        option.is_good_choice = gate->IsGood();
         option.choice_point = &gate->transform();
         option.horizontal_offset = SidewaysInSection(section, gate->transform());
         option.choiceMetaDataWidget = record;

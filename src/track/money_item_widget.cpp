@@ -5,7 +5,6 @@
 #include "platform/log.h"
 #include "presentation/sounds_manager.h"
 #include "presentation/vfx_manager.h"
-#include "track/gate_widget.h"
 #include "track/pick_up_spinners.h"
 #include "track/track_level.h"
 
@@ -46,19 +45,20 @@ void MoneyItemWidget::OnEnable() {
 
 void MoneyItemWidget::OnDisable() { StopSpin(*this, spin_id_); }
 
-void MoneyItemWidget::OnTriggerEnter(Collider& other) {
-  if (triggered || PasserOf(other) != Passer::lumi) return;
-  Collect();
-}
+void MoneyItemWidget::Triggered(Collider&, Passer) { Take(); }
 
 void MoneyItemWidget::Collect() {
   if (triggered) return;
+  triggered = true;
+  VFXManager::Play(Rules().burst, transform().Position());
+  Take();
+}
+
+void MoneyItemWidget::Take() {
   StopAllRoutines();
   StopSpin(*this, spin_id_);
-  triggered = true;
   Hide(visual_holder);
   PlayOwn(collected_effect);
-  VFXManager::Play(&VFXManager::gate_collected_good, transform().Position());
   if (SoundSource* sound = my_audiosource.get()) sound->Play();
   if (SaveData* save = TrackLevel::LiveSave()) save->IncrementCoinCount(coin_increment_amount);
 }
@@ -71,18 +71,19 @@ void ChestKeyItemWidget::OnEnable() {
 
 void ChestKeyItemWidget::OnDisable() { StopSpin(*this, spin_id_); }
 
-void ChestKeyItemWidget::OnTriggerEnter(Collider& other) {
-  if (triggered || PasserOf(other) != Passer::lumi) return;
-  Collect();
-}
+void ChestKeyItemWidget::Triggered(Collider&, Passer) { Take(); }
 
 void ChestKeyItemWidget::Collect() {
   if (triggered) return;
-  StopSpin(*this, spin_id_);
   triggered = true;
+  VFXManager::Play(Rules().burst, transform().Position());
+  Take();
+}
+
+void ChestKeyItemWidget::Take() {
+  StopSpin(*this, spin_id_);
   Hide(visual_holder);
   PlayOwn(collected_effect);
-  VFXManager::Play(&VFXManager::gate_collected_good, transform().Position());
   SoundsManager::Play(&SoundsManager::chest_key_collected_sound, 0.3f);
   if (SaveData* save = TrackLevel::LiveSave()) save->IncrementChestKeysCount(1);
 }

@@ -9,6 +9,7 @@
 #include "platform/component.h"
 #include "platform/physics.h"
 #include "platform/render/particle_emitter.h"
+#include "track/track_trigger_widget.h"
 
 namespace lumi {
 
@@ -20,7 +21,7 @@ namespace lumi {
 //   "coin_increment_amount": 5
 // Spins (0, 180, 0) degrees a second. Only the Lumi ("Player") takes it;
 // once taken it stays hidden where it was.
-class MoneyItemWidget : public Component {
+class MoneyItemWidget : public TrackTriggerWidget {
   LUMI_COMPONENT(MoneyItemWidget)
  public:
   Ref<Transform> visual_holder;
@@ -30,7 +31,6 @@ class MoneyItemWidget : public Component {
   int coin_increment_amount = 5;
   glm::vec3 spin_rate{0.0f, 180.0f, 0.0f};
   bool spin = true;
-  bool triggered = false;
 
   template <class V>
   void Fields(V& v) {
@@ -47,25 +47,34 @@ class MoneyItemWidget : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
-  void OnTriggerEnter(Collider& other) override;
 
-  // Taken: stops, hides, bursts, rings and pays `coin_increment_amount`.
+  // Taken without being run into (the dragon helper's coins): as a touch
+  // of the Lumi, once.
   void Collect();
 
+ protected:
+  // The Lumi only; once; the gate burst where it was.
+  TriggerRules Rules() const override {
+    return {.lumi = true, .rival = false, .once = true, .burst = &VFXManager::gate_collected_good};
+  }
+  // Taken: stops, hides, plays its own sparkle and clip and pays
+  // `coin_increment_amount`.
+  void Triggered(Collider& other, Passer passer) override;
+
  private:
+  void Take();
   int spin_id_ = 0;
 };
 
 // A chest key. The same fields as a coin but the sound: the registry's
 // chest-key sound at volume 0.3. Pays one chest key.
-class ChestKeyItemWidget : public Component {
+class ChestKeyItemWidget : public TrackTriggerWidget {
   LUMI_COMPONENT(ChestKeyItemWidget)
  public:
   Ref<Transform> visual_holder;
   Ref<ParticleEmitter> collected_effect;
   glm::vec3 spin_rate{0.0f, 180.0f, 0.0f};
   bool spin = true;
-  bool triggered = false;
 
   template <class V>
   void Fields(V& v) {
@@ -78,10 +87,16 @@ class ChestKeyItemWidget : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
-  void OnTriggerEnter(Collider& other) override;
   void Collect();
 
+ protected:
+  TriggerRules Rules() const override {
+    return {.lumi = true, .rival = false, .once = true, .burst = &VFXManager::gate_collected_good};
+  }
+  void Triggered(Collider& other, Passer passer) override;
+
  private:
+  void Take();
   int spin_id_ = 0;
 };
 

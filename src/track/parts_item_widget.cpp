@@ -5,10 +5,9 @@
 #include "character/character_structure_widget.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
-#include "player/lumi_character_controller_widget.h"
 #include "presentation/sounds_manager.h"
 #include "presentation/vfx_manager.h"
-#include "track/gate_widget.h"
+#include "track/passer.h"
 #include "track/track_level.h"
 
 namespace lumi {
@@ -23,10 +22,6 @@ void SwitchOff(Component& owner, Ref<Collider>& collider) {
   Collider* c = collider.get();
   if (!c) c = owner.GetComponent<Collider>();
   if (c) c->SetEnabled(false);
-}
-LumiCharacterControllerWidget* RunnerOf(const Collider& other) {
-  if (auto* runner = other.body_object().GetComponentInParent<LumiCharacterControllerWidget>()) return runner;
-  return LumiCharacterControllerWidget::instance;
 }
 }  // namespace
 
@@ -62,33 +57,27 @@ glm::vec3 PartsItemWidget::EffectPosition() const {
 
 void PartsItemWidget::SwitchOffCollider() { SwitchOff(*this, my_collider); }
 
-void PartsItemWidget::OnTriggerEnter(Collider& other) {
-  switch (PasserOf(other)) {
-    case Passer::lumi: {
-      SwitchOffCollider();
-      collected_callback.Invoke();
-      if (LumiCharacterControllerWidget* runner = RunnerOf(other)) {
-        runner->PartsItemWidgetCollected(*this);
-      } else if (auto* lumi = other.body_object().GetComponentInParent<CharacterStructureWidget>()) {
-        lumi->PartsItemWidgetCollected(Models());
-        gameObject().SetActive(false);
-      }
-      VFXManager::Play(&VFXManager::gate_collected_good, EffectPosition());
-      break;
-    }
-    case Passer::bot:
-      CollectedByBot(other.body_object().GetComponentInParent<CharacterStructureWidget>());
-      break;
-    case Passer::other:
-      break;
-  }
+CollectionRecord PartsItemWidget::Record() {
+  CollectionRecord record;
+  record.kind = CollectionKind::body_parts;
+  record.good = IS_GOOD;
+  record.body_parts = Models();
+  record.parts_item = this;
+  return record;
+}
+
+void PartsItemWidget::Triggered(Collider& other, Passer passer) {
+  SwitchOffCollider();
+  collected_callback.Invoke();
+  if (HandToPasser(other, passer, Record()) != TakenBy::runner) gameObject().SetActive(false);
 }
 
 void PartsItemWidget::CollectedByBot(CharacterStructureWidget* bot) {
+  triggered = true;
   SwitchOffCollider();
   collected_callback.Invoke();
   if (bot) {
-    bot->PartsItemWidgetCollected(Models());
+    ApplyToCharacter(*bot, Record());
   } else {
     Log::Info("{}: taken by a bot with no character; its parts are lost", gameObject().Path());
   }
@@ -118,13 +107,20 @@ glm::vec3 MountPartsItemWidget::EffectPosition() const {
   return transform().Position();
 }
 
-void MountPartsItemWidget::OnTriggerEnter(Collider& other) {
-  if (PasserOf(other) != Passer::lumi) return;
+CollectionRecord MountPartsItemWidget::Record() const {
+  CollectionRecord record;
+  record.kind = CollectionKind::mount_parts;
+  // Whatever dresses her mount is welcome: it sounds good.
+  record.good = true;
+  record.mount_parts = Parts();
+  return record;
+}
+
+void MountPartsItemWidget::Triggered(Collider& other, Passer passer) {
   SwitchOff(*this, my_collider);
   collected_callback.Invoke();
-  if (LumiCharacterControllerWidget* runner = RunnerOf(other)) runner->MountPartsItemWidgetCollected(*this);
+  HandToPasser(other, passer, Record());
   SoundsManager::Play(&SoundsManager::positive_gate_sound, 0.3f);
-  VFXManager::Play(&VFXManager::gate_collected_good, EffectPosition());
   gameObject().SetActive(false);
 }
 

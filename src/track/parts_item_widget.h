@@ -14,6 +14,8 @@
 #include "platform/component.h"
 #include "platform/physics.h"
 #include "track/choice_meta_data_widget.h"
+#include "track/collection_record.h"
+#include "track/track_trigger_widget.h"
 
 namespace lumi {
 
@@ -30,7 +32,7 @@ class CharacterStructureWidget;
 //                                      level's required build unless set by hand
 // "choiceMetaDataWidget" is its section's record, given by the layout;
 // `collected_callback` is for whoever placed it.
-class PartsItemWidget : public Component, public IDetectionInfo, public ILevelBodyPartsSource {
+class PartsItemWidget : public TrackTriggerWidget, public IDetectionInfo, public ILevelBodyPartsSource {
   LUMI_COMPONENT(PartsItemWidget)
  public:
   Ref<Collider> my_collider;
@@ -54,18 +56,20 @@ class PartsItemWidget : public Component, public IDetectionInfo, public ILevelBo
   }
   // Judges itself by the level's required build.
   void OnCreate() override;
-  void OnTriggerEnter(Collider& other) override;
 
   // Good only when every part it carries is right for `build` (the level's
   // dress-up mode is taken into account); an empty pick-up, or one with a
   // part missing, is not. The same answer serves the pick-up, the runner's
   // feedback, the shield and the bot's plan.
   bool isGood(const CharacterStructureBuildData_SO& build) const;
-  // The bot takes it in passing: its parts go on `bot` at once.
+  // The bot takes it without running into it (a conveyor hands it over):
+  // its parts go on `bot` at once, with the burst.
   void CollectedByBot(CharacterStructureWidget* bot);
   // The part models, in order (an empty reference as null).
   std::vector<const BodyPartWidget*> Models() const;
   glm::vec3 EffectPosition() const;
+  // What taking it does: its parts, its verdict, and itself to fly.
+  CollectionRecord Record();
 
   // ---- the detection interface.
   bool IsGood() const override { return IS_GOOD; }
@@ -77,6 +81,16 @@ class PartsItemWidget : public Component, public IDetectionInfo, public ILevelBo
   // ---- what `lumi bake` lists: the parts it carries.
   Kind body_parts_source_kind() const override { return Kind::part_pick_up; }
   void ListBodyParts(std::vector<std::pair<BodyPartType, BodyPartID>>& parts) const override;
+
+ protected:
+  // The Lumi and the rival; once; the gate burst at its effect point.
+  TriggerRules Rules() const override {
+    return {.lumi = true, .rival = true, .once = true, .burst = &VFXManager::gate_collected_good};
+  }
+  glm::vec3 BurstPosition() const override { return EffectPosition(); }
+  // The Lumi's runner flies it into her head before she wears it; anyone
+  // else wears it at once and it goes.
+  void Triggered(Collider& other, Passer passer) override;
 
  private:
   void SwitchOffCollider();
@@ -116,7 +130,7 @@ class DualBodyPartsItemChoiceWidget : public Component {
 // rides none.
 //   "my_collider": "", "mount_parts_list": ["parts/hat"],
 //   "collection_effect_point": "effect_point", "parts_holder": "parts"
-class MountPartsItemWidget : public Component {
+class MountPartsItemWidget : public TrackTriggerWidget {
   LUMI_COMPONENT(MountPartsItemWidget)
  public:
   Ref<Collider> my_collider;
@@ -133,9 +147,18 @@ class MountPartsItemWidget : public Component {
     v("parts_holder", parts_holder);
   }
 
-  void OnTriggerEnter(Collider& other) override;
   std::vector<const MountPartWidget*> Parts() const;
   glm::vec3 EffectPosition() const;
+  // What taking it does: its parts for the mount she rides.
+  CollectionRecord Record() const;
+
+ protected:
+  // The Lumi only; once; the gate burst at its effect point.
+  TriggerRules Rules() const override {
+    return {.lumi = true, .rival = false, .once = true, .burst = &VFXManager::gate_collected_good};
+  }
+  glm::vec3 BurstPosition() const override { return EffectPosition(); }
+  void Triggered(Collider& other, Passer passer) override;
 };
 
 }  // namespace lumi

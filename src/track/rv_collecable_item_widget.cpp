@@ -5,7 +5,6 @@
 #include "platform/log.h"
 #include "player/lumi_character_controller_widget.h"
 #include "presentation/vfx_manager.h"
-#include "track/gate_widget.h"
 #include "track/pick_up_spinners.h"
 #include "track/track_level.h"
 
@@ -48,20 +47,15 @@ void RVCollecableItemWidget::RefreshAdVisuals(bool ad_available) {
   }
 }
 
-void RVCollecableItemWidget::OnTriggerEnter(Collider& other) {
-  if (triggered_ || PasserOf(other) != Passer::lumi) return;
-  // With no video to show it stays for a later pass.
-  if (!CurrentAvailability()) return;
+void RVCollecableItemWidget::Triggered(Collider&, Passer) {
   visual_follows_availability_ = false;
   StopAllRoutines();
-  triggered_ = true;
   UnSubscribeToAdAvailability();
   if (ParticleEmitter* burst = collected_effect.get()) {
     burst->transform().SetParent(nullptr, true);
     burst->gameObject().SetActive(true);
     burst->Play();
   }
-  VFXManager::Play(&VFXManager::gate_collected_good, transform().Position());
   if (LumiCharacterControllerWidget* lumi = LumiCharacterControllerWidget::instance) {
     lumi->DisableCharacterMovementControls();
   }

@@ -10,6 +10,7 @@
 #include "platform/physics.h"
 #include "platform/render/particle_emitter.h"
 #include "presentation/sprite_model_widget.h"
+#include "track/track_trigger_widget.h"
 
 namespace lumi {
 
@@ -23,7 +24,7 @@ namespace lumi {
 // Run into while a video is ready: it goes, the Lumi stops and the advert
 // is asked for; only the first answer for its placement counts. Run into
 // with no video ready, nothing happens and it stays to be taken later.
-class RVCollecableItemWidget : public RewardableBaseClass {
+class RVCollecableItemWidget : public TrackTrigger<RewardableBaseClass> {
   LUMI_COMPONENT(RVCollecableItemWidget)
  public:
   AdPlacementName PLACEMENT_NAME = AdPlacementName::Default;
@@ -43,22 +44,29 @@ class RVCollecableItemWidget : public RewardableBaseClass {
     v("main_display_spriterenderer", main_display_spriterenderer);
     v("spin_on_start", spin_on_start);
     v("spin_rate", spin_rate);
-    v("triggered", triggered_, kFieldWriteOnly);
+    v("triggered", triggered, kFieldWriteOnly);
   }
   static void Operations(OperationTable<RVCollecableItemWidget>& ops);
 
   void OnCreate() override;
   void OnDisable() override;
-  void OnTriggerEnter(Collider& other) override;
 
   void VideoAdRewardedListener(const AdResponseData& response_data) override;
   void RefreshAdVisuals(bool ad_available) override;
 
-  bool triggered() const { return triggered_; }
   bool listening_for_answer() const { return listen_for_answer_; }
 
+ protected:
+  // The Lumi only, once, and only while a video is ready (else it stays for
+  // a later pass); the gate burst where it was.
+  TriggerRules Rules() const override {
+    return {.lumi = true, .rival = false, .once = true, .burst = &VFXManager::gate_collected_good};
+  }
+  bool Ready() const override { return CurrentAvailability(); }
+  // It goes, the Lumi stops and the advert is asked for.
+  void Triggered(Collider& other, Passer passer) override;
+
  private:
-  bool triggered_ = false;
   bool listen_for_answer_ = true;
   bool visual_follows_availability_ = true;
   int spin_id_ = 0;

@@ -13,11 +13,17 @@
 #include "platform/content.h"
 #include "platform/json_document.h"
 #include "platform/log.h"
+#include "platform/printable.h"
 #include "platform/storage.h"
 #include "platform/time.h"
 #include "platform/world.h"
 
 namespace lumi::app {
+
+namespace {
+// The longest run the options take: more than two years of frames.
+constexpr std::int64_t kMostFrames = 4'000'000'000;
+}  // namespace
 
 CLI::App* AddSimCommand(CLI::App& app, SimArgs& args) {
   CLI::App* cmd = app.add_subcommand("sim", "Run the game headless: virtual clock, scripted input, log on stdout");
@@ -28,8 +34,25 @@ CLI::App* AddSimCommand(CLI::App& app, SimArgs& args) {
   cmd->add_option("--now", args.now_text, "Device clock at start: 2026-12-23T10:00:00 (local) or ticks");
   cmd->add_option("--scene", o.scene, "First scene")->capture_default_str();
   cmd->add_option("--script", o.script_path, "JSON script of touches, calls and waits");
-  auto* frames = cmd->add_option("--frames", o.frames, "Run exactly this many frames");
-  cmd->add_option("--seconds", o.seconds, "Run this many seconds of frames")->excludes(frames);
+  auto* frames = cmd->add_option("--frames", o.frames, "Run exactly this many frames")
+                     ->check(CLI::Range(std::int64_t(0), kMostFrames));
+  cmd->add_option("--seconds", o.seconds, "Run this many seconds of frames")
+      ->excludes(frames)
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            // NaN passes every comparison's "not below", so say what is wanted.
+            double seconds = 0;
+            try {
+              seconds = std::stod(text);
+            } catch (const std::exception&) {
+              return std::string("not a number of seconds");
+            }
+            if (!(seconds >= 0 && seconds <= double(kMostFrames) / 60.0)) {
+              return fmt::format("{} is not a number of seconds from 0 to {}", text, kMostFrames / 60);
+            }
+            return std::string();
+          },
+          "SECONDS"));
   cmd->add_option("--dump", o.dump_path, "Write the scene state as JSON at the end");
   cmd->add_option("--sdk", o.sdk_path,
                   "JSON settings of the local SDKs: ready delay, advert outcomes, remote configuration");
@@ -43,10 +66,20 @@ CLI::App* AddSimCommand(CLI::App& app, SimArgs& args) {
 
 namespace {
 
+// "450x800": two whole numbers from 1 to 8192 (a larger one does not wrap
+// round to a small or negative one).
 bool ParseSize(const std::string& text, int& width, int& height) {
-  char x = 0;
-  char rest = 0;
-  return std::sscanf(text.c_str(), "%d%c%d%c", &width, &x, &height, &rest) == 3 && (x == 'x' || x == 'X');
+  const auto x = text.find_first_of("xX");
+  if (x == std::string::npos) return false;
+  auto number = [](std::string_view digits, int& out) {
+    if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string_view::npos) {
+      return false;
+    }
+    out = std::stoi(std::string(digits));
+    return out >= 1 && out <= 8192;
+  };
+  const std::string_view all(text);
+  return number(all.substr(0, x), width) && number(all.substr(x + 1), height);
 }
 
 bool ParseSnapshotAt(const std::string& text, std::int64_t& frame, std::string& path) {
@@ -72,7 +105,8 @@ int RunSim(SimArgs& args) {
   }
   if (!args.screen_text.empty() &&
       !ParseSize(args.screen_text, args.options.screen_width, args.options.screen_height)) {
-    fmt::print(stderr, "lumi sim: --screen \"{}\" is not a size like 450x800\n", args.screen_text);
+    fmt::print(stderr, "lumi sim: --screen \"{}\" is not a size like 450x800 (1 to 8192 each way)\n",
+               args.screen_text);
     return 2;
   }
   for (const std::string& text : args.snapshot_at) {
@@ -280,14 +314,20 @@ int RunSaveShow(const SaveArgs& args) {
     return 1;
   }
   // Only a real record is printed; the game would not read anything else.
+  // What the file says reaches the terminal only as UTF-8.
   SaveData record;
   std::vector<FieldError> errors;
   if (!ReadRecordFromText(text, record, FieldReader::Mode::lenient, path, errors)) {
     fmt::print(stderr, "lumi save show: {} is not a save record: {}\n", path,
-               errors.empty() ? std::string("unknown fault") : errors.front().ToString());
+               errors.empty() ? std::string("unknown fault") : PrintableLine(errors.front().ToString()));
     return 1;
   }
-  fmt::print("{}\n", text);
+  std::size_t replaced = 0;
+  fmt::print("{}\n", ValidUtf8(text, &replaced));
+  if (replaced > 0) {
+    fmt::print(stderr, "lumi save show: {} byte{} of the file {} not UTF-8 and {} shown as U+FFFD\n", replaced,
+               replaced == 1 ? "" : "s", replaced == 1 ? "is" : "are", replaced == 1 ? "is" : "are");
+  }
   return 0;
 }
 

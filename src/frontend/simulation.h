@@ -90,6 +90,8 @@ class Simulation {
   bool log_seen_ = false;
   int log_observer_ = 0;
   std::string failure_;
+  // A fault of the game itself (a scene that cannot be loaded).
+  std::string failed_;
   double wall_us_ = 0;
   std::string snapshot_failure_;
   std::size_t next_snapshot_ = 0;

@@ -455,6 +455,23 @@ void FieldReader::ReadInRange(std::int64_t& v, double min, double max) { ReadWho
 void FieldReader::ReadInRange(std::uint64_t& v, double min, double max) { ReadWhole(v, min, max); }
 void FieldReader::ReadInRange(float& v, double min, double max) { ReadFraction(v, min, max); }
 void FieldReader::ReadInRange(double& v, double min, double max) { ReadFraction(v, min, max); }
+void FieldReader::ReadInRange(glm::vec2& v, double min, double max) { ReadVectorInRange(v, min, max); }
+void FieldReader::ReadInRange(glm::vec3& v, double min, double max) { ReadVectorInRange(v, min, max); }
+
+template <class Vec>
+void FieldReader::ReadVectorInRange(Vec& v, double min, double max) {
+  Vec read = v;
+  const std::size_t errors_before = errors_.size();
+  Read(read);
+  if (errors_.size() != errors_before) return;
+  for (int i = 0; i < Vec::length(); ++i) {
+    if (!(double(read[i]) >= min && double(read[i]) <= max)) {
+      OutOfRange(Node(stack_).dump(), min, max);
+      return;
+    }
+  }
+  v = read;
+}
 
 void FieldReader::Read(std::string& v) {
   const Json& j = Node(stack_);

@@ -81,6 +81,15 @@ constexpr FieldSpec AtMost(std::size_t items, unsigned flags = kFieldDefault) {
   return spec;
 }
 
+// Ranges content fields share, wide enough for any level and narrow enough
+// that nothing worked out from them overflows a float: speeds (world units,
+// or a clip's seconds, a second; a negative one runs backwards), distances
+// in the world, sizes in interface units, font sizes.
+inline constexpr FieldSpec kSpeedRange = InRange(-1000, 1000);
+inline constexpr FieldSpec kDistanceRange = InRange(0, 1'000'000);
+inline constexpr FieldSpec kInterfaceSizeRange = InRange(-100'000, 100'000);
+inline constexpr FieldSpec kFontSizeRange = InRange(1, 1000);
+
 // Something lenient reading let pass: a null record or list and a value out
 // of its range (both keep their defaults), or a list longer than its bound
 // (kept whole).
@@ -186,7 +195,8 @@ class FieldReader {
   void operator()(std::string_view name, T& field, const FieldSpec& spec = {}) {
     if (spec.flags & kFieldWriteOnly) return;
     if (!EnterKey(name, spec.flags)) return;
-    if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+    if constexpr ((std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) || std::is_same_v<T, glm::vec2> ||
+                  std::is_same_v<T, glm::vec3>) {
       if (spec.HasRange()) {
         ReadInRange(field, spec.min, spec.max);
       } else {
@@ -244,6 +254,9 @@ class FieldReader {
   void ReadInRange(std::uint64_t& v, double min, double max);
   void ReadInRange(float& v, double min, double max);
   void ReadInRange(double& v, double min, double max);
+  // Each component in [min, max] (a rect's size, a scale).
+  void ReadInRange(glm::vec2& v, double min, double max);
+  void ReadInRange(glm::vec3& v, double min, double max);
   template <class T>
   void Read(std::vector<T>& list) {
     static_assert(!std::is_same_v<T, bool>, "use std::vector<char> or a record for flags");
@@ -305,6 +318,8 @@ class FieldReader {
   void ReadWhole(I& v, double min, double max);
   template <class F>
   void ReadFraction(F& v, double min, double max);
+  template <class Vec>
+  void ReadVectorInRange(Vec& v, double min, double max);
   // A value that is a number of the right kind but out of its range.
   void OutOfRange(std::string found, double min, double max);
   void CheckListLength(std::size_t max_items);

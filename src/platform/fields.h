@@ -88,7 +88,7 @@ constexpr FieldSpec AtMost(std::size_t items, unsigned flags = kFieldDefault) {
 inline constexpr FieldSpec kSpeedRange = InRange(-1000, 1000);
 inline constexpr FieldSpec kDistanceRange = InRange(0, 1'000'000);
 inline constexpr FieldSpec kInterfaceSizeRange = InRange(-100'000, 100'000);
-inline constexpr FieldSpec kFontSizeRange = InRange(1, 1000);
+inline constexpr FieldSpec kFontSizeRange = InRange(0, 1000);
 
 // Something lenient reading let pass: a null record or list and a value out
 // of its range (both keep their defaults), or a list longer than its bound

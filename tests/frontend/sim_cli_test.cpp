@@ -197,7 +197,7 @@ TEST(Check, ShippedContentIsCleanAndBrokenContentIsListed) {
              R"({"objects": [{"name": "label", "components": [{"type": "Label", "font_size": 1e308}]}]})");
   auto ranged = RunLumi({"check", "--content", huge.path()});
   EXPECT_EQ(ranged.exit_code, 1);
-  EXPECT_NE(ranged.err.find("fast.json:/objects/0/components/0/font_size: 1e+308 is out of range: 1 to 1000"),
+  EXPECT_NE(ranged.err.find("fast.json:/objects/0/components/0/font_size: 1e+308 is out of range: 0 to 1000"),
             std::string::npos)
       << ranged.err;
 }

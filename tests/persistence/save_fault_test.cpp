@@ -147,16 +147,19 @@ TEST(SaveUnderFaults, AtEveryCallOfABootWithASaveTheSaveIsKept) {
     files->Disarm();
     if (tally && files->fired()) tally->Add(*files->fired());
     run.w->storage().SetOperations(std::make_shared<FileOperations>());
-    run.w.world.reset();
-    SaveDataManager::saveDataManager = nullptr;
-    Storage storage(folder);
-    RandomStream random(1);
-    SaveDataManager reader(storage, random);
-    LogCapture log;
-    reader.loadGame();
-    EXPECT_TRUE(log.Contains("Save data loaded from")) << "the player's save is there";
-    EXPECT_EQ(reader.save_data.coin_count, 345);
-    EXPECT_EQ(reader.save_data.fake_current_level_index, 7);
+    // What the next boot would find; the game's own manager stays the live one.
+    SaveDataManager* live = SaveDataManager::saveDataManager;
+    {
+      Storage storage(folder);
+      RandomStream random(1);
+      SaveDataManager reader(storage, random);
+      LogCapture log;
+      reader.loadGame();
+      EXPECT_TRUE(log.Contains("Save data loaded from")) << "the player's save is there";
+      EXPECT_EQ(reader.save_data.coin_count, 345);
+      EXPECT_EQ(reader.save_data.fake_current_level_index, 7);
+    }
+    SaveDataManager::saveDataManager = live;
     return std::pair{calls, writes};
   };
   auto files = std::make_shared<test::FaultyFiles>();

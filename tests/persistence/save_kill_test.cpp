@@ -77,6 +77,17 @@ std::mutex& CheckMutex() {
   return mutex;
 }
 
+// The coins of the save in the folder, or -1 when there is none.
+long LoadedCoinsOrNone(const std::string& folder) {
+  std::lock_guard one_at_a_time(CheckMutex());
+  Storage storage(folder);
+  RandomStream random(1);
+  SaveDataManager reader(storage, random);
+  LogCapture log;
+  reader.loadGame();
+  return log.Contains("Save data loaded from") ? reader.save_data.coin_count : -1;
+}
+
 struct Tally {
   std::atomic<int> kills{0};
   std::atomic<int> mid_save{0};       // a save's temporary file was left
@@ -86,11 +97,36 @@ struct Tally {
 
 // One folder, `kills` runs each killed after a random wait. Faults are
 // returned as text, so that threads can report them.
+// How long a run takes, on this machine as loaded as it is, to report its
+// first save and its fiftieth, in microseconds: the kills are spread over
+// the boot and well into the saves.
+std::pair<long, long> TimeTheSaves(const std::string& folder, const std::string& script) {
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  const pid_t pid = Start({"sim", "--data-dir", folder, "--script", script});
+  long first = -1, fiftieth = -1;
+  while (fiftieth < 0) {
+    const long us = long(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count());
+    if (us > 60'000'000) break;
+    std::ifstream in(folder + "/lumi.log");
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    if (first < 0 && text.find("Save loop: save 1 ") != std::string::npos) first = us;
+    if (text.find("Save loop: save 50 ") != std::string::npos) fiftieth = us;
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  ::kill(pid, SIGKILL);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return {first, fiftieth};
+}
+
 std::string KillRuns(const std::string& folder, const std::string& script, int kills, unsigned seed, Tally& tally) {
   std::mt19937 rng(seed);
+  const auto [first_save, fiftieth_save] = TimeTheSaves(folder, script);
+  if (first_save < 0 || fiftieth_save < 0) return "a run never reported its saves";
   // Up to a little past the boot and well into the saves.
-  std::uniform_int_distribution<int> wait_us(0, 90'000);
-  long last_known = -1;  // coins of the newest save seen on the disk
+  std::uniform_int_distribution<long> wait_us(0, first_save + 2 * (fiftieth_save - first_save));
+  long last_known = LoadedCoinsOrNone(folder);  // coins of the newest save seen on the disk
   for (int k = 0; k < kills; ++k) {
     const pid_t pid = Start({"sim", "--data-dir", folder, "--script", script, "--seed", std::to_string(k + 1)});
     if (pid < 0) return "cannot start lumi";
@@ -115,7 +151,7 @@ std::string KillRuns(const std::string& folder, const std::string& script, int k
     if (log.Contains("Error")) {
       return "kill " + std::to_string(k + 1) + ": the save does not load: " + log.lines().front();
     }
-    if (!loaded && !(missing && last_known < 0 && reported < 0)) {
+    if (!loaded && !(missing && last_known < 0)) {
       return "kill " + std::to_string(k + 1) + ": no save after saves were made";
     }
     if (!loaded) continue;

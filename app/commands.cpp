@@ -7,6 +7,7 @@
 
 #include "app/window_front_end.h"
 #include "frontend/bake.h"
+#include "frontend/sim_script.h"
 #include "persistence/save_cipher.h"
 #include "persistence/save_data.h"
 #include "persistence/save_data_manager.h"
@@ -33,7 +34,7 @@ CLI::App* AddSimCommand(CLI::App& app, SimArgs& args) {
   cmd->add_option("--seed", o.seed, "Seed of the random streams")->capture_default_str();
   cmd->add_option("--now", args.now_text, "Device clock at start: 2026-12-23T10:00:00 (local) or ticks");
   cmd->add_option("--scene", o.scene, "First scene")->capture_default_str();
-  cmd->add_option("--script", o.script_path, "JSON script of touches, calls and waits");
+  cmd->add_option("--script", o.script_path, "JSON script of touches, presses, calls and waits (its steps below)");
   auto* frames = cmd->add_option("--frames", o.frames, "Run exactly this many frames")
                      ->check(CLI::Range(std::int64_t(0), kMostFrames));
   cmd->add_option("--seconds", o.seconds, "Run this many seconds of frames")
@@ -59,8 +60,15 @@ CLI::App* AddSimCommand(CLI::App& app, SimArgs& args) {
   cmd->add_flag("--stats", o.stats, "Print time per frame phase to stderr");
   cmd->add_option("--screen", args.screen_text, "Screen size in pixels, WIDTHxHEIGHT (default 1080x1920)");
   cmd->add_option("--snapshot", o.snapshot_path, "Write a PNG picture of the screen after the last frame");
+  cmd->add_option("--autoplay", o.autoplay,
+                  "good|bad: play from the boot as a person would, choosing what the level asks for (good) or "
+                  "against it (bad); the run lasts until the level is over unless --frames or --seconds say");
+  cmd->add_option("--autoplay-answers", o.autoplay_answers,
+                  "With --autoplay: the answers to the run's conversations in order, each 1, 2 or video "
+                  "(\"2,video\"); the first answer once they are used up");
   cmd->add_option("--snapshot-at", args.snapshot_at, "FRAME:FILE.png: a PNG picture of the screen after that frame")
       ->take_all();
+  cmd->footer("\n" + SimScriptHelp());
   return cmd;
 }
 

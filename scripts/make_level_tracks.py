@@ -191,7 +191,8 @@ def block(level, spec, multiplayer):
         objects.append({
             "name": "bot",
             "// ": "The rival, who runs the lane three units to the Lumi's left.",
-            "components": [{"type": "BotControllerWidget", "characterStructureWidget": level + "/bot/character"}],
+            "components": [{"type": "BotControllerWidget", "characterStructureWidget": level + "/bot/character",
+                            "horizontal_offset": -kBotLane}],
             "children": [{"template": "lumi_bot", "name": "character"}],
         })
     if spec.get("key_items"):

@@ -86,8 +86,8 @@ void ShoeWidget::SetUp(Component* owner) {
   follow_bones_ = true;
   SetEnabled(true);
   Transform* root = CharacterRootOf(*this);
-  // A left and a right shoe are authored as a pair; neither is mirrored by
-  // a negative scale (see body_scale.h), so both start at their own size.
+  // A left and a right shoe are authored as a pair, each its own shape, so
+  // neither is mirrored: both start at their own size.
   base_scales_.assign(shoes.size(), glm::vec3(1.0f));
   for (std::size_t i = 0; i < shoes.size(); ++i) {
     Transform& t = shoes[i]->transform();

@@ -1,11 +1,9 @@
-// The Lumi's proportions: how gates change her head, neck, hands, arms,
-// legs, ears and torso, the 0.25 s eased animation that shows each change,
-// and the bone placement after every frame's poses that stretches the neck
-// and legs and lifts her so that longer legs still stand on the ground.
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
+
+#include "character/character_proportions.h"
 
 #include "character/body_scale.h"
 #include "character/character_structure_widget.h"
@@ -35,7 +33,7 @@ float EasedShare(const Time& time, std::int64_t start_ticks, float duration, boo
 
 }  // namespace
 
-float CharacterStructureWidget::PerformGateProcess(float before, GateProcess gateProcess, float amount) {
+float CharacterProportions::PerformGateProcess(float before, GateProcess gateProcess, float amount) {
   switch (gateProcess) {
     case GateProcess::add:
       return before + amount;
@@ -50,14 +48,14 @@ float CharacterStructureWidget::PerformGateProcess(float before, GateProcess gat
   }
 }
 
-void CharacterStructureWidget::ApplyBodyModification(GateType gate_type, GateProcess gateProcess, float amount) {
-  if (IS_BOT) {
+void CharacterProportions::ApplyBodyModification(GateType gate_type, GateProcess gateProcess, float amount) {
+  if (owner_.IS_BOT) {
     // The rival keeps her rest proportions whatever gates she passes.
     Log::Info("ApplyBodyModification IGNORED BY BOT {} {} {}", EnumText(gate_type), EnumText(gateProcess), amount);
     return;
   }
   Log::Info("ApplyBodyModification {} {} {}", EnumText(gate_type), EnumText(gateProcess), amount);
-  BodyStructureWidget* rig = body.get();
+  BodyStructureWidget* rig = owner_.body.get();
   if (!rig) return;
   auto scale_pair = [&](const std::vector<Ref<Transform>>& bones, float m) {
     for (const auto& bone : bones) {
@@ -71,7 +69,7 @@ void CharacterStructureWidget::ApplyBodyModification(GateType gate_type, GatePro
       break;
     case GateType::neck:
       neck_multiplier = std::clamp(PerformGateProcess(neck_multiplier, gateProcess, amount), 0.0f, 20.0f);
-      StartRoutine(ScaleNeckDistanceRoutine(default_neck_distance * neck_multiplier, kScaleSeconds));
+      owner_.StartRoutine(ScaleNeckDistanceRoutine(default_neck_distance * neck_multiplier, kScaleSeconds));
       break;
     case GateType::hands:
       hand_multiplier = std::clamp(PerformGateProcess(hand_multiplier, gateProcess, amount), 0.0f, 7.0f);
@@ -89,7 +87,7 @@ void CharacterStructureWidget::ApplyBodyModification(GateType gate_type, GatePro
       break;
     case GateType::ears: {
       ears_multiplier = std::clamp(PerformGateProcess(ears_multiplier, gateProcess, amount), 0.0f, 20.0f);
-      HeadWidget* head = OwnHead();
+      HeadWidget* head = owner_.OwnHead();
       if (!head) break;
       if (GameObject* ears = head->ears_holder.get()) ears->SetActive(true);
       scale_pair(head->ears_scaler_bone, ears_multiplier);
@@ -100,9 +98,9 @@ void CharacterStructureWidget::ApplyBodyModification(GateType gate_type, GatePro
   }
 }
 
-void CharacterStructureWidget::ScaleTorsoByProgress(float progress, float min, float scale_multiplier, bool animate) {
-  for (RoutineHandle& r : torso_routines_) StopRoutine(r);
-  BodyStructureWidget* rig = body.get();
+void CharacterProportions::ScaleTorsoByProgress(float progress, float min, float scale_multiplier, bool animate) {
+  for (RoutineHandle& r : torso_routines_) owner_.StopRoutine(r);
+  BodyStructureWidget* rig = owner_.body.get();
   if (!rig) return;
   float p = std::clamp(progress, 0.0f, 1.0f);
   const float widest[3] = {1.2f, 1.5f, 1.75f};
@@ -117,7 +115,7 @@ void CharacterStructureWidget::ScaleTorsoByProgress(float progress, float min, f
     }
   }
   if (Transform* neck = rig->neck_bone.get()) {
-    if (working_->head_id != BodyPartID::none) {
+    if (owner_.working_character_structure_build_data().head_id != BodyPartID::none) {
       SetGlobalScale(*neck, glm::vec3(1.0f));
     } else {
       SetFlooredLocalScale(*neck, glm::vec3(0.001f));
@@ -125,18 +123,18 @@ void CharacterStructureWidget::ScaleTorsoByProgress(float progress, float min, f
   }
 }
 
-RoutineHandle CharacterStructureWidget::ScaleTo(Transform& thing, const glm::vec3& scale_to, float duration) {
+RoutineHandle CharacterProportions::ScaleTo(Transform& thing, const glm::vec3& scale_to, float duration) {
   // A part switched off (a head the build does not have) takes its size at
   // once and shows it when it comes back; nothing animates it meanwhile.
-  if (!thing.gameObject().active_in_hierarchy() || !gameObject().active_in_hierarchy()) {
+  if (!thing.gameObject().active_in_hierarchy() || !owner_.gameObject().active_in_hierarchy()) {
     SetFlooredLocalScale(thing, scale_to);
     return {};
   }
-  return StartRoutine(ScaleToRoutine(&thing, scale_to, duration));
+  return owner_.StartRoutine(ScaleToRoutine(&thing, scale_to, duration));
 }
 
-Routine CharacterStructureWidget::ScaleToRoutine(Ref<Transform> thing, glm::vec3 scale_to, float duration) {
-  const Time& time = world().time();
+Routine CharacterProportions::ScaleToRoutine(Ref<Transform> thing, glm::vec3 scale_to, float duration) {
+  const Time& time = owner_.world().time();
   const std::int64_t start = time.GameTicks();
   if (!thing) co_return;
   const glm::vec3 from = thing->local_scale();
@@ -151,8 +149,8 @@ Routine CharacterStructureWidget::ScaleToRoutine(Ref<Transform> thing, glm::vec3
   }
 }
 
-Routine CharacterStructureWidget::ScaleNeckDistanceRoutine(float scale_to, float duration) {
-  const Time& time = world().time();
+Routine CharacterProportions::ScaleNeckDistanceRoutine(float scale_to, float duration) {
+  const Time& time = owner_.world().time();
   const std::int64_t start = time.GameTicks();
   const float from = neck_distance;
   for (;;) {
@@ -164,7 +162,7 @@ Routine CharacterStructureWidget::ScaleNeckDistanceRoutine(float scale_to, float
   }
 }
 
-void CharacterStructureWidget::SetGlobalScale(Transform& t, const glm::vec3& globalScale) {
+void CharacterProportions::SetGlobalScale(Transform& t, const glm::vec3& globalScale) {
   // The world scale the transform would have at local scale 1 is its
   // parent's; each axis is divided by it, clamped to the bounds.
   glm::vec3 world(1.0f);
@@ -176,20 +174,32 @@ void CharacterStructureWidget::SetGlobalScale(Transform& t, const glm::vec3& glo
   SetFlooredLocalScale(t, local);
 }
 
-float CharacterStructureWidget::CalculateBodyPositionOffsetY() const {
+float CharacterProportions::CalculateBodyPositionOffsetY() const {
   return (leg_distance - default_leg_distance) + (shin_distance - default_shin_distance);
+}
+
+void CharacterProportions::MeasureRestLengths() {
+  BodyStructureWidget* rig = owner_.body.get();
+  if (!rig) return;
+  auto distance = [](const Ref<Transform>& a, const Ref<Transform>& b) {
+    return (a && b) ? glm::distance(a->Position(), b->Position()) : 1.0f;
+  };
+  default_neck_distance = neck_distance = distance(rig->neck_bone, rig->head_scaler_bone);
+  const auto& chain = rig->legs_bone_chain_Left;
+  if (chain.size() >= 4) {
+    default_leg_distance = leg_distance = distance(chain[1], chain[2]);
+    default_shin_distance = shin_distance = distance(chain[2], chain[3]);
+  }
 }
 
 // ------------------------------------------------------ bone placement --
 
-void CharacterStructureWidget::LateTick() { PlaceBones(); }
-
-void CharacterStructureWidget::PlaceNeck(HeadWidget* head) {
-  BodyStructureWidget* rig = body.get();
+void CharacterProportions::PlaceNeck(HeadWidget& head) {
+  BodyStructureWidget* rig = owner_.body.get();
   Transform* neck = rig->neck_bone.get();
   Transform* head_scaler_bone = rig->head_scaler_bone.get();
-  Transform* inner = head->internal_neck_bone.get();
-  Transform* scaler = head->head_scaler.get();
+  Transform* inner = head.internal_neck_bone.get();
+  Transform* scaler = head.head_scaler.get();
   if (!neck || !head_scaler_bone || !inner || !scaler) return;
   glm::vec3 along = scaler->Position() - inner->Position();
   float length = glm::length(along);
@@ -201,7 +211,7 @@ void CharacterStructureWidget::PlaceNeck(HeadWidget* head) {
   scaler->SetPosition(inner->Position() + d * neck_distance);
 }
 
-void CharacterStructureWidget::PlaceLegChain(const std::vector<Ref<Transform>>& chain, std::size_t from, std::size_t to,
+void CharacterProportions::PlaceLegChain(const std::vector<Ref<Transform>>& chain, std::size_t from, std::size_t to,
                                              float length) {
   if (to >= chain.size()) return;
   Transform* a = chain[from].get();
@@ -215,17 +225,17 @@ void CharacterStructureWidget::PlaceLegChain(const std::vector<Ref<Transform>>& 
   b->SetPosition(pa + along * (length / current));
 }
 
-void CharacterStructureWidget::PlaceBones() {
-  BodyStructureWidget* rig = body.get();
+void CharacterProportions::PlaceBones() {
+  BodyStructureWidget* rig = owner_.body.get();
   if (!rig) return;
-  if (Transform* h = holder.get(); h && h->local_position() != character_position_offset) {
+  if (Transform* h = owner_.holder.get(); h && h->local_position() != character_position_offset) {
     h->SetLocalPosition(character_position_offset);
   }
   Transform& body_transform = rig->transform();
   if (body_transform.local_position() != body_position_offset) body_transform.SetLocalPosition(body_position_offset);
 
-  HeadWidget* head = active_head_widget_.get();
-  if (head) PlaceNeck(head);
+  HeadWidget* head = owner_.active_head_widget();
+  if (head) PlaceNeck(*head);
 
   PlaceLegChain(rig->legs_bone_chain_Left, 1, 2, leg_distance);
   PlaceLegChain(rig->legs_bone_chain_Right, 1, 2, leg_distance);
@@ -238,7 +248,7 @@ void CharacterStructureWidget::PlaceBones() {
   if (body_transform.local_position() != body_position_offset) body_transform.SetLocalPosition(body_position_offset);
 
   Transform* neck = rig->neck_bone.get();
-  bool has_head = working_->head_id != BodyPartID::none;
+  bool has_head = owner_.working_character_structure_build_data().head_id != BodyPartID::none;
   if (head && has_head && neck) {
     Transform* torso = rig->spine_1_scaler_bone.get();
     bool no_torso = torso && IsCollapsedScale(torso->local_scale().x);
@@ -260,9 +270,9 @@ void CharacterStructureWidget::PlaceBones() {
   }
 }
 
-void CharacterStructureWidget::PhysicsStep() {
-  Collider* collider = main_collider.get();
-  BodyStructureWidget* rig = body.get();
+void CharacterProportions::PlaceCollider() {
+  Collider* collider = owner_.main_collider.get();
+  BodyStructureWidget* rig = owner_.body.get();
   if (!collider || !rig) return;
   collider->transform().SetPositionAndRotation(rig->transform().Position() - body_position_offset,
                                                EulerDegrees(upright_rotation));

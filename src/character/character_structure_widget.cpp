@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "character/attach_at_rest.h"
 #include "character/body_scale.h"
 #include "persistence/save_data_manager.h"
 #include "platform/content.h"
@@ -22,14 +23,7 @@ SimpleCallback CharacterStructureWidget::REFRESH_VISUAL_CALLBACK;
 namespace {
 
 constexpr float kScaleSeconds = 0.25f;
-const glm::quat kNoTurn(1.0f, 0.0f, 0.0f, 0.0f);
 
-float Smoothstep(float t) { return t * t * (3.0f - 2.0f * t); }
-
-void Attach(Transform& part, Transform* parent) {
-  part.SetParent(parent, false);
-  part.SetLocalPose(glm::vec3(0.0f), kNoTurn, glm::vec3(1.0f));
-}
 
 bool IsCoverUp(BodyPartID id) { return id == BodyPartID::mud_coverup || id == BodyPartID::goo_coverup; }
 
@@ -73,6 +67,10 @@ void CharacterStructureWidget::OnEnable() {
   if (set_up_) RefreshVisual();
 }
 
+void CharacterStructureWidget::LateTick() { proportions_.PlaceBones(); }
+
+void CharacterStructureWidget::PhysicsStep() { proportions_.PlaceCollider(); }
+
 void CharacterStructureWidget::OnDestroy() {
   if (refresh_subscription_) REFRESH_VISUAL_CALLBACK.Remove(refresh_subscription_);
   refresh_subscription_ = 0;
@@ -92,7 +90,7 @@ void CharacterStructureWidget::SetUp(std::shared_ptr<CharacterStructureBuildData
   // The rest lengths come from the rig's rest pose, once: a second set-up
   // (the continue flow dressing her again) must not take a stretched neck
   // for the rest.
-  if (!set_up_) MeasureRestLengths();
+  if (!set_up_) proportions_.MeasureRestLengths();
   set_up_ = true;
   if (build_data) {
     DressUp(*build_data, true, true);
@@ -102,20 +100,6 @@ void CharacterStructureWidget::SetUp(std::shared_ptr<CharacterStructureBuildData
   }
   if (!refresh_subscription_) refresh_subscription_ = REFRESH_VISUAL_CALLBACK.Add([this] { RefreshVisual(); });
   RefreshVisual();
-}
-
-void CharacterStructureWidget::MeasureRestLengths() {
-  BodyStructureWidget* rig = body.get();
-  if (!rig) return;
-  auto distance = [](const Ref<Transform>& a, const Ref<Transform>& b) {
-    return (a && b) ? glm::distance(a->Position(), b->Position()) : 1.0f;
-  };
-  default_neck_distance = neck_distance = distance(rig->neck_bone, rig->head_scaler_bone);
-  const auto& chain = rig->legs_bone_chain_Left;
-  if (chain.size() >= 4) {
-    default_leg_distance = leg_distance = distance(chain[1], chain[2]);
-    default_shin_distance = shin_distance = distance(chain[2], chain[3]);
-  }
 }
 
 void CharacterStructureWidget::DressUp(const CharacterStructureBuildData_SO& build, bool apply_key_item,
@@ -170,29 +154,12 @@ void CharacterStructureWidget::ApplyCharacterSaveData(const CharacterSaveData* c
   if (BodyStructureWidget* rig = body.get()) rig->ApplyCharacterSaveData(characterSaveData);
 }
 
-void CharacterStructureWidget::SetUpMountsVisuals() {
-  SaveDataManager* manager = SaveDataManager::saveDataManager;
-  if (!manager) {
-    Log::Once("mounts-visuals-no-save", "SetUpMountsVisuals: no save is loaded; the mounts keep their own look");
-    return;
-  }
-  for (const auto& mount : mounts) {
-    if (!mount) continue;
-    if (const MountData* saved = manager->save_data.GetActiveMountData(mount->mountID)) mount->ApplyMountData(*saved);
-  }
-}
-
 // ========================================================= part helpers ==
 
 HeadWidget* CharacterStructureWidget::OwnHead() const {
   if (HeadWidget* head = active_head_widget_.get()) return head;
   BodyStructureWidget* rig = body.get();
   return rig ? rig->default_head.get() : nullptr;
-}
-
-Animator* CharacterStructureWidget::BodyAnimator() const {
-  BodyStructureWidget* rig = body.get();
-  return rig ? rig->my_animator.get() : nullptr;
 }
 
 BodyPartWidget* CharacterStructureWidget::FindModel(BodyPartType type, BodyPartID id) const {
@@ -217,265 +184,10 @@ void CharacterStructureWidget::ReshowHead() {
   working_->head_id = head->bodyPartID;
   // The head comes back at the size the head gates gave it.
   BodyStructureWidget* rig = body.get();
-  if (rig && rig->head_scaler_bone) SetFlooredLocalScale(*rig->head_scaler_bone, glm::vec3(head_multiplier));
+  if (rig && rig->head_scaler_bone) SetFlooredLocalScale(*rig->head_scaler_bone, glm::vec3(proportions_.head_multiplier));
 }
 
-// ========================================================= part setters ==
-
-void CharacterStructureWidget::SetBodyPart(BodyPartType type, BodyPartID id) {
-  Log::Info("SetBodyPart {}:{}", EnumText(type), EnumText(id));
-  BodyPartWidget* model = FindModel(type, id);
-  if (!model) {
-    Log::Write("NO PART FOUND!!!!!");
-    return;
-  }
-  // The head is the character's own: the model is only what asks for it,
-  // so no copy of it is made (one would stand loose in the scene).
-  if (type == BodyPartType::head) {
-    SetBodyPart(model);
-    return;
-  }
-  SetBodyPart(CopyOf(*model, &transform()));
-}
-
-void CharacterStructureWidget::SetBodyPart(BodyPartWidget* body_part) {
-  if (!body_part) return;
-  BodyStructureWidget* rig = body.get();
-  HeadWidget* head = OwnHead();
-  Transform* hair_holder = head ? head->hair_holder.get() : nullptr;
-  switch (body_part->bodyPartType) {
-    case BodyPartType::head:
-      ReshowHead();
-      break;
-    case BodyPartType::skirt: {
-      if (SkirtWidget* old = active_skirt_widget_.get()) old->gameObject().SetActive(false);
-      auto* skirt = dynamic_cast<SkirtWidget*>(body_part);
-      active_skirt_widget_ = skirt;
-      Attach(body_part->transform(), rig ? rig->skirt_holder.get() : nullptr);
-      body_part->SetUp(this);
-      body_part->gameObject().SetActive(true);
-      working_->skirt_id = body_part->bodyPartID;
-      break;
-    }
-    case BodyPartType::hat: {
-      if (HatWidget* old = active_hat_widget_.get()) old->gameObject().SetActive(false);
-      active_hat_widget_ = dynamic_cast<HatWidget*>(body_part);
-      Attach(body_part->transform(), hair_holder);
-      body_part->SetUp(this);
-      body_part->gameObject().SetActive(true);
-      working_->hat_id = body_part->bodyPartID;
-      break;
-    }
-    case BodyPartType::hair: {
-      if (HairWidget* old = active_hair_widget_.get()) old->gameObject().SetActive(false);
-      // Hair needs a head: a character whose head was taken off gets it back.
-      if (!head || !head->gameObject().active_in_hierarchy() || !head->gameObject().active_self()) {
-        if (head) {
-          ReshowHead();
-        } else {
-          SetBodyPart(BodyPartType::head, BodyPartID::normal_head);
-        }
-        head = OwnHead();
-        hair_holder = head ? head->hair_holder.get() : nullptr;
-      }
-      active_hair_widget_ = dynamic_cast<HairWidget*>(body_part);
-      // New hair keeps the head at the size the head gates gave it.
-      if (rig && rig->head_scaler_bone) SetFlooredLocalScale(*rig->head_scaler_bone, glm::vec3(head_multiplier));
-      Attach(body_part->transform(), hair_holder);
-      body_part->SetUp(this);
-      body_part->gameObject().SetActive(true);
-      working_->hair_id = body_part->bodyPartID;
-      break;
-    }
-    default:
-      break;
-  }
-}
-
-void CharacterStructureWidget::SetHair(BodyPartID id) {
-  if (id != BodyPartID::none) {
-    SetBodyPart(BodyPartType::hair, id);
-    return;
-  }
-  if (HairWidget* hair = active_hair_widget_.get()) hair->gameObject().SetActive(false);
-  active_hair_widget_ = nullptr;
-  working_->hair_id = BodyPartID::none;
-}
-
-BodyPartWidget* CharacterStructureWidget::StandardSetPart(BodyPartType type, BodyPartID id,
-                                                          Transform* holder_transform) {
-  BodyPartWidget* model = FindModel(type, id);
-  if (!model) {
-    Log::Info("{} - {} NO PART FOUND!!!!!", EnumText(type), EnumText(id));
-    return nullptr;
-  }
-  BodyPartWidget* part = CopyOf(*model, holder_transform);
-  if (!part) return nullptr;
-  Transform& t = part->transform();
-  t.SetLocalPose(glm::vec3(0.0f), kNoTurn, FlooredScale(glm::vec3(0.0f)));
-  part->gameObject().SetActive(true);
-  ScaleTo(t, glm::vec3(1.0f), kScaleSeconds);
-  return part;
-}
-
-namespace {
-template <class T>
-T* As(BodyPartWidget* part) {
-  return dynamic_cast<T*>(part);
-}
-}  // namespace
-
-void CharacterStructureWidget::SetHelmet(BodyPartID id) {
-  if (HelmetWidget* old = active_helmet_widget_.get()) old->gameObject().SetActive(false);
-  HeadWidget* head = OwnHead();
-  active_helmet_widget_ =
-      As<HelmetWidget>(StandardSetPart(BodyPartType::helmet, id, head ? head->hair_holder.get() : nullptr));
-  if (HelmetWidget* helmet = active_helmet_widget_.get()) helmet->SetUp(this);
-  working_->helmet_id = id;
-}
-
-void CharacterStructureWidget::SetGlasses(BodyPartID id) {
-  if (GlassesWidget* old = active_glasses_widget_.get()) old->gameObject().SetActive(false);
-  HeadWidget* head = OwnHead();
-  active_glasses_widget_ =
-      As<GlassesWidget>(StandardSetPart(BodyPartType::glasses, id, head ? head->hair_holder.get() : nullptr));
-  if (GlassesWidget* glasses = active_glasses_widget_.get()) glasses->SetUp(this);
-  working_->glasses = id;
-}
-
-void CharacterStructureWidget::SetTail(BodyPartID id) {
-  if (TailWidget* old = active_tail_widget_.get()) old->gameObject().SetActive(false);
-  BodyStructureWidget* rig = body.get();
-  Transform* spine = (rig && !rig->spine_bones.empty()) ? rig->spine_bones[0].get() : nullptr;
-  active_tail_widget_ = As<TailWidget>(StandardSetPart(BodyPartType::tail, id, spine));
-  if (TailWidget* tail = active_tail_widget_.get()) tail->SetUp(this);
-  working_->tail_id = id;
-}
-
-void CharacterStructureWidget::SetCape(BodyPartID id) {
-  if (CapeWidget* old = active_cape_widget_.get()) old->gameObject().SetActive(false);
-  if (id == BodyPartID::none) return;
-  BodyStructureWidget* rig = body.get();
-  Transform* spine = (rig && rig->spine_bones.size() >= 4) ? rig->spine_bones[3].get() : nullptr;
-  active_cape_widget_ = As<CapeWidget>(StandardSetPart(BodyPartType::cape, id, spine));
-  if (CapeWidget* cape = active_cape_widget_.get()) cape->SetUp(this);
-  working_->cape_id = id;
-}
-
-void CharacterStructureWidget::SetGloves(BodyPartID id) {
-  if (GlovesWidet* old = active_gloves_widget_.get()) old->RemoveBodyPart();
-  working_->gloves_id = id;
-  if (id == BodyPartID::none) return;
-  GlovesWidet* gloves = As<GlovesWidet>(StandardSetPart(BodyPartType::gloves, id, nullptr));
-  active_gloves_widget_ = gloves;
-  if (!gloves) return;
-  BodyStructureWidget* rig = body.get();
-  for (std::size_t i = 0; i < gloves->gloves.size(); ++i) {
-    GloveVisualWidget* glove = gloves->gloves[i].get();
-    if (!glove) continue;
-    Transform* hand = (rig && i < rig->hands_scaler_bone.size()) ? rig->hands_scaler_bone[i].get() : nullptr;
-    if (!hand) {
-      Log::Once(fmt::format("glove-hand:{}:{}", InstanceId(), i),
-                fmt::format("{}: glove {} of {} has no hand bone to go on; it is left off", gameObject().Path(), i,
-                            EnumText(id)));
-      glove->gameObject().SetActive(false);
-      continue;
-    }
-    Attach(glove->transform(), hand);
-    glove->gameObject().SetActive(true);
-  }
-  gloves->SetUp(this);
-}
-
-void CharacterStructureWidget::SetShoes(BodyPartID id) {
-  if (ShoeWidget* old = active_shoes_widget_.get()) old->RemoveBodyPart();
-  working_->shoes_id = id;
-  if (id == BodyPartID::none) return;
-  ShoeWidget* shoes = As<ShoeWidget>(StandardSetPart(BodyPartType::shoes, id, nullptr));
-  active_shoes_widget_ = shoes;
-  if (!shoes) return;
-  BodyStructureWidget* rig = body.get();
-  for (std::size_t i = 0; i < shoes->shoes.size(); ++i) {
-    ShoeVisualWidget* shoe = shoes->shoes[i].get();
-    if (!shoe) continue;
-    Transform* foot = (rig && i < rig->foots_scaler_bone.size()) ? rig->foots_scaler_bone[i].get() : nullptr;
-    if (!foot) {
-      Log::Once(fmt::format("shoe-foot:{}:{}", InstanceId(), i),
-                fmt::format("{}: shoe {} of {} has no foot bone to go on; it is left off", gameObject().Path(), i,
-                            EnumText(id)));
-      shoe->gameObject().SetActive(false);
-      continue;
-    }
-    Attach(shoe->transform(), foot);
-    shoe->gameObject().SetActive(true);
-  }
-  shoes->SetUp(this);
-}
-
-void CharacterStructureWidget::SetSmell(BodyPartID id) {
-  Log::Info("SetSmell {}", EnumText(id));
-  if (SmellWidget* old = active_smell_widget_.get()) old->RemoveBodyPart();
-  working_->smell_id = id;
-  for (const auto& smell : smells) {
-    if (smell && smell->bodyPartID == id && id != BodyPartID::none) {
-      active_smell_widget_ = smell.get();
-      smell->SetUp(this);
-      smell->ShowBodyPart();
-      return;
-    }
-  }
-}
-
-void CharacterStructureWidget::SetBodyHair(BodyPartID id) {
-  Log::Info("SetBodyHair {}", EnumText(id));
-  if (BodyHairWidget* old = active_bodyhair_widget_.get()) {
-    old->gameObject().SetActive(false);
-    old->RemoveBodyPart();
-  }
-  working_->bodyhair_id = id;
-  for (const auto& hair : bodyhairs) {
-    if (hair && hair->bodyPartID == id && id != BodyPartID::none) {
-      active_bodyhair_widget_ = hair.get();
-      hair->gameObject().SetActive(true);
-      hair->SetUp(this);
-      hair->ShowBodyPart();
-      return;
-    }
-  }
-}
-
-void CharacterStructureWidget::SetWings(BodyPartID id) {
-  WingsWidget* found = nullptr;
-  for (const auto& w : wings) {
-    if (w && w->bodyPartID == id) {
-      found = w.get();
-      break;
-    }
-  }
-  if (!found) return;
-  if (WingsWidget* old = active_wings_.get()) old->gameObject().SetActive(false);
-  active_wings_ = found;
-  found->SetUp(this);
-  // Wings hold a fixed scale every frame, so they grow in through their
-  // own share of it rather than through the transform.
-  found->grow = 0.0f;
-  found->gameObject().SetActive(true);
-  found->Follow();
-  StartRoutine(GrowWingsRoutine(found, kScaleSeconds));
-  working_->wings_id = id;
-}
-
-Routine CharacterStructureWidget::GrowWingsRoutine(Ref<WingsWidget> grown, float duration) {
-  const double start = world().time().GameClock();
-  for (;;) {
-    WingsWidget* w = grown.get();
-    if (!w) co_return;
-    float t = std::clamp(float((world().time().GameClock() - start) / duration), 0.0f, 1.0f);
-    w->grow = Smoothstep(t);
-    if (t >= 1.0f) co_return;
-    co_await NextFrame();
-  }
-}
+// ========================================================= own setters ==
 
 void CharacterStructureWidget::SetTorso(BodyPartID id) {
   if (IS_BOT) id = BodyPartID::normal_female_torso;
@@ -488,13 +200,14 @@ void CharacterStructureWidget::SetTorso(BodyPartID id) {
   }
   if (id != BodyPartID::normal_female_torso && id != BodyPartID::strong_male_torso) return;
   // A torso chosen after a build without one shows again.
-  if (torso && IsCollapsedScale(torso->local_scale().x)) ScaleTo(*torso, glm::vec3(1.0f), kScaleSeconds);
+  if (torso && IsCollapsedScale(torso->local_scale().x)) proportions_.ScaleTo(*torso, glm::vec3(1.0f), kScaleSeconds);
   ScaleTorsoByProgress(id == BodyPartID::strong_male_torso ? 1.0f : 0.0f, 1.0f, 1.0f, true);
   working_->torso_id = id;
 }
 
 void CharacterStructureWidget::SetLowerBody(BodyPartID id) {
-  if (LowerBodyWidget* old = active_lowerbody_widget_.get()) old->gameObject().SetActive(false);
+  const SlotKind& slot = *FindSlot(BodyPartType::lower_body);
+  PutAwayWorn(slot);
   BodyStructureWidget* rig = body.get();
   working_->lowerbody_id = id;
   LowerBodyWidget* tail = id == BodyPartID::mermaid_tail_legs  ? mermaid_tail.get()
@@ -506,20 +219,20 @@ void CharacterStructureWidget::SetLowerBody(BodyPartID id) {
         if (leg) SetFlooredLocalScale(*leg, glm::vec3(0.0f));
       }
     }
-    active_lowerbody_widget_ = tail;
+    SetWorn(slot, tail);
     if (tail) {
       SetFlooredLocalScale(tail->transform(), glm::vec3(0.0f));
       tail->SetUp(this);
       tail->gameObject().SetActive(true);
-      ScaleTo(tail->transform(), glm::vec3(1.0f), kScaleSeconds);
+      proportions_.ScaleTo(tail->transform(), glm::vec3(1.0f), kScaleSeconds);
     }
     return;
   }
-  active_lowerbody_widget_ = nullptr;
+  SetWorn(slot, nullptr);
   // Legs chosen after a tail grow back to the legs' size.
   if (rig && (id == BodyPartID::normal_female_legs || id == BodyPartID::strong_male_legs)) {
     for (const auto& leg : rig->legs_scaler_bone) {
-      if (leg && IsCollapsedScale(leg->local_scale().x)) ScaleTo(*leg, glm::vec3(legs_multiplier), kScaleSeconds);
+      if (leg && IsCollapsedScale(leg->local_scale().x)) proportions_.ScaleTo(*leg, glm::vec3(proportions_.legs_multiplier), kScaleSeconds);
     }
   }
 }
@@ -531,7 +244,8 @@ void CharacterStructureWidget::SetBodyOutfit(BodyPartID outfit_id) {
     ApplyCoverUp(BodyPartID::none);
     return;
   }
-  if (active_outfit_widget_) {
+  const SlotKind& slot = *FindSlot(BodyPartType::outfit);
+  if (Worn(BodyPartType::outfit)) {
     for (const auto& extra : instantiated_extra_parts_) {
       if (extra && extra->bodyPartType == BodyPartType::skirt) extra->gameObject().SetActive(false);
     }
@@ -540,11 +254,11 @@ void CharacterStructureWidget::SetBodyOutfit(BodyPartID outfit_id) {
 
   auto* outfit = dynamic_cast<OutfitWidget*>(FindModel(BodyPartType::outfit, outfit_id));
   if (!outfit) {
-    active_outfit_widget_ = nullptr;
+    SetWorn(slot, nullptr);
     Log::Info("{} NO PART FOUND!!!!!", EnumText(outfit_id));
     return;
   }
-  active_outfit_widget_ = outfit;
+  SetWorn(slot, outfit);
   if (BodyStructureWidget* rig = body.get()) {
     rig->SetBodyOutfitMaterial(FreshCopy(outfit->body_outfit_material));
     BodyPartsDatabase_SO* catalogue = my_bodyPartsDatabase_SO.get();
@@ -589,10 +303,10 @@ void CharacterStructureWidget::ApplyCoverUp(BodyPartID bodyPartID) {
     if (!r || !mud) return;
     for (int slot = 0; slot < r->material_count(); ++slot) r->SetSharedMaterial(slot, mud);
   };
-  if (SkirtWidget* skirt = active_skirt_widget_.get()) {
+  if (SkirtWidget* skirt = active_skirt_widget()) {
     for (const auto& r : skirt->renderers) paint(r.get());
   }
-  if (HairWidget* hair = active_hair_widget_.get()) {
+  if (HairWidget* hair = active_hair_widget()) {
     for (const auto& r : hair->hair_renderers) paint(r.get());
   }
 }
@@ -622,76 +336,6 @@ void CharacterStructureWidget::SetSkinColor(const Color& color) {
 }
 
 // ================================================== mounts and key items ==
-
-void CharacterStructureWidget::PlaySmoke(const Transform& at) {
-  ParticleEmitter* smoke = smoke_particle_system.get();
-  if (!smoke) return;
-  smoke->transform().SetPosition(at.Position());
-  if (smoke->gameObject().active_in_hierarchy()) smoke->Play();
-}
-
-void CharacterStructureWidget::SetMount(MountID mount) {
-  BodyStructureWidget* rig = body.get();
-  if (mount == MountID::none) {
-    if (rig) Attach(rig->transform(), holder.get());
-    if (MountWidget* old = active_mount_.get()) {
-      PlaySmoke(old->transform());
-      old->gameObject().SetActive(false);
-      active_mount_ = nullptr;
-      working_->mount = MountID::none;
-    }
-    SetAnimatorState(CharacterMovementState::walk);
-    return;
-  }
-  MountWidget* chosen = GetMountWidgetReference(mount);
-  if (!chosen) return;
-  if (MountWidget* old = active_mount_.get(); old && old != chosen) old->gameObject().SetActive(false);
-  chosen->gameObject().SetActive(true);
-  PlaySmoke(chosen->transform());
-  if (rig) Attach(rig->transform(), chosen->rider_point.get());
-  active_mount_ = chosen;
-  switch (mount) {
-    case MountID::snowman:
-      SetAnimatorState(CharacterMovementState::surf);
-      break;
-    case MountID::snowball:
-    case MountID::money_roll:
-      SetAnimatorState(CharacterMovementState::run_on_ball);
-      break;
-    case MountID::elephant:
-      SetAnimatorState(CharacterMovementState::hug_pose_mount);
-      break;
-    case MountID::wings:
-      SetAnimatorState(CharacterMovementState::flying);
-      break;
-    default:
-      SetAnimatorState(CharacterMovementState::ride);
-      break;
-  }
-  SetMoveBlendSpeed(ACTIVE_MOVE_BLEND_SPEED);
-  working_->mount = mount;
-}
-
-void CharacterStructureWidget::UnMount() {
-  MountWidget* mount = active_mount_.get();
-  if (!mount) return;
-  if (BodyStructureWidget* rig = body.get()) Attach(rig->transform(), holder.get());
-  // The mount stays behind, standing where it was, as the rider jumps off.
-  Transform& t = mount->transform();
-  if (GameObject* left = world().Instantiate(mount->gameObject(), t.Position(), t.Rotation(), nullptr)) {
-    left->transform().SetLocalScale(FlooredScale(t.LossyScale()));
-  }
-  mount->gameObject().SetActive(false);
-  active_mount_ = nullptr;
-  working_->mount = MountID::none;
-}
-
-MountWidget* CharacterStructureWidget::GetMountWidgetReference(MountID mountID) const {
-  for (const auto& mount : mounts) {
-    if (mount && mount->mountID == mountID) return mount.get();
-  }
-  return nullptr;
-}
 
 void CharacterStructureWidget::SetKeyItem(KeyItemID key_item) {
   KeyItemWidget* previous = active_key_item_.get();
@@ -734,10 +378,10 @@ void CharacterStructureWidget::GateCollected(const GateChangeData& gate) {
       SetMount(gate.mountID);
       break;
     case GateType::MOUNT_PART_SELECT:
-      if (MountWidget* mount = active_mount_.get()) mount->SetMountPart(gate.mountPartID);
+      if (MountWidget* mount = mounts_.active_mount()) mount->SetMountPart(gate.mountPartID);
       break;
     case GateType::MOUNT_SKIN_COLOR_SELECT:
-      if (MountWidget* mount = active_mount_.get()) mount->SetSkinColor(gate.extra_info_standardColor);
+      if (MountWidget* mount = mounts_.active_mount()) mount->SetSkinColor(gate.extra_info_standardColor);
       break;
     case GateType::head:
     case GateType::neck:
@@ -748,11 +392,11 @@ void CharacterStructureWidget::GateCollected(const GateChangeData& gate) {
       ApplyBodyModification(gate.gateType, gate.gateProcess, gate.amount);
       break;
     case GateType::torso_select: {
-      torso_multiplier = 1.0f;
+      proportions_.torso_multiplier = 1.0f;
       bool strong = gate.gateProcess == GateProcess::add && !IS_BOT;
       BodyStructureWidget* rig = body.get();
       Transform* torso = rig ? rig->spine_1_scaler_bone.get() : nullptr;
-      if (torso && IsCollapsedScale(torso->local_scale().x)) ScaleTo(*torso, glm::vec3(1.0f), kScaleSeconds);
+      if (torso && IsCollapsedScale(torso->local_scale().x)) proportions_.ScaleTo(*torso, glm::vec3(1.0f), kScaleSeconds);
       ScaleTorsoByProgress(strong ? 1.0f : 0.0f, 1.0f, 1.0f, true);
       working_->torso_id = strong ? BodyPartID::strong_male_torso : BodyPartID::normal_female_torso;
       break;
@@ -775,58 +419,6 @@ void CharacterStructureWidget::GateCollected(const GateChangeData& gate) {
   }
 }
 
-void CharacterStructureWidget::BodyPartSelect(BodyPartType bodyPartType, BodyPartID bodyPartID) {
-  switch (bodyPartType) {
-    case BodyPartType::head:
-    case BodyPartType::skirt:
-    case BodyPartType::hat:
-    case BodyPartType::hair:
-      SetBodyPart(bodyPartType, bodyPartID);
-      break;
-    case BodyPartType::torso:
-      SetTorso(bodyPartID);
-      break;
-    case BodyPartType::lower_body:
-      SetLowerBody(bodyPartID);
-      break;
-    case BodyPartType::wings:
-      SetWings(bodyPartID);
-      break;
-    case BodyPartType::outfit:
-      SetBodyOutfit(bodyPartID);
-      break;
-    case BodyPartType::glasses:
-      SetGlasses(bodyPartID);
-      break;
-    case BodyPartType::cape:
-      SetCape(bodyPartID);
-      break;
-    case BodyPartType::shoes:
-      SetShoes(bodyPartID);
-      break;
-    case BodyPartType::helmet:
-      SetHelmet(bodyPartID);
-      break;
-    case BodyPartType::gloves:
-      SetGloves(bodyPartID);
-      break;
-    case BodyPartType::tail:
-      SetTail(bodyPartID);
-      break;
-    case BodyPartType::smell:
-      SetSmell(bodyPartID);
-      break;
-    case BodyPartType::coverup:
-      ApplyCoverUp(bodyPartID);
-      break;
-    case BodyPartType::body_hair:
-      SetBodyHair(bodyPartID);
-      break;
-    default:
-      break;
-  }
-}
-
 void CharacterStructureWidget::PartsItemWidgetCollected(const std::vector<const BodyPartWidget*>& bodyPartWidget_list) {
   for (const BodyPartWidget* part : bodyPartWidget_list) {
     if (!part) continue;
@@ -840,11 +432,11 @@ void CharacterStructureWidget::PartsItemWidgetCollected(const std::vector<const 
 
 void CharacterStructureWidget::ApplyCharacterEffector(GateType gateType) {
   if (gateType == GateType::SHAVER) {
-    if (BodyHairWidget* hair = active_bodyhair_widget_.get(); hair && hair->gameObject().active_self()) {
+    if (BodyHairWidget* hair = active_bodyhair_widget(); hair && hair->gameObject().active_self()) {
       SetBodyHair(BodyPartID::none);
     }
   } else if (gateType == GateType::WATER) {
-    if (SmellWidget* smell = active_smell_widget_.get(); smell && working_->smell_id != BodyPartID::none) {
+    if (SmellWidget* smell = active_smell_widget(); smell && working_->smell_id != BodyPartID::none) {
       SetSmell(BodyPartID::none);
     }
     if (working_->coverup_id != BodyPartID::none) ApplyCoverUp(BodyPartID::none);
@@ -852,35 +444,6 @@ void CharacterStructureWidget::ApplyCharacterEffector(GateType gateType) {
 }
 
 // ============================================ animation and presentation ==
-
-void CharacterStructureWidget::SetAnimatorState(CharacterMovementState state) {
-  movement_state_ = state;
-  if (Animator* animator = BodyAnimator()) {
-    animator->SetTrigger(EnumName(state));
-    animator->SetInteger("state", int(state));
-  }
-}
-
-void CharacterStructureWidget::SetAnimation(const std::string& trigger) {
-  if (Animator* animator = BodyAnimator()) animator->SetTrigger(trigger);
-}
-
-void CharacterStructureWidget::SetAnimationFloat(const std::string& parameter, float value) {
-  if (Animator* animator = BodyAnimator()) animator->SetFloat(parameter, value);
-}
-
-void CharacterStructureWidget::SetMoveBlendSpeed(float blend_speed) {
-  ACTIVE_MOVE_BLEND_SPEED = blend_speed;
-  if (Animator* animator = BodyAnimator()) animator->SetFloat("move_blend", blend_speed);
-  if (MountWidget* mount = active_mount_.get()) mount->SetSpeedBlend(blend_speed);
-}
-
-void CharacterStructureWidget::SetDance(int dance_anim) {
-  if (Animator* animator = BodyAnimator()) {
-    animator->SetInteger("selected_dance", dance_anim);
-    animator->SetTrigger("dance");
-  }
-}
 
 void CharacterStructureWidget::ActivateDeathMode(bool death_activate) {
   if (death_activate) {

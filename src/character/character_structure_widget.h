@@ -4,6 +4,7 @@
 // everything it wears for the judges.
 #pragma once
 
+#include <array>
 #include <glm/vec3.hpp>
 #include <memory>
 #include <optional>
@@ -13,7 +14,11 @@
 #include "character/body_part_kinds.h"
 #include "character/body_parts_database.h"
 #include "character/body_structure_widget.h"
+#include "character/character_animation.h"
+#include "character/character_mounts.h"
 #include "character/character_movement_state.h"
+#include "character/character_proportions.h"
+#include "character/character_slots.h"
 #include "character/character_structure_build_data.h"
 #include "character/gate_change_data.h"
 #include "character/head_widget.h"
@@ -70,22 +75,6 @@ class CharacterStructureWidget : public Component {
   std::vector<Ref<SmellWidget>> smells;
   std::vector<Ref<BodyHairWidget>> bodyhairs;
 
-  // ---- proportions. Multipliers start at 1 and are never reset by
-  // dressing; gates change them (see ApplyBodyModification for the limits).
-  float head_multiplier = 1.0f;
-  float neck_multiplier = 1.0f;
-  float hand_multiplier = 1.0f;
-  float arm_multiplier = 1.0f;
-  float torso_multiplier = 1.0f;
-  float legs_multiplier = 1.0f;
-  float ears_multiplier = 1.0f;
-  glm::vec3 character_position_offset{0.0f};
-  glm::vec3 body_position_offset{0.0f};
-  glm::vec3 upright_rotation{0.0f};
-  // The clamp of SetGlobalScale's divisor.
-  float global_scale_lower_bound = 1000.0f;
-  float global_scale_upper_bound = 1000.0f;
-
   template <class V>
   void Fields(V& v) {
     v("IS_ACTIVE_PLAYABLE_CHARACTER", IS_ACTIVE_PLAYABLE_CHARACTER);
@@ -107,18 +96,19 @@ class CharacterStructureWidget : public Component {
     v("wings", wings);
     v("smells", smells);
     v("bodyhairs", bodyhairs);
-    v("head_multiplier", head_multiplier);
-    v("neck_multiplier", neck_multiplier);
-    v("hand_multiplier", hand_multiplier);
-    v("arm_multiplier", arm_multiplier);
-    v("torso_multiplier", torso_multiplier);
-    v("legs_multiplier", legs_multiplier);
-    v("ears_multiplier", ears_multiplier);
-    v("character_position_offset", character_position_offset);
-    v("body_position_offset", body_position_offset);
-    v("upright_rotation", upright_rotation);
-    v("global_scale_lower_bound", global_scale_lower_bound);
-    v("global_scale_upper_bound", global_scale_upper_bound);
+    CharacterProportions& p = proportions_;
+    v("head_multiplier", p.head_multiplier);
+    v("neck_multiplier", p.neck_multiplier);
+    v("hand_multiplier", p.hand_multiplier);
+    v("arm_multiplier", p.arm_multiplier);
+    v("torso_multiplier", p.torso_multiplier);
+    v("legs_multiplier", p.legs_multiplier);
+    v("ears_multiplier", p.ears_multiplier);
+    v("character_position_offset", p.character_position_offset);
+    v("body_position_offset", p.body_position_offset);
+    v("upright_rotation", p.upright_rotation);
+    v("global_scale_lower_bound", p.global_scale_lower_bound);
+    v("global_scale_upper_bound", p.global_scale_upper_bound);
   }
   static void Operations(OperationTable<CharacterStructureWidget>& ops);
   void CheckContent(std::vector<std::string>& problems) const override;
@@ -144,38 +134,51 @@ class CharacterStructureWidget : public Component {
   void DressUp(const CharacterStructureBuildData_SO& build, bool apply_key_item, bool apply_mount);
   void RefreshVisual();
   void ApplyCharacterSaveData(const CharacterSaveData* characterSaveData);
-  // Every mount takes its saved look, when the save has one.
-  void SetUpMountsVisuals();
 
   // ------------------------------------------------------ part setters --
+  // The one part setter: puts part `id` on in slot `type` by the slot's
+  // description (see character_slots.h); a slot with no description is
+  // ignored. The named setters below are it for one slot each.
+  void SetPart(BodyPartType type, BodyPartID id);
+  // Hats, hair, skirts and heads from the catalogue ("SetBodyPart hat:x",
+  // and "NO PART FOUND!!!!!" when the catalogue lacks it); other slots by
+  // their own rules.
   void SetBodyPart(BodyPartType type, BodyPartID id);
-  // Attaches a copy already made (or, for the head, re-shows the own head).
+  // Attaches a hat, hair or skirt copy already made (an outfit's own
+  // skirt), or, for a head model, re-shows the own head.
   void SetBodyPart(BodyPartWidget* body_part);
+  // `none` takes the hair off.
   void SetHair(BodyPartID id);
-  void SetWings(BodyPartID id);
+  void SetWings(BodyPartID id) { SetPart(BodyPartType::wings, id); }
   void SetTorso(BodyPartID id);
   void SetBodyOutfit(BodyPartID outfit_id);
   void SetLowerBody(BodyPartID id);
-  void SetHelmet(BodyPartID id);
-  void SetTail(BodyPartID id);
-  void SetGlasses(BodyPartID id);
-  void SetCape(BodyPartID id);
-  void SetGloves(BodyPartID id);
-  void SetShoes(BodyPartID id);
-  void SetSmell(BodyPartID id);
-  void SetBodyHair(BodyPartID id);
+  void SetHelmet(BodyPartID id) { SetPart(BodyPartType::helmet, id); }
+  void SetTail(BodyPartID id) { SetPart(BodyPartType::tail, id); }
+  void SetGlasses(BodyPartID id) { SetPart(BodyPartType::glasses, id); }
+  void SetCape(BodyPartID id) { SetPart(BodyPartType::cape, id); }
+  void SetGloves(BodyPartID id) { SetPart(BodyPartType::gloves, id); }
+  void SetShoes(BodyPartID id) { SetPart(BodyPartType::shoes, id); }
+  void SetSmell(BodyPartID id) { SetPart(BodyPartType::smell, id); }
+  void SetBodyHair(BodyPartID id) { SetPart(BodyPartType::body_hair, id); }
   void ApplyCoverUp(BodyPartID bodyPartID);
   void SetSkinColor(StandardColor color);
   void SetSkinColor(const Color& color);
   // A copy of the catalogue's model, on `holder` (or at the top of the
   // scene), growing in from nothing over 0.25 s; null when there is none.
   BodyPartWidget* StandardSetPart(BodyPartType type, BodyPartID id, Transform* holder_transform);
+  // Every slot kind, and the one of a part type (null: the type has no slot).
+  static const std::vector<SlotKind>& SlotKinds();
+  static const SlotKind* FindSlot(BodyPartType type);
+  // What the slot of `type` wears now (null when nothing).
+  BodyPartWidget* Worn(BodyPartType type) const;
 
   // ------------------------------------------------- mounts, key items --
-  void SetMount(MountID mount);
-  // Jumps off: the mount is left standing where it was.
-  void UnMount();
-  MountWidget* GetMountWidgetReference(MountID mountID) const;
+  // Her mounts (see CharacterMounts).
+  void SetMount(MountID mount) { mounts_.SetMount(mount); }
+  void UnMount() { mounts_.UnMount(); }
+  MountWidget* GetMountWidgetReference(MountID mountID) const { return mounts_.GetMountWidgetReference(mountID); }
+  void SetUpMountsVisuals() { mounts_.SetUpMountsVisuals(); }
   // Hands the character the entry of `key_items` with this id (the one
   // before is put away); `none` only puts the active one away, which stays
   // the slot's item and keeps its id in the working build.
@@ -192,60 +195,56 @@ class CharacterStructureWidget : public Component {
   void ApplyCharacterEffector(GateType gateType);
 
   // --------------------------------------------------------- proportions --
-  void ApplyBodyModification(GateType gate_type, GateProcess gateProcess, float amount);
-  static float PerformGateProcess(float before, GateProcess gateProcess, float amount);
-  void ScaleTorsoByProgress(float progress, float min, float scale_multiplier, bool animate);
-  // Eases `thing`'s local scale to `scale_to` over `duration` (smoothstep);
-  // `owner` runs it (the thing's own component for a part, so switching the
-  // part off stops it). Empty when the owner is switched off.
-  RoutineHandle ScaleTo(Transform& thing, const glm::vec3& scale_to, float duration);
-  void SetGlobalScale(Transform& transform, const glm::vec3& globalScale);
-  float CalculateBodyPositionOffsetY() const;
-  // The per-frame bone placement (also run at once by key items that
-  // change the neck or leg lengths).
-  void PlaceBones();
-  float default_neck_distance = 1.0f;
-  float neck_distance = 1.0f;
-  float default_leg_distance = 1.0f;
-  float leg_distance = 1.0f;
-  float default_shin_distance = 1.0f;
-  float shin_distance = 1.0f;
+  // Her multipliers, lengths and bone placement (see CharacterProportions).
+  CharacterProportions& proportions() { return proportions_; }
+  const CharacterProportions& proportions() const { return proportions_; }
+  void ApplyBodyModification(GateType gate_type, GateProcess gateProcess, float amount) {
+    proportions_.ApplyBodyModification(gate_type, gateProcess, amount);
+  }
+  void ScaleTorsoByProgress(float progress, float min, float scale_multiplier, bool animate) {
+    proportions_.ScaleTorsoByProgress(progress, min, scale_multiplier, animate);
+  }
+  void PlaceBones() { proportions_.PlaceBones(); }
 
   // ------------------------------------------ animation, presentation --
-  void SetAnimatorState(CharacterMovementState state);
-  void SetAnimation(const std::string& trigger);
-  void SetAnimationFloat(const std::string& parameter, float value);
-  void SetMoveBlendSpeed(float blend_speed);
-  void SetDance(int dance_anim);
+  // What her body's animator is told (see CharacterAnimation).
+  CharacterAnimation& animation() { return animation_; }
+  void SetAnimatorState(CharacterMovementState state) { animation_.SetAnimatorState(state); }
+  void SetAnimation(const std::string& trigger) { animation_.SetAnimation(trigger); }
+  void SetAnimationFloat(const std::string& parameter, float value) { animation_.SetAnimationFloat(parameter, value); }
+  void SetMoveBlendSpeed(float blend_speed) { animation_.SetMoveBlendSpeed(blend_speed); }
+  void SetDance(int dance_anim) { animation_.SetDance(dance_anim); }
   void ActivateDeathMode(bool death_activate);
   void AddExtraPerformancePercentage(float amount) { extra_performance_percentage += amount; }
   // The good (green) or bad (red) flash on the body and, when shown, the head.
   void FlashIndication(const Color& color);
 
   // ------------------------------------------------------------ state --
+  // Her own head: the one shown, else the rig's default head.
+  HeadWidget* OwnHead() const;
   CharacterStructureBuildData_SO& working_character_structure_build_data() { return *working_; }
   const CharacterStructureBuildData_SO& working_character_structure_build_data() const { return *working_; }
-  CharacterMovementState movement_state() const { return movement_state_; }
-  float ACTIVE_MOVE_BLEND_SPEED = 0.0f;
+  CharacterMovementState movement_state() const { return animation_.movement_state(); }
 
-  HatWidget* active_hat_widget() const { return active_hat_widget_.get(); }
-  HairWidget* active_hair_widget() const { return active_hair_widget_.get(); }
+  HatWidget* active_hat_widget() const { return WornAs<HatWidget>(BodyPartType::hat); }
+  HairWidget* active_hair_widget() const { return WornAs<HairWidget>(BodyPartType::hair); }
   HeadWidget* active_head_widget() const { return active_head_widget_.get(); }
-  LowerBodyWidget* active_lowerbody_widget() const { return active_lowerbody_widget_.get(); }
-  WingsWidget* active_wings() const { return active_wings_.get(); }
-  MountWidget* active_mount() const { return active_mount_.get(); }
+  LowerBodyWidget* active_lowerbody_widget() const { return WornAs<LowerBodyWidget>(BodyPartType::lower_body); }
+  WingsWidget* active_wings() const { return WornAs<WingsWidget>(BodyPartType::wings); }
+  MountWidget* active_mount() const { return mounts_.active_mount(); }
   // The key item she carries: set and shown (null when she carries none).
   KeyItemWidget* active_key_item() const;
-  SkirtWidget* active_skirt_widget() const { return active_skirt_widget_.get(); }
-  OutfitWidget* active_outfit_widget() const { return active_outfit_widget_.get(); }
-  TailWidget* active_tail_widget() const { return active_tail_widget_.get(); }
-  HelmetWidget* active_helmet_widget() const { return active_helmet_widget_.get(); }
-  CapeWidget* active_cape_widget() const { return active_cape_widget_.get(); }
-  GlovesWidet* active_gloves_widget() const { return active_gloves_widget_.get(); }
-  ShoeWidget* active_shoes_widget() const { return active_shoes_widget_.get(); }
-  GlassesWidget* active_glasses_widget() const { return active_glasses_widget_.get(); }
-  SmellWidget* active_smell_widget() const { return active_smell_widget_.get(); }
-  BodyHairWidget* active_bodyhair_widget() const { return active_bodyhair_widget_.get(); }
+  SkirtWidget* active_skirt_widget() const { return WornAs<SkirtWidget>(BodyPartType::skirt); }
+  // The catalogue's model, never a copy.
+  OutfitWidget* active_outfit_widget() const { return WornAs<OutfitWidget>(BodyPartType::outfit); }
+  TailWidget* active_tail_widget() const { return WornAs<TailWidget>(BodyPartType::tail); }
+  HelmetWidget* active_helmet_widget() const { return WornAs<HelmetWidget>(BodyPartType::helmet); }
+  CapeWidget* active_cape_widget() const { return WornAs<CapeWidget>(BodyPartType::cape); }
+  GlovesWidet* active_gloves_widget() const { return WornAs<GlovesWidet>(BodyPartType::gloves); }
+  ShoeWidget* active_shoes_widget() const { return WornAs<ShoeWidget>(BodyPartType::shoes); }
+  GlassesWidget* active_glasses_widget() const { return WornAs<GlassesWidget>(BodyPartType::glasses); }
+  SmellWidget* active_smell_widget() const { return WornAs<SmellWidget>(BodyPartType::smell); }
+  BodyHairWidget* active_bodyhair_widget() const { return WornAs<BodyHairWidget>(BodyPartType::body_hair); }
   const std::vector<Ref<BodyPartWidget>>& instantiated_extra_parts() const { return instantiated_extra_parts_; }
   const std::vector<Ref<Renderer>>& ALL_INTERNAL_RENDERERS() const { return ALL_INTERNAL_RENDERERS_; }
   bool has_clean_look_recorded() const { return BACKUP_body_parts_.has_value(); }
@@ -255,40 +254,35 @@ class CharacterStructureWidget : public Component {
   bool is_set_up() const { return set_up_; }
 
  private:
-  Routine ScaleToRoutine(Ref<Transform> thing, glm::vec3 scale_to, float duration);
-  Routine ScaleNeckDistanceRoutine(float scale_to, float duration);
+  // A slot only ever holds a part of its kind (checked as it is worn).
+  template <class Kind>
+  Kind* WornAs(BodyPartType type) const {
+    return static_cast<Kind*>(Worn(type));
+  }
+  static std::size_t SlotIndex(const SlotKind& kind);
+  void SetWorn(const SlotKind& kind, BodyPartWidget* part);
+  Transform* HolderOf(SlotHolder where) const;
+  void PutAwayWorn(const SlotKind& kind);
+  void SetGrownPart(const SlotKind& kind, BodyPartID id);
+  void SetReadyMadePart(const SlotKind& kind, BodyPartID id);
+  void PlacePairOnBones(const SlotKind& kind, BodyPartWidget& part);
+  void SetHeadFromCatalogue(BodyPartID id);
+  // The slots' own rules.
+  void HairNeedsAHead(BodyPartWidget& hair);
+  void WingsStartUngrown(BodyPartWidget& wings);
+  void WingsGrowIn(BodyPartWidget& wings);
   Routine GrowWingsRoutine(Ref<WingsWidget> wings, float duration);
   BodyPartWidget* CopyOf(const BodyPartWidget& model, Transform* parent);
   BodyPartWidget* FindModel(BodyPartType type, BodyPartID id) const;
-  Animator* BodyAnimator() const;
-  HeadWidget* OwnHead() const;
   void ReshowHead();
-  void PlaySmoke(const Transform& at);
-  void MeasureRestLengths();
-  void PlaceNeck(HeadWidget* head);
-  void PlaceLegChain(const std::vector<Ref<Transform>>& chain, std::size_t from, std::size_t to, float length);
   std::shared_ptr<Material> FreshCopy(const Asset<Material>& material) const;
 
   std::shared_ptr<CharacterStructureBuildData_SO> working_;
-  CharacterMovementState movement_state_ = CharacterMovementState::walk;
 
-  Ref<HatWidget> active_hat_widget_;
-  Ref<HairWidget> active_hair_widget_;
+  // What each slot wears, in the order of SlotKinds().
+  std::array<Ref<BodyPartWidget>, kSlotKindCount> worn_;
   Ref<HeadWidget> active_head_widget_;
-  Ref<LowerBodyWidget> active_lowerbody_widget_;
-  Ref<WingsWidget> active_wings_;
-  Ref<MountWidget> active_mount_;
   Ref<KeyItemWidget> active_key_item_;
-  Ref<SkirtWidget> active_skirt_widget_;
-  Ref<OutfitWidget> active_outfit_widget_;  // the catalogue's model, never a copy
-  Ref<TailWidget> active_tail_widget_;
-  Ref<HelmetWidget> active_helmet_widget_;
-  Ref<CapeWidget> active_cape_widget_;
-  Ref<GlovesWidet> active_gloves_widget_;
-  Ref<ShoeWidget> active_shoes_widget_;
-  Ref<GlassesWidget> active_glasses_widget_;
-  Ref<SmellWidget> active_smell_widget_;
-  Ref<BodyHairWidget> active_bodyhair_widget_;
 
   std::vector<Ref<BodyPartWidget>> instantiated_extra_parts_;
   std::optional<std::vector<BodyPartCheckData>> BACKUP_body_parts_;
@@ -298,8 +292,9 @@ class CharacterStructureWidget : public Component {
   std::vector<Ref<Renderer>> ALL_INTERNAL_RENDERERS_;
   bool death_mode_ = false;
 
-  RoutineHandle torso_routines_[3];
-  glm::vec3 last_neck_direction_{0.0f, 1.0f, 0.0f};
+  CharacterProportions proportions_{*this};
+  CharacterMounts mounts_{*this};
+  CharacterAnimation animation_{*this};
   int refresh_subscription_ = 0;
   bool set_up_ = false;
 };

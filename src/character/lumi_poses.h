@@ -16,7 +16,9 @@ inline constexpr std::array<std::string_view, 14> kLumiPoseBones = {
     "elbow_R",  "leg_L_1", "leg_R_1", "leg_L_2",   "leg_R_2",    "foot_scaler_L", "foot_scaler_R"};
 
 // The routine names the Lumi's animator controller uses ("lumi_idle",
-// "lumi_dance", ...), and the mounts' ("alpaca_gait", "dragon_gait").
+// "lumi_dance", ...), the mounts' ("alpaca_gait", "dragon_gait"), and those
+// of the boyfriend and the cheering crowd, who share her bone names
+// ("boyfriend_hug", "crowd_cheer", ...).
 bool IsLumiPoseRegistered(std::string_view name);
 
 }  // namespace lumi

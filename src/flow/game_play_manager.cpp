@@ -2,6 +2,7 @@
 
 #include "ads/bonus_level_offer_ui_widget.h"
 #include "ads/rv_offer_widget.h"
+#include "bot/bot_controller_widget.h"
 #include "character/standard_color_data.h"
 #include "flow/assets_manager.h"
 #include "flow/game_manager.h"
@@ -219,9 +220,7 @@ void GamePlayManager::ActuallStartGamePlay() {
 
   StartRunner(level);
 
-  if (level && level->multiplayer) {
-    Log::Once("seam.bot", "The opponent bot is not in the game yet: nobody runs beside the Lumi");
-  }
+  if (level && level->multiplayer) StartBot();
   Log::Once("seam.requirements_started", "The build requirements panel is not in the game yet: it is not told");
   if (mini_dragon_added_to_ui_requirements) mini_dragon_added_to_ui_requirements->SetActive(false);
   if (assets) {
@@ -261,6 +260,15 @@ void GamePlayManager::StartRunner(LevelInstanceManager* /*level*/) {
   const SplineSample start = path->Evaluate(0.0);
   runner->SetPositionManually(start.position, start.rotation);
   runner->StartSplineMovement();
+}
+
+void GamePlayManager::StartBot() {
+  BotControllerWidget* bot = BotControllerWidget::instance;
+  if (!bot || !bot->gameObject().active_in_hierarchy()) {
+    Log::Write("GamePlayManager: the level has an opponent but no rival to run");
+    return;
+  }
+  bot->StartSplineMovement();
 }
 
 void GamePlayManager::KillLumi() {

@@ -75,6 +75,8 @@ class GamePlayManager : public Component {
   // Places the Lumi at the start of the level's path and sets her off on it
   // (or on free movement when the level has no path).
   void StartRunner(LevelInstanceManager* level);
+  // Sets the rival off along her lane.
+  void StartBot();
   // The Lumi's character into death mode.
   void KillLumi();
   void DragonHelperAccepted();

@@ -3,9 +3,10 @@
 #include <fmt/format.h>
 
 #include <map>
-#include <nlohmann/json.hpp>
 
 #include "platform/authoring.h"
+#include "platform/json_text.h"
+#include "platform/json_value.h"
 #include "platform/storage.h"
 #include "platform/world.h"
 
@@ -13,112 +14,24 @@ namespace lumi {
 
 namespace {
 
-using Json = nlohmann::json;
-using OrderedJson = nlohmann::ordered_json;
-
 // Lines a baked value may fill before it is broken up, one element a line.
 constexpr std::size_t kLineWidth = 110;
 
-// A member of a JSON object in the text: where its key starts and where its
-// value starts and ends.
-struct MemberSpan {
-  std::string key;
-  std::size_t key_begin = 0;
-  std::size_t value_begin = 0;
-  std::size_t value_end = 0;
-};
-
-// A small reader of JSON text that keeps positions, which the JSON library
-// does not give.
-class Scanner {
- public:
-  explicit Scanner(std::string_view text) : s_(text) {}
-  std::size_t pos() const { return i_; }
-  void Seek(std::size_t at) { i_ = at; }
-  void SkipSpace() {
-    while (i_ < s_.size() && (s_[i_] == ' ' || s_[i_] == '\t' || s_[i_] == '\n' || s_[i_] == '\r')) ++i_;
+// A JSON text read as written, with where each of its values lies.
+struct ReadText {
+  JsonValue root;
+  JsonSourceMap source;
+  std::string_view text;
+  bool Read(std::string_view t) {
+    text = t;
+    JsonReadOptions as_written;
+    as_written.keep_order = true;
+    return root.Parse(t, nullptr, as_written, &source);
   }
-  bool At(char c) {
-    SkipSpace();
-    return i_ < s_.size() && s_[i_] == c;
+  std::string_view TextOf(const JsonValue& v) const {
+    const JsonSpan& span = source.Of(v);
+    return text.substr(span.begin, span.end - span.begin);
   }
-  bool Eat(char c) {
-    if (!At(c)) return false;
-    ++i_;
-    return true;
-  }
-  // A string at the cursor; its decoded text in `out`.
-  bool String(std::string* out) {
-    SkipSpace();
-    if (i_ >= s_.size() || s_[i_] != '"') return false;
-    const std::size_t begin = i_++;
-    while (i_ < s_.size() && s_[i_] != '"') i_ += s_[i_] == '\\' ? 2 : 1;
-    if (i_ >= s_.size()) return false;
-    ++i_;
-    if (out) {
-      Json decoded = Json::parse(s_.substr(begin, i_ - begin), nullptr, false);
-      if (!decoded.is_string()) return false;
-      *out = decoded.get<std::string>();
-    }
-    return true;
-  }
-  // Any value at the cursor.
-  bool Value() {
-    SkipSpace();
-    if (i_ >= s_.size()) return false;
-    const char c = s_[i_];
-    if (c == '"') return String(nullptr);
-    if (c == '{') {
-      ++i_;
-      if (Eat('}')) return true;
-      do {
-        if (!String(nullptr) || !Eat(':') || !Value()) return false;
-      } while (Eat(','));
-      return Eat('}');
-    }
-    if (c == '[') {
-      ++i_;
-      if (Eat(']')) return true;
-      do {
-        if (!Value()) return false;
-      } while (Eat(','));
-      return Eat(']');
-    }
-    // A number or a literal: up to the next delimiter.
-    const std::size_t begin = i_;
-    while (i_ < s_.size() && s_[i_] != ',' && s_[i_] != '}' && s_[i_] != ']' && s_[i_] != ' ' && s_[i_] != '\n' &&
-           s_[i_] != '\r' && s_[i_] != '\t') {
-      ++i_;
-    }
-    return i_ > begin;
-  }
-  // The members of the object at the cursor; the cursor ends past it, and
-  // `close` is where its closing brace is.
-  bool Members(std::vector<MemberSpan>& members, std::size_t& close) {
-    if (!Eat('{')) return false;
-    if (At('}')) {
-      close = i_++;
-      return true;
-    }
-    do {
-      MemberSpan m;
-      SkipSpace();
-      m.key_begin = i_;
-      if (!String(&m.key) || !Eat(':')) return false;
-      SkipSpace();
-      m.value_begin = i_;
-      if (!Value()) return false;
-      m.value_end = i_;
-      members.push_back(std::move(m));
-    } while (Eat(','));
-    if (!At('}')) return false;
-    close = i_++;
-    return true;
-  }
-
- private:
-  std::string_view s_;
-  std::size_t i_ = 0;
 };
 
 std::vector<std::string> PointerSteps(std::string_view pointer) {
@@ -143,83 +56,66 @@ std::vector<std::string> PointerSteps(std::string_view pointer) {
   return steps;
 }
 
-// Moves `scan` to the start of the value at `pointer`.
-bool Descend(Scanner& scan, std::string_view pointer) {
+// The value at `pointer`, or null when it names nothing. Of a key given
+// twice, the last, which is the one the game reads.
+const JsonValue* Descend(const JsonValue& root, std::string_view pointer) {
+  const JsonValue* at = &root;
   for (const std::string& step : PointerSteps(pointer)) {
-    if (scan.At('{')) {
-      scan.Eat('{');
-      bool found = false;
-      if (!scan.At('}')) {
-        do {
-          std::string key;
-          if (!scan.String(&key) || !scan.Eat(':')) return false;
-          if (key == step) {
-            found = true;
-            break;
-          }
-          if (!scan.Value()) return false;
-        } while (scan.Eat(','));
-      }
-      if (!found) return false;
-    } else if (scan.At('[')) {
-      scan.Eat('[');
-      std::size_t index = 0;
-      try {
-        index = std::stoul(step);
-      } catch (...) {
-        return false;
-      }
-      if (scan.At(']')) return false;
-      for (std::size_t i = 0; i < index; ++i) {
-        if (!scan.Value() || !scan.Eat(',')) return false;
-      }
+    if (at->is_object()) {
+      auto it = at->find(step);
+      if (it == at->end()) return nullptr;
+      at = &*it;
+    } else if (at->is_array()) {
+      if (step.empty() || step.find_first_not_of("0123456789") != std::string::npos || step.size() > 9) return nullptr;
+      const std::size_t index = std::stoul(step);
+      if (index >= at->size()) return nullptr;
+      at = &(*at)[index];
     } else {
-      return false;
+      return nullptr;
     }
-    scan.SkipSpace();
   }
-  scan.SkipSpace();
-  return true;
+  return at;
 }
 
-std::string Inline(const OrderedJson& v) {
+std::string QuotedKey(std::string_view key) {
+  std::string out = "\"";
+  JsonTextWriter::AppendEscaped(out, key);
+  return out + "\": ";
+}
+
+// A value on one line; numbers, strings and literals as written.
+std::string Inline(const JsonValue& v, const ReadText& from) {
   if (v.is_object()) {
     std::string out = "{";
     bool first = true;
     for (auto it = v.begin(); it != v.end(); ++it) {
       if (!first) out += ", ";
       first = false;
-      out += Json(it.key()).dump() + ": " + Inline(it.value());
+      out += QuotedKey(it.key()) + Inline(it.value(), from);
     }
     return out + "}";
   }
   if (v.is_array()) {
     std::string out = "[";
-    for (std::size_t i = 0; i < v.size(); ++i) out += (i ? ", " : "") + Inline(v[i]);
+    for (std::size_t i = 0; i < v.size(); ++i) out += (i ? ", " : "") + Inline(v[i], from);
     return out + "]";
   }
-  return v.dump();
+  return std::string(from.TextOf(v));
 }
 
 // The value as content is written: on one line when it fits from `column`,
 // else one element or member a line, indented from `indent`.
-std::string Format(const OrderedJson& v, std::size_t indent, std::size_t column) {
-  std::string one = Inline(v);
-  if (column + one.size() <= kLineWidth || !v.is_structured() || v.empty()) return one;
+std::string Format(const JsonValue& v, const ReadText& from, std::size_t indent, std::size_t column) {
+  std::string one = Inline(v, from);
+  const bool structured = v.is_object() || v.is_array();
+  if (column + one.size() <= kLineWidth || !structured || v.size() == 0) return one;
   const std::string inner(indent + 2, ' ');
   std::string out = v.is_object() ? "{\n" : "[\n";
   bool first = true;
-  if (v.is_object()) {
-    for (auto it = v.begin(); it != v.end(); ++it) {
-      const std::string key = Json(it.key()).dump() + ": ";
-      out += (first ? "" : ",\n") + inner + key + Format(it.value(), indent + 2, indent + 2 + key.size());
-      first = false;
-    }
-  } else {
-    for (const auto& e : v) {
-      out += (first ? "" : ",\n") + inner + Format(e, indent + 2, indent + 2);
-      first = false;
-    }
+  for (auto it = v.begin(); it != v.end(); ++it) {
+    const std::string key = v.is_object() ? QuotedKey(it.key()) : "";
+    out += (first ? "" : ",\n") + inner + key + Format(it.value(), from, indent + 2, indent + 2 + key.size());
+    first = false;
   }
   return out + "\n" + std::string(indent, ' ') + (v.is_object() ? "}" : "]");
 }
@@ -238,72 +134,74 @@ std::size_t LeadingSpaces(std::string_view text, std::size_t line_start) {
 // An object written on one line that has grown past the line width is laid
 // out again one member a line, from the column it starts at.
 void BreakUpLongObject(std::string& text, std::string_view pointer) {
-  std::size_t begin = 0, end = 0;
-  if (!FindJsonValue(text, pointer, begin, end)) return;
-  const std::string_view value = std::string_view(text).substr(begin, end - begin);
-  if (value.find('\n') != std::string_view::npos) return;
-  const std::size_t line = LineStart(text, begin);
-  std::size_t line_end = text.find('\n', end);
+  ReadText read;
+  if (!read.Read(text)) return;
+  const JsonValue* object = Descend(read.root, pointer);
+  if (!object) return;
+  const JsonSpan span = read.source.Of(*object);
+  if (read.TextOf(*object).find('\n') != std::string_view::npos) return;
+  const std::size_t line = LineStart(text, span.begin);
+  std::size_t line_end = text.find('\n', span.end);
   if (line_end == std::string::npos) line_end = text.size();
   if (line_end - line <= kLineWidth) return;
-  OrderedJson parsed = OrderedJson::parse(value, nullptr, false);
-  if (parsed.is_discarded()) return;
-  text.replace(begin, end - begin, Format(parsed, LeadingSpaces(text, line), begin - line));
+  const std::string laid_out = Format(*object, read, LeadingSpaces(text, line), span.begin - line);
+  text.replace(span.begin, span.end - span.begin, laid_out);
 }
 
 }  // namespace
 
 bool FindJsonValue(std::string_view text, std::string_view pointer, std::size_t& begin, std::size_t& end) {
-  Scanner scan(text);
-  if (!Descend(scan, pointer)) return false;
-  begin = scan.pos();
-  if (!scan.Value()) return false;
-  end = scan.pos();
+  ReadText read;
+  if (!read.Read(text)) return false;
+  const JsonValue* v = Descend(read.root, pointer);
+  if (!v) return false;
+  begin = read.source.Of(*v).begin;
+  end = read.source.Of(*v).end;
   return true;
 }
 
 bool SpliceJsonFields(std::string& text, std::string_view pointer, std::string_view fields,
                       std::vector<std::string>& changed, std::string& error) {
-  OrderedJson wanted = OrderedJson::parse(fields, nullptr, false);
-  if (wanted.is_discarded() || !wanted.is_object()) {
+  ReadText wanted;
+  if (!wanted.Read(fields) || !wanted.root.is_object()) {
     error = "the baked fields are not a JSON object";
     return false;
   }
-  for (auto it = wanted.begin(); it != wanted.end(); ++it) {
-    Scanner scan(text);
-    std::vector<MemberSpan> members;
-    std::size_t close = 0;
-    if (!Descend(scan, pointer) || !scan.Members(members, close)) {
+  for (auto it = wanted.root.begin(); it != wanted.root.end(); ++it) {
+    ReadText read;
+    const JsonValue* object = read.Read(text) ? Descend(read.root, pointer) : nullptr;
+    if (!object || !object->is_object()) {
       error = fmt::format("no JSON object at \"{}\"", pointer);
       return false;
     }
-    const MemberSpan* member = nullptr;
-    for (const MemberSpan& m : members) {
-      if (m.key == it.key()) member = &m;
-    }
-    if (member) {
-      Json stored = Json::parse(
-          std::string_view(text).substr(member->value_begin, member->value_end - member->value_begin), nullptr, false);
-      if (stored == Json::parse(it.value().dump())) continue;
-      const std::size_t line = LineStart(text, member->key_begin);
-      const std::string value = Format(it.value(), LeadingSpaces(text, line), member->value_begin - line);
-      text.replace(member->value_begin, member->value_end - member->value_begin, value);
+    const JsonValue* stored = nullptr;
+    if (auto there = object->find(it.key()); there != object->end()) stored = &*there;
+    if (stored) {
+      if (*stored == it.value()) continue;
+      const JsonSpan& at = read.source.Of(*stored);
+      const std::size_t line = LineStart(text, at.key);
+      const std::string value = Format(it.value(), wanted, LeadingSpaces(text, line), at.begin - line);
+      text.replace(at.begin, at.end - at.begin, value);
     } else {
-      const std::string key = Json(it.key()).dump() + ": ";
-      const std::size_t open = text.rfind('{', close);
-      const bool multi_line = text.find('\n', open) < close;
+      const std::string key = QuotedKey(it.key());
+      const JsonSpan& span = read.source.Of(*object);
+      const std::size_t close = span.end - 1;
+      const bool multi_line = read.TextOf(*object).find('\n') != std::string_view::npos;
       std::string insert;
       std::size_t at = close;
-      if (members.empty()) {
-        insert = key + Format(it.value(), 0, kLineWidth);
-      } else if (multi_line) {
-        const MemberSpan& last = members.back();
-        const std::size_t indent = LeadingSpaces(text, LineStart(text, last.key_begin));
-        insert = ",\n" + std::string(indent, ' ') + key + Format(it.value(), indent, indent + key.size());
-        at = last.value_end;
+      if (object->size() == 0) {
+        insert = key + Format(it.value(), wanted, 0, kLineWidth);
       } else {
-        insert = ", " + key + Inline(it.value());
-        at = members.back().value_end;
+        const JsonValue* last_value = nullptr;
+        for (auto m = object->begin(); m != object->end(); ++m) last_value = &*m;
+        const JsonSpan& last_span = read.source.Of(*last_value);
+        if (multi_line) {
+          const std::size_t indent = LeadingSpaces(text, LineStart(text, last_span.key));
+          insert = ",\n" + std::string(indent, ' ') + key + Format(it.value(), wanted, indent, indent + key.size());
+        } else {
+          insert = ", " + key + Inline(it.value(), wanted);
+        }
+        at = last_span.end;
       }
       text.insert(at, insert);
     }

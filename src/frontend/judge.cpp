@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 
 #include "character/body_parts_database.h"
@@ -15,6 +15,7 @@
 #include "platform/content.h"
 #include "platform/game_object.h"
 #include "platform/json_document.h"
+#include "platform/json_text.h"
 #include "platform/log.h"
 #include "platform/time.h"
 #include "platform/world.h"
@@ -176,26 +177,46 @@ std::string PlainCheckLine(std::string_view line, std::string* verdict = nullptr
   return plain;
 }
 
-nlohmann::json PartsJson(const std::vector<JudgePartData>& parts) {
-  nlohmann::json list = nlohmann::json::array();
-  for (const JudgePartData& p : parts) list.push_back({{"name", p.part_name}, {"correct", p.correct}});
-  return list;
+// The --json answer, written member by member in key order.
+void WriteParts(JsonTextWriter& json, const std::vector<JudgePartData>& parts) {
+  json.BeginArray();
+  for (const JudgePartData& p : parts) {
+    json.BeginObject();
+    json.Key("correct");
+    json.Bool(p.correct);
+    json.Key("name");
+    json.String(p.part_name);
+    json.EndObject();
+  }
+  json.EndArray();
 }
 
-nlohmann::json StickerJson(const StickerOutcome& s) {
-  return {{"name", s.label},
-          {"shown_as", StickerDisplayName(s.label)},
-          {"outcome", !s.shown ? "hidden" : (s.correct ? "correct" : "wrong")}};
+void WriteSticker(JsonTextWriter& json, const StickerOutcome& s) {
+  json.BeginObject();
+  json.Key("name");
+  json.String(s.label);
+  json.Key("outcome");
+  json.String(!s.shown ? "hidden" : (s.correct ? "correct" : "wrong"));
+  json.Key("shown_as");
+  json.String(StickerDisplayName(s.label));
+  json.EndObject();
 }
 
-nlohmann::json ChecksJson(const std::vector<std::string>& lines) {
-  nlohmann::json list = nlohmann::json::array();
+void WriteChecks(JsonTextWriter& json, const std::vector<std::string>& lines) {
+  json.BeginArray();
   for (const std::string& line : lines) {
     std::string kind;
     std::string plain = PlainCheckLine(line, &kind);
-    list.push_back({{"line", line}, {"plain", plain}, {"kind", kind}});
+    json.BeginObject();
+    json.Key("kind");
+    json.String(kind);
+    json.Key("line");
+    json.String(line);
+    json.Key("plain");
+    json.String(plain);
+    json.EndObject();
   }
-  return list;
+  json.EndArray();
 }
 
 std::string Percent(float p) { return fmt::format("{}", p); }
@@ -257,7 +278,7 @@ int RunJudge(const JudgeRequest& request, std::ostream& out, std::ostream& err) 
   for (int i = 0; i < kSettleFrames; ++i) world.StepFrame(Time::SecondsToTicks(1.0 / 60.0));
 
   LogCapture capture;
-  nlohmann::json result;
+  std::optional<MatchJudgement> match;
   std::vector<std::string> bot_lines, lumi_lines;
   float lumi_percent = 0.0f;
   float bot_percent = 0.0f;
@@ -266,7 +287,8 @@ int RunJudge(const JudgeRequest& request, std::ostream& out, std::ostream& err) 
   std::string opponent;
 
   if (bot) {
-    MatchJudgement judgement = JudgeMatch(*lumi, bot, *required, rules);
+    match = JudgeMatch(*lumi, bot, *required, rules);
+    const MatchJudgement& judgement = *match;
     // The rival's lines come first, up to her build's summary line.
     bool in_bot = true;
     for (const std::string& line : capture.lines()) {
@@ -278,23 +300,6 @@ int RunJudge(const JudgeRequest& request, std::ostream& out, std::ostream& err) 
     win = judgement.player_wins;
     const std::vector<std::string> names = OpponentNames(world.content());
     opponent = names.empty() ? std::string() : names[std::size_t(request.level_id) % names.size()];
-
-    result["bot_percent"] = judgement.bot.success_percentage;
-    result["opponent_name"] = opponent;
-    result["bot_parts"] = PartsJson(judgement.bot.judge_parts_list);
-    result["bot_checks"] = ChecksJson(bot_lines);
-    nlohmann::json stickers = nlohmann::json::array();
-    for (const StickerPairOutcome& s : judgement.stickers) {
-      stickers.push_back({{"lumi", StickerJson(s.player)}, {"bot", StickerJson(s.bot)}});
-    }
-    result["stickers"] = stickers;
-    nlohmann::json running = nlohmann::json::array();
-    for (int k = 1; k <= int(2 * judgement.pairs.size()); ++k) {
-      running.push_back(
-          {{"stickers", k}, {"lumi", judgement.RunningPlayerPercent(k)}, {"bot", judgement.RunningBotPercent(k)}});
-    }
-    result["running"] = running;
-    result["lumi_parts"] = PartsJson(judgement.player.judge_parts_list);
 
     if (!request.json) {
       out << fmt::format("Required build: {}\n", required->asset_name());
@@ -351,21 +356,79 @@ int RunJudge(const JudgeRequest& request, std::ostream& out, std::ostream& err) 
     message = rules.game_mode == GameMode::dress_your_pet ? PerformanceMessage{"Awesome!", ""}
                                                           : PerformanceMessageFor(lumi_percent / 100.0f);
   }
-  result["lumi_percent"] = lumi_percent;
-  result["lumi_checks"] = ChecksJson(lumi_lines);
-  result["verdict"] = win ? "win" : "loss";
-  if (win) {
-    result["hand_over"] = {{"screen", "rewards"}, {"fraction", lumi_percent / 100.0f}};
-  } else {
-    result["hand_over"] = {{"screen", "failure"}};
-  }
-  if (message) {
-    result["performance_message"] = {{"line_1", message->line_1}, {"line_2", message->line_2}};
-  } else {
-    result["performance_message"] = nullptr;
-  }
   if (request.json) {
-    out << result.dump(2) << "\n";
+    JsonTextWriter json(2);
+    json.BeginObject();
+    if (match) {
+      json.Key("bot_checks");
+      WriteChecks(json, bot_lines);
+      json.Key("bot_parts");
+      WriteParts(json, match->bot.judge_parts_list);
+      json.Key("bot_percent");
+      json.Float(match->bot.success_percentage);
+    }
+    json.Key("hand_over");
+    json.BeginObject();
+    if (win) {
+      json.Key("fraction");
+      json.Float(lumi_percent / 100.0f);
+    }
+    json.Key("screen");
+    json.String(win ? "rewards" : "failure");
+    json.EndObject();
+    json.Key("lumi_checks");
+    WriteChecks(json, lumi_lines);
+    if (match) {
+      json.Key("lumi_parts");
+      WriteParts(json, match->player.judge_parts_list);
+    }
+    json.Key("lumi_percent");
+    json.Float(lumi_percent);
+    if (match) {
+      json.Key("opponent_name");
+      json.String(opponent);
+    }
+    json.Key("performance_message");
+    if (message) {
+      json.BeginObject();
+      json.Key("line_1");
+      json.String(message->line_1);
+      json.Key("line_2");
+      json.String(message->line_2);
+      json.EndObject();
+    } else {
+      json.Null();
+    }
+    if (match) {
+      json.Key("running");
+      json.BeginArray();
+      for (int k = 1; k <= int(2 * match->pairs.size()); ++k) {
+        json.BeginObject();
+        json.Key("bot");
+        json.Int(match->RunningBotPercent(k));
+        json.Key("lumi");
+        json.Int(match->RunningPlayerPercent(k));
+        json.Key("stickers");
+        json.Int(k);
+        json.EndObject();
+      }
+      json.EndArray();
+      json.Key("stickers");
+      json.BeginArray();
+      for (const StickerPairOutcome& pair : match->stickers) {
+        json.BeginObject();
+        json.Key("bot");
+        WriteSticker(json, pair.bot);
+        json.Key("lumi");
+        WriteSticker(json, pair.player);
+        json.EndObject();
+      }
+      json.EndArray();
+    }
+    json.Key("verdict");
+    json.String(win ? "win" : "loss");
+    json.EndObject();
+    out << json.text() << "\n";
   } else {
     out << fmt::format("Verdict: {}", win ? "win" : "loss");
     if (bot && !win && lumi_percent == bot_percent) out << " (a tie goes to the rival)";

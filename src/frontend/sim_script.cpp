@@ -2,161 +2,223 @@
 
 #include <fmt/format.h>
 
-#include <nlohmann/json.hpp>
+#include <algorithm>
+
+#include "platform/json_document.h"
 
 namespace lumi {
 
-using Json = nlohmann::json;
-
 namespace {
 
-bool ReadPoint(const Json& j, glm::vec2& out) {
-  if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
-  out = {j[0].get<float>(), j[1].get<float>()};
-  return true;
+const std::vector<SimStepKind> kKinds = {
+    {SimStep::Kind::touch,
+     "touch",
+     {},
+     {"finger", "at", "pixels"},
+     R"({"touch": "down", "finger": 0, "at": [0.5, 0.3]})",
+     "a finger goes \"down\", \"move\"s, goes \"up\" or is \"cancel\"led (finger 0 unless given); down and move "
+     "need \"at\" (a share of the screen, 0..1 from its bottom left) or \"pixels\"; up without either lifts the "
+     "finger where it is"},
+    {SimStep::Kind::call,
+     "call",
+     {"operation"},
+     {"argument"},
+     R"({"call": "demo/runner", "operation": "StartRun", "argument": 2.5})",
+     "calls an operation of the object at that path, with an optional bool, number or string"},
+    {SimStep::Kind::press, "press", {}, {}, R"({"press": "start_button"})", "presses a button by name"},
+    {SimStep::Kind::hook,
+     "hook",
+     {},
+     {"argument"},
+     R"({"hook": "death"})",
+     "runs a test hook a game system offers (\"death\": the Lumi dies in the level being played; \"take_photo\" with a "
+     "file name: a photo of what the main camera sees)"},
+    {SimStep::Kind::wait_frames, "wait_frames", {}, {}, R"({"wait_frames": 10})", "waits that many frames"},
+    {SimStep::Kind::wait_seconds,
+     "wait_seconds",
+     {},
+     {},
+     R"({"wait_seconds": 1.5})",
+     "waits that long on the game clock"},
+    {SimStep::Kind::wait_real_seconds,
+     "wait_real_seconds",
+     {},
+     {},
+     R"({"wait_real_seconds": 2})",
+     "waits that long in real time (1/60 s a frame)"},
+    {SimStep::Kind::wait_log,
+     "wait_log",
+     {},
+     {"timeout_seconds"},
+     R"({"wait_log": "reached the end", "timeout_seconds": 30})",
+     "waits for a log line holding the text; the run fails after the timeout (60 s of real time unless given)"},
+    {SimStep::Kind::log, "log", {}, {}, R"({"log": "marker text"})", "writes the text to the log"},
+    {SimStep::Kind::load_scene,
+     "load_scene",
+     {},
+     {},
+     R"({"load_scene": "_index"})",
+     "opens a scene by name at the end of the frame, replacing the loaded ones, as a level-select button does"},
+};
+
+// The keys a step was given, in the order of its fields.
+class GivenKeys {
+ public:
+  std::vector<std::string_view> keys;
+  template <class T>
+  void operator()(std::string_view name, const std::optional<T>& field, unsigned = kFieldDefault) {
+    if (field) keys.push_back(name);
+  }
+};
+
+bool Contains(const std::vector<const char*>& list, std::string_view key) {
+  return std::any_of(list.begin(), list.end(), [&](const char* k) { return key == k; });
 }
 
-bool ReadArgument(const Json& j, EventArg& out) {
-  if (j.is_boolean()) {
-    out.value = j.get<bool>();
-  } else if (j.is_number_integer()) {
-    out.value = j.get<int>();
-  } else if (j.is_number()) {
-    out.value = j.get<float>();
-  } else if (j.is_string()) {
-    out.value = j.get<std::string>();
-  } else if (!j.is_null()) {
-    return false;
+// What a step does, and every fault of how it is written.
+void CheckStep(SimStep& step, const std::string& file, const std::string& pointer, std::vector<FieldError>& errors) {
+  auto fail = [&](std::string_view key, std::string message) {
+    errors.push_back({file, key.empty() ? pointer : pointer + "/" + std::string(key), std::move(message)});
+  };
+  GivenKeys given;
+  step.Fields(given);
+  std::vector<const SimStepKind*> kinds;
+  for (const SimStepKind& k : kKinds) {
+    if (std::find(given.keys.begin(), given.keys.end(), std::string_view(k.key)) != given.keys.end()) {
+      kinds.push_back(&k);
+    }
   }
-  return true;
+  if (kinds.empty()) {
+    std::string names;
+    for (const SimStepKind& k : kKinds) names += fmt::format("{}\"{}\"", names.empty() ? "" : ", ", k.key);
+    fail("", fmt::format("a step needs one of {}", names));
+    return;
+  }
+  if (kinds.size() > 1) {
+    fail("", fmt::format("a step does one thing; this one has both \"{}\" and \"{}\"", kinds[0]->key, kinds[1]->key));
+    return;
+  }
+  const SimStepKind& kind = *kinds[0];
+  step.kind = kind.kind;
+  for (std::string_view key : given.keys) {
+    if (key != kind.key && !Contains(kind.required, key) && !Contains(kind.optional, key)) {
+      fail(key, fmt::format("\"{}\" is not part of a \"{}\" step", key, kind.key));
+    }
+  }
+  for (const char* key : kind.required) {
+    if (std::find(given.keys.begin(), given.keys.end(), std::string_view(key)) == given.keys.end()) {
+      fail(key, fmt::format("a \"{}\" step needs \"{}\"", kind.key, key));
+    }
+  }
+  auto at_least_zero = [&](const char* key, const std::optional<double>& value) {
+    if (value && !(*value >= 0)) fail(key, "must be a number ≥ 0");
+  };
+  at_least_zero("wait_frames", step.wait_frames);
+  at_least_zero("wait_seconds", step.wait_seconds);
+  at_least_zero("wait_real_seconds", step.wait_real_seconds);
+  at_least_zero("timeout_seconds", step.timeout_seconds);
+  if (step.finger && *step.finger < 0) fail("finger", "must be a whole number ≥ 0");
+  if (step.kind == SimStep::Kind::touch) {
+    if (step.at && step.pixels) fail("pixels", "a touch is given \"at\" or \"pixels\", not both");
+    const bool placed = step.at || step.pixels;
+    if (!placed && (*step.touch == SimTouchPhase::down || *step.touch == SimTouchPhase::move)) {
+      fail("", fmt::format("a touch \"{}\" needs \"at\" or \"pixels\"", EnumName(*step.touch)));
+    }
+  }
 }
 
 }  // namespace
 
-bool SimScript::Parse(std::string_view text, const std::string& file, SimScript& out,
-                      std::vector<FieldError>& errors) {
-  Json doc = Json::parse(text, nullptr, false);
-  if (doc.is_discarded()) {
-    errors.push_back({file, "", "not valid JSON"});
+double SimStep::Amount() const {
+  switch (kind) {
+    case Kind::wait_frames:
+      return wait_frames.value_or(0);
+    case Kind::wait_seconds:
+      return wait_seconds.value_or(0);
+    case Kind::wait_real_seconds:
+      return wait_real_seconds.value_or(0);
+    default:
+      return 0;
+  }
+}
+
+std::span<const SimStepKind> SimStepKinds() { return kKinds; }
+
+namespace {
+// `text` in lines of at most `width` characters, each after `indent`.
+std::string Wrapped(std::string_view text, std::size_t indent, std::size_t width) {
+  std::string out;
+  std::size_t line = 0;
+  while (!text.empty()) {
+    const std::size_t space = text.find(' ');
+    const std::string_view word = text.substr(0, space);
+    if (line > 0 && line + 1 + word.size() > width) {
+      out += '\n';
+      line = 0;
+    }
+    if (line == 0) {
+      out.append(indent, ' ');
+    } else {
+      out += ' ';
+      ++line;
+    }
+    out += word;
+    line += word.size();
+    text = space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
+  }
+  return out + '\n';
+}
+}  // namespace
+
+std::string SimScriptHelp() {
+  std::string out = Wrapped(
+      "A script (--script) is a JSON list of steps, or {\"steps\": [...]}, run one after another: each action at "
+      "the start of a frame, each wait holding the script. Its steps:",
+      0, 100);
+  for (const SimStepKind& k : kKinds) out += "\n  " + std::string(k.example) + "\n" + Wrapped(k.what, 6, 94);
+  return out;
+}
+
+bool SimScript::Parse(std::string_view text, const std::string& file, SimScript& out, std::vector<FieldError>& errors) {
+  JsonDocument doc;
+  std::string parse_error;
+  if (!doc.Parse(text, parse_error)) {
+    errors.push_back({file, "", parse_error});
     return false;
   }
-  const Json* steps = &doc;
-  if (doc.is_object()) {
-    auto it = doc.find("steps");
-    if (it == doc.end()) {
+  const std::size_t first_error = errors.size();
+  const JsonValue* steps = &doc.root();
+  std::string base;
+  if (doc.IsObject()) {
+    steps = doc.Member("steps");
+    if (!steps) {
       errors.push_back({file, "", "a script is a list of steps or {\"steps\": [...]}"});
       return false;
     }
-    steps = &*it;
+    for (auto it = doc.root().begin(); it != doc.root().end(); ++it) {
+      if (it.key() != "steps" && it.key().rfind("//", 0) != 0) {
+        errors.push_back({file, "/" + EscapeJsonPointer(it.key()), "unknown key"});
+      }
+    }
+    base = "/steps";
   }
   if (!steps->is_array()) {
-    errors.push_back({file, "/steps", "expected a list of steps"});
+    errors.push_back({file, base, "a script is a list of steps"});
     return false;
   }
-  std::size_t first_error = errors.size();
-  for (std::size_t i = 0; i < steps->size(); ++i) {
-    const Json& s = (*steps)[i];
-    std::string p = fmt::format("/steps/{}", i);
-    auto fail = [&](std::string message) { errors.push_back({file, p, std::move(message)}); };
-    if (!s.is_object()) {
-      fail("a step is an object");
-      continue;
-    }
-    SimStep step;
-    auto number = [&](const char* key, double& into) {
-      auto it = s.find(key);
-      if (it == s.end()) return;
-      if (!it->is_number() || it->get<double>() < 0) {
-        fail(fmt::format("\"{}\" must be a number ≥ 0", key));
-        return;
-      }
-      into = it->get<double>();
-    };
-    auto string = [&](const char* key, std::string& into, bool required) {
-      auto it = s.find(key);
-      if (it == s.end()) {
-        if (required) fail(fmt::format("\"{}\" is missing", key));
-        return;
-      }
-      if (!it->is_string()) {
-        fail(fmt::format("\"{}\" must be a string", key));
-        return;
-      }
-      into = it->get<std::string>();
-    };
-    if (auto it = s.find("touch"); it != s.end()) {
-      step.kind = SimStep::Kind::touch;
-      std::string phase = it->is_string() ? it->get<std::string>() : "";
-      if (phase == "down") {
-        step.phase = SimStep::Phase::down;
-      } else if (phase == "move") {
-        step.phase = SimStep::Phase::move;
-      } else if (phase == "up") {
-        step.phase = SimStep::Phase::up;
-      } else if (phase == "cancel") {
-        step.phase = SimStep::Phase::cancel;
-      } else {
-        fail("\"touch\" is one of \"down\", \"move\", \"up\", \"cancel\"");
-      }
-      if (auto f = s.find("finger"); f != s.end()) {
-        if (!f->is_number_integer() || f->get<int>() < 0) {
-          fail("\"finger\" must be a whole number ≥ 0");
-        } else {
-          step.finger = f->get<int>();
-        }
-      }
-      if (auto a = s.find("at"); a != s.end()) {
-        if (!ReadPoint(*a, step.position)) fail("\"at\" must be [x, y] in 0..1");
-        step.has_position = true;
-      } else if (auto px = s.find("pixels"); px != s.end()) {
-        if (!ReadPoint(*px, step.position)) fail("\"pixels\" must be [x, y]");
-        step.normalised = false;
-        step.has_position = true;
-      } else if (step.phase == SimStep::Phase::down || step.phase == SimStep::Phase::move) {
-        fail("a touch down or move needs \"at\" or \"pixels\"");
-      }
-    } else if (s.contains("call")) {
-      step.kind = SimStep::Kind::call;
-      string("call", step.path, true);
-      string("operation", step.operation, true);
-      if (auto a = s.find("argument"); a != s.end() && !ReadArgument(*a, step.argument)) {
-        fail("\"argument\" must be a bool, a number or a string");
-      }
-    } else if (s.contains("press")) {
-      step.kind = SimStep::Kind::press;
-      string("press", step.path, true);
-    } else if (s.contains("hook")) {
-      step.kind = SimStep::Kind::hook;
-      string("hook", step.operation, true);
-      if (auto a = s.find("argument"); a != s.end() && !ReadArgument(*a, step.argument)) {
-        fail("\"argument\" must be a bool, a number or a string");
-      }
-    } else if (s.contains("wait_frames")) {
-      step.kind = SimStep::Kind::wait_frames;
-      number("wait_frames", step.amount);
-    } else if (s.contains("wait_seconds")) {
-      step.kind = SimStep::Kind::wait_seconds;
-      number("wait_seconds", step.amount);
-    } else if (s.contains("wait_real_seconds")) {
-      step.kind = SimStep::Kind::wait_real_seconds;
-      number("wait_real_seconds", step.amount);
-    } else if (s.contains("wait_log")) {
-      step.kind = SimStep::Kind::wait_log;
-      string("wait_log", step.text, true);
-      number("timeout_seconds", step.timeout_seconds);
-    } else if (s.contains("load_scene")) {
-      step.kind = SimStep::Kind::load_scene;
-      string("load_scene", step.path, true);
-    } else if (s.contains("log")) {
-      step.kind = SimStep::Kind::log;
-      string("log", step.text, true);
-    } else {
-      fail("unknown step");
-      continue;
-    }
-    out.steps.push_back(std::move(step));
+  std::vector<SimStep> read(steps->size());
+  for (std::size_t i = 0; i < read.size(); ++i) {
+    // Each step on its own, so a step written wrong is not also reported
+    // for what it then seems to lack.
+    const std::string pointer = fmt::format("{}/{}", base, i);
+    FieldReader reader((*steps)[i], FieldReader::Mode::strict, file, pointer);
+    reader.Read(read[i]);
+    for (const FieldError& e : reader.errors()) errors.push_back(e);
+    if (reader.ok()) CheckStep(read[i], file, pointer, errors);
   }
-  return errors.size() == first_error;
+  if (errors.size() != first_error) return false;
+  out.steps = std::move(read);
+  return true;
 }
 
 }  // namespace lumi

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "frontend/autoplay.h"
 #include "frontend/scene_dump.h"
 #include "platform/audio/audio.h"
 #include "platform/content.h"
@@ -27,6 +28,7 @@ Simulation::Simulation(SimOptions options) : options_(std::move(options)) {}
 Simulation::~Simulation() {
   FinishSnapshots();
   if (log_observer_) Log::RemoveObserver(log_observer_);
+  autoplay_.reset();
   world_.reset();
   Log::SetPrefix({});
   Log::SetFile("");
@@ -93,6 +95,15 @@ bool Simulation::Start(std::string& error) {
   }
   // Headless there is nothing to hear: the sounds the game plays are lines.
   world.Service<Audio>().SetPlayLog(world.storage().PathOf("sounds.jsonl"));
+  AutoplayOptions autoplay;
+  if (!options_.autoplay.empty() &&
+      !AutoplayOptions::Parse(options_.autoplay, options_.autoplay_answers, autoplay, error)) {
+    return false;
+  }
+  if (options_.autoplay.empty() && !options_.autoplay_answers.empty()) {
+    error = "--autoplay-answers needs --autoplay";
+    return false;
+  }
   if (!world.IsSceneRegistered(options_.scene)) {
     error = fmt::format("no scene \"{}\" (scenes are the files of {}/scenes)", options_.scene, world.content().root());
     return false;
@@ -104,7 +115,7 @@ bool Simulation::Start(std::string& error) {
   Log::SetPrefix([w] { return fmt::format("[{:6d} {:9.3f}] ", w->time().FrameCount(), w->time().GameClock()); });
   log_observer_ = Log::AddObserver([this](std::string_view line) {
     if (waiting_ && next_step_ < script_.steps.size() && script_.steps[next_step_].kind == SimStep::Kind::wait_log &&
-        line.find(script_.steps[next_step_].text) != std::string_view::npos) {
+        line.find(*script_.steps[next_step_].wait_log) != std::string_view::npos) {
       log_seen_ = true;
     }
   });
@@ -114,6 +125,9 @@ bool Simulation::Start(std::string& error) {
     error = fmt::format("the scene \"{}\" cannot be loaded:", options_.scene);
     for (const auto& e : errors) error += "\n  " + e.ToString();
     return false;
+  }
+  if (!options_.autoplay.empty()) {
+    autoplay_ = std::make_unique<AutoplayDriver>(world, std::move(autoplay));
   }
   return true;
 }
@@ -126,50 +140,51 @@ bool Simulation::Act(const SimStep& step) {
   std::string error;
   switch (step.kind) {
     case SimStep::Kind::touch: {
-      glm::vec2 p = step.position;
-      if (step.normalised) p *= input.ScreenSize();
-      switch (step.phase) {
-        case SimStep::Phase::down: input.FingerDown(step.finger, p); break;
-        case SimStep::Phase::move: input.FingerMove(step.finger, p); break;
-        case SimStep::Phase::up:
-          if (step.has_position) {
-            input.FingerUp(step.finger, p);
+      const int finger = step.Finger();
+      const bool placed = step.at || step.pixels;
+      const glm::vec2 p = step.at ? *step.at * input.ScreenSize() : step.pixels.value_or(glm::vec2(0.5f));
+      switch (*step.touch) {
+        case SimTouchPhase::down: input.FingerDown(finger, p); break;
+        case SimTouchPhase::move: input.FingerMove(finger, p); break;
+        case SimTouchPhase::up:
+          if (placed) {
+            input.FingerUp(finger, p);
           } else {
-            const Touch* t = input.FindTouch(step.finger);
-            input.FingerUp(step.finger, t ? t->position : glm::vec2(0));
+            const Touch* t = input.FindTouch(finger);
+            input.FingerUp(finger, t ? t->position : glm::vec2(0));
           }
           break;
-        case SimStep::Phase::cancel: input.FingerCancel(step.finger); break;
+        case SimTouchPhase::cancel: input.FingerCancel(finger); break;
       }
       return true;
     }
     case SimStep::Kind::call:
-      if (!world.Call(step.path, step.operation, step.argument, error)) {
+      if (!world.Call(*step.call, *step.operation, step.argument.value_or(EventArg{}), error)) {
         failure_ = error;
         return false;
       }
       return true;
     case SimStep::Kind::press:
-      if (!world.Service<TestHooks>().Press(step.path, error)) {
+      if (!world.Service<TestHooks>().Press(*step.press, error)) {
         failure_ = error;
         return false;
       }
       return true;
     case SimStep::Kind::hook:
-      if (!world.Service<TestHooks>().Run(step.operation, step.argument, error)) {
+      if (!world.Service<TestHooks>().Run(*step.hook, step.argument.value_or(EventArg{}), error)) {
         failure_ = error;
         return false;
       }
       return true;
     case SimStep::Kind::log:
-      Log::Write(step.text);
+      Log::Write(*step.log);
       return true;
     case SimStep::Kind::load_scene:
-      if (!world.IsSceneRegistered(step.path)) {
-        failure_ = fmt::format("no scene \"{}\"", step.path);
+      if (!world.IsSceneRegistered(*step.load_scene)) {
+        failure_ = fmt::format("no scene \"{}\"", *step.load_scene);
         return false;
       }
-      world.LoadScene(step.path);
+      world.LoadScene(*step.load_scene);
       return true;
     default:
       return true;
@@ -184,18 +199,25 @@ void Simulation::RunScript() {
     if (waiting_) {
       bool over = false;
       switch (step.kind) {
-        case SimStep::Kind::wait_frames: over = time.FrameCount() >= wait_until_; break;
-        case SimStep::Kind::wait_seconds: over = time.GameTicks() >= wait_until_; break;
-        case SimStep::Kind::wait_real_seconds: over = time.RealTicks() >= wait_until_; break;
+        case SimStep::Kind::wait_frames:
+          over = time.FrameCount() >= wait_until_;
+          break;
+        case SimStep::Kind::wait_seconds:
+          over = time.GameTicks() >= wait_until_;
+          break;
+        case SimStep::Kind::wait_real_seconds:
+          over = time.RealTicks() >= wait_until_;
+          break;
         case SimStep::Kind::wait_log:
           over = log_seen_;
           if (!over && time.RealTicks() >= wait_until_) {
-            failure_ = fmt::format("step {}: no log line with \"{}\" within {} s", next_step_ + 1, step.text,
-                                   step.timeout_seconds);
+            failure_ = fmt::format("step {}: no log line with \"{}\" within {} s", next_step_ + 1, *step.wait_log,
+                                   step.TimeoutSeconds());
             return;
           }
           break;
-        default: over = true;
+        default:
+          over = true;
       }
       if (!over) return;
       waiting_ = false;
@@ -205,20 +227,20 @@ void Simulation::RunScript() {
     switch (step.kind) {
       case SimStep::Kind::wait_frames:
         waiting_ = true;
-        wait_until_ = time.FrameCount() + std::int64_t(step.amount);
+        wait_until_ = time.FrameCount() + std::int64_t(step.Amount());
         break;
       case SimStep::Kind::wait_seconds:
         waiting_ = true;
-        wait_until_ = time.GameTicks() + Time::SecondsToTicks(step.amount);
+        wait_until_ = time.GameTicks() + Time::SecondsToTicks(step.Amount());
         break;
       case SimStep::Kind::wait_real_seconds:
         waiting_ = true;
-        wait_until_ = time.RealTicks() + Time::SecondsToTicks(step.amount);
+        wait_until_ = time.RealTicks() + Time::SecondsToTicks(step.Amount());
         break;
       case SimStep::Kind::wait_log:
         waiting_ = true;
         log_seen_ = false;
-        wait_until_ = time.RealTicks() + Time::SecondsToTicks(step.timeout_seconds);
+        wait_until_ = time.RealTicks() + Time::SecondsToTicks(step.TimeoutSeconds());
         break;
       default:
         if (!Act(step)) {
@@ -235,6 +257,10 @@ void Simulation::RunScript() {
 
 void Simulation::StepFrame() {
   RunScript();
+  if (autoplay_) {
+    autoplay_->Step();
+    if (!autoplay_->failure().empty() && failure_.empty()) failure_ = "autoplay: " + autoplay_->failure();
+  }
   auto start = std::chrono::steady_clock::now();
   world_->StepFrame(kFrameTicks);
   wall_us_ += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
@@ -300,11 +326,18 @@ void Simulation::FinishSnapshots() {
 int Simulation::Run() {
   std::int64_t limit = options_.frames;
   if (limit < 0 && options_.seconds >= 0) limit = std::int64_t(options_.seconds * 60.0 + 0.5);
-  bool until_script = limit < 0 && !script_.steps.empty();
-  if (limit < 0 && !until_script) limit = 600;
+  const bool until_autoplay = limit < 0 && autoplay_;
+  bool until_script = limit < 0 && !until_autoplay && !script_.steps.empty();
+  if (limit < 0 && !until_script && !until_autoplay) limit = 600;
   std::int64_t frames = 0;
   while (failure_.empty() && failed_.empty()) {
-    if (until_script) {
+    if (until_autoplay) {
+      if (autoplay_->finished()) break;
+      if (frames >= options_.max_frames) {
+        failure_ = fmt::format("autoplay: the run was not over within {} frames", options_.max_frames);
+        break;
+      }
+    } else if (until_script) {
       RunScript();
       if (script_done()) break;
       if (frames >= options_.max_frames) {
@@ -347,7 +380,7 @@ int Simulation::Run() {
     return 1;
   }
   if (!failure_.empty()) {
-    fmt::print(stderr, "lumi sim: script {}\n", failure_);
+    fmt::print(stderr, "lumi sim: {}{}\n", failure_.rfind("autoplay: ", 0) == 0 ? "" : "script ", failure_);
     return 1;
   }
   return 0;
@@ -359,10 +392,11 @@ std::string Simulation::StatsText() const {
   double frames = double(std::max<std::int64_t>(1, s.frames));
   double per_frame = wall_us_ / frames;
   double speed = per_frame > 0 ? (1e6 / 60.0) / per_frame : 0;
-  out += fmt::format("frames {}, game clock {:.3f} s, wall {:.1f} ms: {:.2f} us a frame, {:.0f}x real time\n",
-                     s.frames, world_->time().GameClock(), wall_us_ / 1000.0, per_frame, speed);
+  out += fmt::format("frames {}, game clock {:.3f} s, wall {:.1f} ms: {:.2f} us a frame, {:.0f}x real time\n", s.frames,
+                     world_->time().GameClock(), wall_us_ / 1000.0, per_frame, speed);
   for (int i = 0; i < int(FramePhase::count); ++i) {
-    out += fmt::format("  {:<13} {:8.3f} us a frame\n", FramePhaseName(FramePhase(i)), s.total[std::size_t(i)] / frames);
+    out +=
+        fmt::format("  {:<13} {:8.3f} us a frame\n", FramePhaseName(FramePhase(i)), s.total[std::size_t(i)] / frames);
   }
   out += fmt::format("  objects {}, ticking {}, colliders {}, routines {}\n", world_->object_count(),
                      world_->ticking_count(), world_->physics().collider_count(), world_->routines().active_count());

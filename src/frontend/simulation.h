@@ -19,6 +19,7 @@
 
 namespace lumi {
 
+class AutoplayDriver;
 class World;
 namespace render {
 class OffscreenRenderer;
@@ -30,12 +31,12 @@ struct SimOptions {
   std::string scene = "_index";
   std::string script_path;
   std::string dump_path;
-  std::string sdk_path;        // settings of the local SDKs (JSON); empty: the defaults
+  std::string sdk_path;  // settings of the local SDKs (JSON); empty: the defaults
   std::uint64_t seed = 1;
   bool has_now = false;
   std::int64_t now_ticks = 0;
-  std::int64_t frames = -1;    // run exactly this many frames
-  double seconds = -1;         // or this many seconds of frames
+  std::int64_t frames = -1;  // run exactly this many frames
+  double seconds = -1;       // or this many seconds of frames
   std::int64_t max_frames = 2'000'000;
   bool stats = false;
   int screen_width = 1080;
@@ -44,6 +45,12 @@ struct SimOptions {
   std::string snapshot_path;
   std::vector<std::pair<std::int64_t, std::string>> snapshots_at;
   bool log_to_stdout = true;
+  // "good" or "bad": a player made of code plays from the boot (see
+  // autoplay.h); empty: only the script touches the game.
+  std::string autoplay;
+  // Its answers to the run's conversations in order ("2,1,video"); the
+  // first answer once they are used up.
+  std::string autoplay_answers;
 };
 
 class Simulation {
@@ -56,7 +63,9 @@ class Simulation {
   // Prepares the data folder, reads the script and loads the first scene;
   // false with a message when the input is bad.
   bool Start(std::string& error);
-  // Runs to the end; returns the exit code (0 done, 1 a script step failed).
+  // Runs to the end; returns the exit code (0 done, 1 a script step or the
+  // autoplay failed). With autoplay and no length given, the run lasts
+  // until the autoplay says the run is over.
   int Run();
   // One frame: the script's actions due now, then the world's frame.
   void StepFrame();
@@ -83,6 +92,7 @@ class Simulation {
   // Declared before the world: the world's render service draws with it.
   std::unique_ptr<render::OffscreenRenderer> offscreen_;
   std::unique_ptr<World> world_;
+  std::unique_ptr<AutoplayDriver> autoplay_;
   SimScript script_;
   std::size_t next_step_ = 0;
   bool waiting_ = false;

@@ -92,10 +92,10 @@ PercentageMatchData GetModificationMatchPercentage(const CharacterStructureWidge
                          (lower && lower->bodyPartID == BodyPartID::normal_female_legs);
     if (on_legs) CheckBone(First(rig->legs_scaler_bone), result);
   }
-  if (WithinShare(character.neck_distance, character.default_neck_distance, kNeckTolerance)) {
-    Log::Info("<color=yellow>Color:neck_distance DEFAULT_SCALE {0}</color>", character.neck_distance);
+  if (WithinShare(character.proportions().neck_distance, character.proportions().default_neck_distance, kNeckTolerance)) {
+    Log::Info("<color=yellow>Color:neck_distance DEFAULT_SCALE {0}</color>", character.proportions().neck_distance);
   } else {
-    Log::Info("<color=red>Color:neck_distance NOT_DEFAULT_SCALE {0}</color>", character.neck_distance);
+    Log::Info("<color=red>Color:neck_distance NOT_DEFAULT_SCALE {0}</color>", character.proportions().neck_distance);
     result.judge_parts_list.push_back({false, "Neck", false});
     result.wrong_count += 1;
   }

@@ -1,10 +1,13 @@
 // The save file's cipher and digest: AES-256 in CBC mode with PKCS#7 padding
-// under the build's key and initialisation vector, and SHA-256 in hex. The
-// key and vector never leave save_cipher.cpp.
+// under the build's key and initialisation vector, and SHA-256 in hex (the
+// engine layer's platform/crypto.h does the work). The key and vector never
+// leave save_cipher.cpp.
 #pragma once
 
 #include <string>
 #include <string_view>
+
+#include "platform/crypto.h"
 
 namespace lumi {
 
@@ -27,9 +30,9 @@ class SaveFileCipher {
   // The lowercase hexadecimal SHA-256 of the bytes (64 characters).
   static std::string Sha256Hex(std::string_view bytes);
 
-  static constexpr std::size_t kKeyBytes = 32;
-  static constexpr std::size_t kIvBytes = 16;
-  static constexpr std::size_t kBlockBytes = 16;
+  static constexpr std::size_t kKeyBytes = Aes256Cbc::kKeyBytes;
+  static constexpr std::size_t kIvBytes = Aes256Cbc::kIvBytes;
+  static constexpr std::size_t kBlockBytes = Aes256Cbc::kBlockBytes;
 };
 
 }  // namespace lumi

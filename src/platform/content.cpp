@@ -126,9 +126,8 @@ bool Content::ReadFile(const std::string& path, std::string& text, std::string& 
 
 // ------------------------------------------------------------- objects --
 
-void Content::ApplyObjectKeys(const void* spec_ptr, const std::string& pointer, FileContext& ctx, GameObject& object,
+void Content::ApplyObjectKeys(const JsonValue& spec, const std::string& pointer, FileContext& ctx, GameObject& object,
                               bool is_instance) {
-  const Json& spec = *static_cast<const Json*>(spec_ptr);
   for (auto it = spec.begin(); it != spec.end(); ++it) {
     const std::string& key = it.key();
     const Json& v = it.value();
@@ -203,8 +202,7 @@ void Content::ApplyObjectKeys(const void* spec_ptr, const std::string& pointer, 
   }
 }
 
-bool Content::ReadComponent(const void* spec_ptr, const std::string& pointer, FileContext& ctx, GameObject& object) {
-  const Json& spec = *static_cast<const Json*>(spec_ptr);
+bool Content::ReadComponent(const JsonValue& spec, const std::string& pointer, FileContext& ctx, GameObject& object) {
   if (!spec.is_object()) {
     ctx.Error(pointer, "expected a component object");
     return false;
@@ -222,7 +220,7 @@ bool Content::ReadComponent(const void* spec_ptr, const std::string& pointer, Fi
   Component& c = object.AddComponent(*type);
   ctx.List(&c);
   ctx.authored.emplace_back(&c, pointer);
-  FieldReader reader(&spec, FieldReader::Mode::strict, ctx.file, pointer);
+  FieldReader reader(spec, FieldReader::Mode::strict, ctx.file, pointer);
   reader.SetResolver(this);
   reader.ReadObject([&](FieldReader& r) {
     std::string type_name;
@@ -237,9 +235,8 @@ bool Content::ReadComponent(const void* spec_ptr, const std::string& pointer, Fi
   return true;
 }
 
-void Content::ApplyOverrides(const void* set_ptr, const std::string& pointer, FileContext& ctx,
+void Content::ApplyOverrides(const JsonValue& set, const std::string& pointer, FileContext& ctx,
                              GameObject& instance) {
-  const Json& set = *static_cast<const Json*>(set_ptr);
   if (!set.is_object()) {
     ctx.Error(pointer, "expected an object of overrides");
     return;
@@ -263,7 +260,7 @@ void Content::ApplyOverrides(const void* set_ptr, const std::string& pointer, Fi
       }
     }
     if (component) {
-      FieldReader reader(&it.value(), FieldReader::Mode::strict, ctx.file, p);
+      FieldReader reader(it.value(), FieldReader::Mode::strict, ctx.file, p);
       reader.SetResolver(this);
       reader.SetPartial(true);
       reader.ReadObject([&](FieldReader& r) {
@@ -290,13 +287,12 @@ void Content::ApplyOverrides(const void* set_ptr, const std::string& pointer, Fi
     for (const char* forbidden : {"components", "children"}) {
       if (it.value().contains(forbidden)) ctx.Error(p + "/" + forbidden, "not allowed in an override");
     }
-    ApplyObjectKeys(&it.value(), p, ctx, *object, false);
+    ApplyObjectKeys(it.value(), p, ctx, *object, false);
   }
 }
 
-GameObject* Content::BuildObject(const void* spec_ptr, const std::string& pointer, FileContext& ctx,
+GameObject* Content::BuildObject(const JsonValue& spec, const std::string& pointer, FileContext& ctx,
                                  GameObject* parent) {
-  const Json& spec = *static_cast<const Json*>(spec_ptr);
   if (!spec.is_object()) {
     ctx.Error(pointer, "expected an object");
     return nullptr;
@@ -325,14 +321,14 @@ GameObject* Content::BuildObject(const void* spec_ptr, const std::string& pointe
     parent->children_.push_back(object);
   }
   if (ctx.is_template && !ctx.template_root) ctx.template_root = object;
-  ApplyObjectKeys(&spec, pointer, ctx, *object, is_instance);
+  ApplyObjectKeys(spec, pointer, ctx, *object, is_instance);
   if (auto c = spec.find("components"); c != spec.end() && c->is_array()) {
     for (std::size_t i = 0; i < c->size(); ++i) {
-      ReadComponent(&(*c)[i], fmt::format("{}/components/{}", pointer, i), ctx, *object);
+      ReadComponent((*c)[i], fmt::format("{}/components/{}", pointer, i), ctx, *object);
     }
   }
   if (auto c = spec.find("children"); c != spec.end() && c->is_array()) {
-    for (std::size_t i = 0; i < c->size(); ++i) BuildObject(&(*c)[i], fmt::format("{}/children/{}", pointer, i), ctx, object);
+    for (std::size_t i = 0; i < c->size(); ++i) BuildObject((*c)[i], fmt::format("{}/children/{}", pointer, i), ctx, object);
   }
   if (is_instance) {
     // The instance's own components count for event-list checks too.
@@ -345,7 +341,7 @@ GameObject* Content::BuildObject(const void* spec_ptr, const std::string& pointe
       }
       for (GameObject* ch : o->children()) stack.push_back(ch);
     }
-    if (auto s = spec.find("set"); s != spec.end()) ApplyOverrides(&*s, pointer + "/set", ctx, *object);
+    if (auto s = spec.find("set"); s != spec.end()) ApplyOverrides(*s, pointer + "/set", ctx, *object);
   }
   return object;
 }
@@ -447,7 +443,7 @@ GameObject* Content::Prototype(std::string_view name, std::vector<FieldError>* e
       ctx.errors = &found;
       root = BuildObject(doc.root(), "", ctx, nullptr);
       if (root) {
-        const Json& spec = *static_cast<const Json*>(doc.root());
+        const Json& spec = doc.root();
         if (!spec.contains("name") && !spec.contains("template")) {
           std::string base(name);
           root->SetName(base.substr(base.rfind('/') + 1));
@@ -554,7 +550,7 @@ bool Content::BuildSceneFromDocument(const JsonDocument& doc, const std::string&
                                      std::vector<GameObject*>& roots, SceneSettings& settings,
                                      std::vector<FieldError>& errors, std::vector<AuthoredPlace>* places) {
   std::size_t first_error = errors.size();
-  const Json& scene = *static_cast<const Json*>(doc.root());
+  const Json& scene = doc.root();
   if (!scene.is_object()) {
     errors.push_back({label, "", "a scene file is an object with \"objects\""});
     return false;
@@ -571,11 +567,11 @@ bool Content::BuildSceneFromDocument(const JsonDocument& doc, const std::string&
         continue;
       }
       for (std::size_t i = 0; i < it->size(); ++i) {
-        GameObject* o = BuildObject(&(*it)[i], fmt::format("/objects/{}", i), ctx, nullptr);
+        GameObject* o = BuildObject((*it)[i], fmt::format("/objects/{}", i), ctx, nullptr);
         if (o) roots.push_back(o);
       }
     } else if (key == "settings") {
-      FieldReader reader(&*it, FieldReader::Mode::strict, label, "/settings");
+      FieldReader reader(*it, FieldReader::Mode::strict, label, "/settings");
       reader.SetResolver(this);
       reader.Read(settings);
       for (const auto& e : reader.errors()) errors.push_back(e);
@@ -626,7 +622,7 @@ std::shared_ptr<DataAsset> Content::FindAsset(std::string_view name, std::string
     } else if (!doc.IsObject()) {
       found.push_back({file, "", "a data asset is an object with a \"type\""});
     } else {
-      const Json& j = *static_cast<const Json*>(doc.root());
+      const Json& j = doc.root();
       auto t = j.find("type");
       const DataAssetType* type = (t != j.end() && t->is_string()) ? DataAssetTypes::Find(t->get<std::string>()) : nullptr;
       if (!type) {
@@ -634,7 +630,7 @@ std::shared_ptr<DataAsset> Content::FindAsset(std::string_view name, std::string
       } else {
         asset = type->create();
         asset->set_asset_name(std::string(name));
-        FieldReader reader(&j, FieldReader::Mode::strict, file);
+        FieldReader reader(j, FieldReader::Mode::strict, file);
         reader.SetResolver(this);
         reader.ReadObject([&](FieldReader& r) {
           std::string type_name;

@@ -98,11 +98,11 @@ class Content final : public ContentResolver {
  private:
   struct FileContext;
   void Scan();
-  GameObject* BuildObject(const void* spec, const std::string& pointer, FileContext& ctx, GameObject* parent);
-  bool ReadComponent(const void* spec, const std::string& pointer, FileContext& ctx, GameObject& object);
-  void ApplyObjectKeys(const void* spec, const std::string& pointer, FileContext& ctx, GameObject& object,
+  GameObject* BuildObject(const JsonValue& spec, const std::string& pointer, FileContext& ctx, GameObject* parent);
+  bool ReadComponent(const JsonValue& spec, const std::string& pointer, FileContext& ctx, GameObject& object);
+  void ApplyObjectKeys(const JsonValue& spec, const std::string& pointer, FileContext& ctx, GameObject& object,
                        bool is_instance);
-  void ApplyOverrides(const void* set, const std::string& pointer, FileContext& ctx, GameObject& instance);
+  void ApplyOverrides(const JsonValue& set, const std::string& pointer, FileContext& ctx, GameObject& instance);
   void ResolveRefs(FileContext& ctx);
   void CheckEventLists(GameObject& root, const std::string& file, std::vector<FieldError>& errors);
   bool BuildSceneFromDocument(const JsonDocument& doc, const std::string& label, std::vector<GameObject*>& roots,

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <nlohmann/json.hpp>
 
 #include "platform/event_list.h"
 #include "platform/fields.h"
@@ -38,81 +37,16 @@ std::string FieldError::ToString() const {
 
 // ------------------------------------------------------------- document --
 
-struct JsonDocument::Impl {
-  JsonValue json;
-};
-
-JsonDocument::JsonDocument() : impl_(std::make_unique<Impl>()) {}
-JsonDocument::~JsonDocument() = default;
-JsonDocument::JsonDocument(JsonDocument&&) noexcept = default;
-JsonDocument& JsonDocument::operator=(JsonDocument&&) noexcept = default;
-
-namespace {
-
-// The general library's tree as ours; false when it nests deeper than ours
-// may.
-bool FromGeneral(const nlohmann::json& j, JsonValue& out, int depth) {
-  switch (j.type()) {
-    case nlohmann::json::value_t::null:
-    case nlohmann::json::value_t::discarded:
-    case nlohmann::json::value_t::binary: out = nullptr; return true;
-    case nlohmann::json::value_t::boolean: out = JsonValue::MakeBool(j.get<bool>()); return true;
-    case nlohmann::json::value_t::number_integer: out = JsonValue::MakeInteger(j.get<std::int64_t>()); return true;
-    case nlohmann::json::value_t::number_unsigned: out = JsonValue::MakeUnsigned(j.get<std::uint64_t>()); return true;
-    case nlohmann::json::value_t::number_float: out = JsonValue::MakeFloat(j.get<double>()); return true;
-    case nlohmann::json::value_t::string: out = JsonValue::MakeString(j.get<std::string>()); return true;
-    case nlohmann::json::value_t::array:
-    case nlohmann::json::value_t::object: {
-      if (depth >= JsonValue::kMaxDepth) return false;
-      std::vector<JsonValue::Member> children(j.size());
-      std::size_t i = 0;
-      for (auto it = j.begin(); it != j.end(); ++it, ++i) {
-        if (j.is_object()) children[i].key = it.key();
-        if (!FromGeneral(*it, children[i].value, depth + 1)) return false;
-      }
-      out = j.is_object() ? JsonValue::MakeObject(std::move(children)) : JsonValue::MakeArray(std::move(children));
-      return true;
-    }
-  }
+bool JsonDocument::Parse(std::string_view text, std::string& error) {
+  std::string fault;
+  if (root_.Parse(text, &fault)) return true;
+  error = fmt::format("not valid JSON ({})", fault);
   return false;
 }
 
-}  // namespace
-
-bool JsonDocument::Parse(std::string_view text, std::string& error) {
-  if (impl_->json.ParseQuick(text)) return true;
-  // Text the quick reader does not take: the general library decides, and
-  // words the error.
-  nlohmann::json general = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (general.is_discarded()) {
-    // Run again with exceptions for the position of the fault.
-    try {
-      general = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-      error = fmt::format("not valid JSON ({})", e.what());
-    } catch (const std::exception& e) {
-      error = fmt::format("not valid JSON ({})", e.what());
-    }
-    if (error.empty()) error = "not valid JSON";
-    impl_->json = nullptr;
-    return false;
-  }
-  if (!FromGeneral(general, impl_->json, 0)) {
-    error = fmt::format("not valid JSON (nested more than {} deep)", JsonValue::kMaxDepth);
-    impl_->json = nullptr;
-    return false;
-  }
-  return true;
-}
-
-bool JsonDocument::IsObject() const { return impl_->json.is_object(); }
-bool JsonDocument::IsNull() const { return impl_->json.is_null(); }
-const void* JsonDocument::root() const { return &impl_->json; }
-
-const void* JsonDocument::Member(std::string_view key) const {
-  if (!impl_->json.is_object()) return nullptr;
-  auto it = impl_->json.find(key);
-  return it == impl_->json.end() ? nullptr : &*it;
+const JsonValue* JsonDocument::Member(std::string_view key) const {
+  auto it = root_.find(key);
+  return it == root_.end() ? nullptr : &*it;
 }
 
 // --------------------------------------------------------------- reader --
@@ -207,9 +141,9 @@ std::string BoundText(double b) {
 
 }  // namespace
 
-FieldReader::FieldReader(const void* json, Mode mode, std::string file, std::string base_pointer)
+FieldReader::FieldReader(const JsonValue& json, Mode mode, std::string file, std::string base_pointer)
     : stack_(new std::vector<Frame>()), mode_(mode), file_(std::move(file)), base_pointer_(std::move(base_pointer)) {
-  stack_->push_back(Frame{static_cast<const Json*>(json)});
+  stack_->push_back(Frame{&json});
 }
 
 FieldReader::~FieldReader() { delete stack_; }
@@ -651,7 +585,13 @@ bool FieldReader::ReadEnum(std::int64_t& value, const EnumTable& table) {
   const Json& j = Node(stack_);
   if (j.is_string()) {
     if (!table.ValueOf(j.get_ref<const std::string&>(), value)) {
-      Error(fmt::format("\"{}\" is not a {}", j.get<std::string>(), table.type_name()));
+      // A short list of names is worth giving the designer at once.
+      std::string names;
+      if (table.entries().size() <= 12) {
+        for (const EnumTable::Entry& e : table.entries()) names += (names.empty() ? " (" : ", ") + e.name;
+        names += ")";
+      }
+      Error(fmt::format("\"{}\" is not a {}{}", j.get<std::string>(), table.type_name(), names));
       return false;
     }
     return true;

@@ -100,6 +100,7 @@ struct FieldNote {
 };
 
 class DataAsset;
+class JsonValue;
 struct EventArg;
 
 // A reference to a shared data asset by name ("body_parts_database").
@@ -167,9 +168,9 @@ class FieldReader {
     // dangling references are each an error naming file and pointer.
     strict,
   };
-  // `json` is an opaque pointer to the parsed document (see field_json.h).
-  // `base_pointer` is the JSON pointer of `json` within its file.
-  FieldReader(const void* json, Mode mode, std::string file, std::string base_pointer = {});
+  // Reads from `json`, a value of a parsed document (json_document.h) whose
+  // JSON pointer within its file is `base_pointer`.
+  FieldReader(const JsonValue& json, Mode mode, std::string file, std::string base_pointer = {});
   ~FieldReader();
   FieldReader(const FieldReader&) = delete;
   FieldReader& operator=(const FieldReader&) = delete;

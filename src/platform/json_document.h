@@ -1,35 +1,29 @@
-// A parsed JSON document held behind a small interface, so only a few files
-// of the engine see the JSON library.
+// A parsed JSON document: the text of a content file, a save or a record,
+// read once by the game's JSON reader.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/fields.h"
 #include "platform/json_text.h"
+#include "platform/json_value.h"
 
 namespace lumi {
 
 class JsonDocument {
  public:
-  JsonDocument();
-  ~JsonDocument();
-  JsonDocument(JsonDocument&&) noexcept;
-  JsonDocument& operator=(JsonDocument&&) noexcept;
-
-  // False with a message ("line 3, column 7: ...") when the text is not JSON.
+  // False with a message ("not valid JSON (line 3, column 7: ...)") when the
+  // text is not JSON.
   bool Parse(std::string_view text, std::string& error);
-  bool IsObject() const;
-  bool IsNull() const;
-  // The opaque root handed to FieldReader.
-  const void* root() const;
-  // A member of the root object as an opaque node, or null.
-  const void* Member(std::string_view key) const;
+  bool IsObject() const { return root_.is_object(); }
+  bool IsNull() const { return root_.is_null(); }
+  const JsonValue& root() const { return root_; }
+  // A member of the root object, or null.
+  const JsonValue* Member(std::string_view key) const;
 
  private:
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
+  JsonValue root_;
 };
 
 // Reads a whole record from JSON text. Returns false when the text is not a

@@ -1,124 +1,114 @@
 #include "platform/json_value.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <nlohmann/json.hpp>
+#include <limits>
+
+#include "platform/json_text.h"
 
 namespace lumi {
 
-namespace {
-
-nlohmann::json ToGeneral(const JsonValue& v) {
-  switch (v.type()) {
-    case JsonValue::value_t::null: return nullptr;
-    case JsonValue::value_t::boolean: return v.get<bool>();
-    case JsonValue::value_t::number_integer: return v.get<std::int64_t>();
-    case JsonValue::value_t::number_unsigned: return v.get<std::uint64_t>();
-    case JsonValue::value_t::number_float: return v.get<double>();
-    case JsonValue::value_t::string: return v.get_ref<const std::string&>();
-    case JsonValue::value_t::array: {
-      nlohmann::json out = nlohmann::json::array();
-      for (const JsonValue& e : v) out.push_back(ToGeneral(e));
-      return out;
-    }
-    case JsonValue::value_t::object: {
-      nlohmann::json out = nlohmann::json::object();
-      for (auto it = v.begin(); it != v.end(); ++it) out[it.key()] = ToGeneral(it.value());
-      return out;
-    }
-  }
-  return nullptr;
-}
-
-// Puts members in key order; a repeated key keeps its last value. Objects
-// in content are small, so they are sorted in place by insertion.
-template <class It>
-It SortMembers(It first, It last) {
-  if (last - first < 2) return last;
-  if (last - first > 24) {
-    std::stable_sort(first, last, [](const JsonMember& a, const JsonMember& b) { return a.key < b.key; });
-  } else {
-    for (It i = first + 1; i < last; ++i) {
-      if (!(i->key < (i - 1)->key)) continue;
-      JsonMember moving = std::move(*i);
-      It j = i;
-      do {
-        *j = std::move(*(j - 1));
-        --j;
-      } while (j != first && moving.key < (j - 1)->key);
-      *j = std::move(moving);
-    }
-  }
-  It out = first;
-  for (It it = first; it != last;) {
-    It end_of_run = it;
-    while (end_of_run + 1 != last && (end_of_run + 1)->key == it->key) ++end_of_run;
-    if (out != end_of_run) *out = std::move(*end_of_run);
-    ++out;
-    it = end_of_run + 1;
-  }
-  return out;
-}
-
-}  // namespace
-
 // ----------------------------------------------------------------- parser --
 
-// Recursive descent over the text. Anything it is unsure of fails, and the
-// caller hands the text to the general library.
+// Recursive descent over the text, depth bounded. The first fault stops it
+// with where and why.
 class JsonValue::Parser {
  public:
-  Parser(std::string_view text, int max_depth)
-      : p_(text.data()), end_(text.data() + text.size()), max_depth_(max_depth) {}
+  Parser(std::string_view text, const JsonReadOptions& options, JsonSourceMap* source)
+      : begin_(text.data()), p_(text.data()), end_(text.data() + text.size()), options_(options), source_(source) {}
 
   bool Document(JsonValue& out) {
+    // A byte order mark may open the text; it is not part of it.
+    if (end_ - p_ >= 3 && std::memcmp(p_, "\xEF\xBB\xBF", 3) == 0) p_ += 3;
     SkipSpace();
-    if (!Value(out, 0)) return false;
+    if (!Value(out, 0, 0)) return false;
     SkipSpace();
-    return p_ == end_;
+    if (p_ != end_) return Fail("text after the value");
+    return true;
+  }
+
+  // "line L, column C: what", counted in bytes from 1.
+  std::string Error() const {
+    std::size_t line = 1;
+    const char* line_start = begin_;
+    for (const char* c = begin_; c < fault_at_; ++c) {
+      if (*c == '\n') {
+        ++line;
+        line_start = c + 1;
+      }
+    }
+    return fmt::format("line {}, column {}: {}", line, std::size_t(fault_at_ - line_start) + 1, fault_);
   }
 
  private:
+  bool Fail(const char* what) { return FailAt(p_, what); }
+  bool FailAt(const char* at, const char* what) {
+    if (!fault_) {
+      fault_ = what;
+      fault_at_ = at;
+    }
+    return false;
+  }
+
   void SkipSpace() {
     while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
   }
 
   bool Literal(const char* word, std::size_t n) {
-    if (std::size_t(end_ - p_) < n || std::memcmp(p_, word, n) != 0) return false;
+    if (std::size_t(end_ - p_) < n || std::memcmp(p_, word, n) != 0) return Fail("not a value");
     p_ += n;
     return true;
   }
 
-  bool Value(JsonValue& out, int depth) {
-    if (p_ == end_) return false;
+  // The value at the cursor; `key_at` is where its member's key began.
+  bool Value(JsonValue& out, int depth, std::size_t key_at) {
+    if (p_ == end_) return Fail("the text ends where a value should be");
+    out.index_ = next_index_++;
+    std::size_t span = 0;
+    if (source_) {
+      span = source_->spans_.size();
+      source_->spans_.push_back({key_at, std::size_t(p_ - begin_), 0});
+    }
+    bool ok = false;
     switch (*p_) {
-      case '{': return Object(out, depth + 1);
-      case '[': return Array(out, depth + 1);
+      case '{': ok = Object(out, depth + 1); break;
+      case '[': ok = Array(out, depth + 1); break;
       case '"':
         out.type_ = value_t::string;
-        return String(out.string_);
+        ok = String(out.string_);
+        break;
       case 't':
         out.type_ = value_t::boolean;
         out.boolean_ = true;
-        return Literal("true", 4);
+        ok = Literal("true", 4);
+        break;
       case 'f':
         out.type_ = value_t::boolean;
         out.boolean_ = false;
-        return Literal("false", 5);
-      case 'n': out.type_ = value_t::null; return Literal("null", 4);
-      default: return Number(out);
+        ok = Literal("false", 5);
+        break;
+      case 'n':
+        out.type_ = value_t::null;
+        ok = Literal("null", 4);
+        break;
+      default: ok = Number(out); break;
     }
+    if (ok && source_) source_->spans_[span].end = std::size_t(p_ - begin_);
+    return ok;
   }
 
   // Members and elements are gathered on one stack shared by every level,
   // so each object and list takes one block of its exact size.
   bool Object(JsonValue& out, int depth) {
-    if (depth > max_depth_) return false;
+    if (depth > options_.max_depth) return Fail("nested more than 512 deep");
     ++p_;  // {
     out.type_ = value_t::object;
+    out.sorted_ = !options_.keep_order;
     SkipSpace();
     if (p_ != end_ && *p_ == '}') {
       ++p_;
@@ -128,27 +118,27 @@ class JsonValue::Parser {
     bool sorted = true;
     while (true) {
       SkipSpace();
-      if (p_ == end_ || *p_ != '"') return false;
+      if (p_ == end_ || *p_ != '"') return Fail("expected a key in quotes");
+      const std::size_t key_at = std::size_t(p_ - begin_);
       JsonMember m;
       if (!String(m.key)) return false;
       SkipSpace();
-      if (p_ == end_ || *p_ != ':') return false;
+      if (p_ == end_ || *p_ != ':') return Fail("expected ':' after a key");
       ++p_;
       SkipSpace();
-      if (!Value(m.value, depth)) return false;
+      if (!Value(m.value, depth, key_at)) return false;
       if (stack_.size() > base && !(stack_.back().key < m.key)) sorted = false;
       stack_.push_back(std::move(m));
       SkipSpace();
-      if (p_ == end_) return false;
-      if (*p_ == ',') {
+      if (p_ != end_ && *p_ == ',') {
         ++p_;
         continue;
       }
-      if (*p_ != '}') return false;
+      if (p_ == end_ || *p_ != '}') return Fail("expected ',' or '}' after a member");
       ++p_;
       break;
     }
-    if (sorted) {
+    if (sorted || options_.keep_order) {
       out.children_.assign(std::make_move_iterator(stack_.begin() + std::ptrdiff_t(base)),
                            std::make_move_iterator(stack_.end()));
     } else {
@@ -184,7 +174,7 @@ class JsonValue::Parser {
   }
 
   bool Array(JsonValue& out, int depth) {
-    if (depth > max_depth_) return false;
+    if (depth > options_.max_depth) return Fail("nested more than 512 deep");
     ++p_;  // [
     out.type_ = value_t::array;
     SkipSpace();
@@ -196,15 +186,14 @@ class JsonValue::Parser {
     while (true) {
       SkipSpace();
       JsonMember m;
-      if (!Value(m.value, depth)) return false;
+      if (!Value(m.value, depth, 0)) return false;
       stack_.push_back(std::move(m));
       SkipSpace();
-      if (p_ == end_) return false;
-      if (*p_ == ',') {
+      if (p_ != end_ && *p_ == ',') {
         ++p_;
         continue;
       }
-      if (*p_ != ']') return false;
+      if (p_ == end_ || *p_ != ']') return Fail("expected ',' or ']' after an element");
       ++p_;
       break;
     }
@@ -222,11 +211,11 @@ class JsonValue::Parser {
   }
 
   bool Hex4(unsigned& code) {
-    if (end_ - p_ < 4) return false;
+    if (end_ - p_ < 4) return Fail("\\u takes four hex digits");
     code = 0;
     for (int i = 0; i < 4; ++i) {
       int h = Hex(p_[i]);
-      if (h < 0) return false;
+      if (h < 0) return FailAt(p_ + i, "\\u takes four hex digits");
       code = code * 16 + unsigned(h);
     }
     p_ += 4;
@@ -281,23 +270,23 @@ class JsonValue::Parser {
         ++p_;
       }
       out.append(run, std::size_t(p_ - run));
-      if (p_ == end_) return false;
+      if (p_ == end_) return Fail("the text ends inside a string");
       const auto c = static_cast<unsigned char>(*p_);
       if (c == '"') {
         ++p_;
         return true;
       }
-      if (c < 0x20) return false;
+      if (c < 0x20) return Fail("a control character inside a string (write it as an escape)");
       if (c >= 0x80) {
         std::size_t n = Utf8Length();
-        if (n == 0) return false;
+        if (n == 0) return Fail("not UTF-8");
         out.append(p_, n);
         p_ += n;
         continue;
       }
       // An escape.
-      ++p_;
-      if (p_ == end_) return false;
+      const char* escape = p_++;
+      if (p_ == end_) return Fail("the text ends inside a string");
       const char e = *p_++;
       switch (e) {
         case '"': out += '"'; break;
@@ -313,17 +302,20 @@ class JsonValue::Parser {
           if (!Hex4(code)) return false;
           if (code >= 0xD800 && code <= 0xDBFF) {
             unsigned low = 0;
-            if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u') return false;
+            if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u') {
+              return FailAt(escape, "a high surrogate not followed by a low one");
+            }
             p_ += 2;
-            if (!Hex4(low) || low < 0xDC00 || low > 0xDFFF) return false;
+            if (!Hex4(low)) return false;
+            if (low < 0xDC00 || low > 0xDFFF) return FailAt(escape, "a high surrogate not followed by a low one");
             code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
           } else if (code >= 0xDC00 && code <= 0xDFFF) {
-            return false;
+            return FailAt(escape, "a low surrogate with no high one before it");
           }
           AppendUtf8(out, code);
           break;
         }
-        default: return false;
+        default: return FailAt(escape, "an unknown escape");
       }
     }
   }
@@ -337,9 +329,10 @@ class JsonValue::Parser {
       negative = true;
       ++p_;
     }
-    if (p_ == end_ || !Digit(*p_)) return false;
+    if (p_ == end_ || !Digit(*p_)) return FailAt(start, "not a value");
     if (*p_ == '0') {
       ++p_;
+      if (p_ != end_ && Digit(*p_)) return FailAt(start, "a number with a leading zero");
     } else {
       while (p_ != end_ && Digit(*p_)) ++p_;
     }
@@ -347,14 +340,14 @@ class JsonValue::Parser {
     if (p_ != end_ && *p_ == '.') {
       is_float = true;
       ++p_;
-      if (p_ == end_ || !Digit(*p_)) return false;
+      if (p_ == end_ || !Digit(*p_)) return FailAt(start, "a number with no digit after its point");
       while (p_ != end_ && Digit(*p_)) ++p_;
     }
     if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
       is_float = true;
       ++p_;
       if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
-      if (p_ == end_ || !Digit(*p_)) return false;
+      if (p_ == end_ || !Digit(*p_)) return FailAt(start, "a number with no digit in its exponent");
       while (p_ != end_ && Digit(*p_)) ++p_;
     }
     if (!is_float) {
@@ -377,8 +370,10 @@ class JsonValue::Parser {
         }
       }
     }
-    // Correctly rounded, as strtod is; strtod (on a copy of the number,
-    // as it needs it alone) has the word where this one stops short.
+    // Correctly rounded, as strtod is. Out of range, from_chars stops:
+    // strtod (on a copy of the number, as it needs it alone) has the word
+    // then, since a number too small for a double reads as the nearest one
+    // (zero or a subnormal); one too large for a double is refused.
     {
       double d = 0;
       auto [ptr, ec] = std::from_chars(start, p_, d, std::chars_format::general);
@@ -388,31 +383,42 @@ class JsonValue::Parser {
         return true;
       }
     }
-    char buffer[64];
-    const std::size_t n = std::size_t(p_ - start);
-    if (n >= sizeof buffer) return false;
-    std::memcpy(buffer, start, n);
-    buffer[n] = '\0';
+    number_.assign(start, p_);
     char* stop = nullptr;
-    const double d = std::strtod(buffer, &stop);
-    if (stop != buffer + n || !std::isfinite(d)) return false;
+    const double d = std::strtod(number_.c_str(), &stop);
+    if (stop != number_.c_str() + number_.size()) return FailAt(start, "not a number");
+    if (!std::isfinite(d)) return FailAt(start, "a number too large for a double");
     out.type_ = value_t::number_float;
     out.float_ = d;
     return true;
   }
 
+  const char* begin_;
   const char* p_;
   const char* end_;
-  int max_depth_;
+  const JsonReadOptions& options_;
+  JsonSourceMap* source_;
+  std::uint32_t next_index_ = 0;
+  const char* fault_ = nullptr;
+  const char* fault_at_ = nullptr;
   std::vector<JsonMember> stack_;
   std::vector<std::size_t> order_;
+  std::string number_;
 };
 
-bool JsonValue::ParseQuick(std::string_view text, int max_depth) {
+bool JsonValue::Parse(std::string_view text, std::string* error, const JsonReadOptions& options,
+                      JsonSourceMap* source) {
   *this = JsonValue();
-  Parser parser(text, max_depth);
+  if (source) source->Reset();
+  if (text.size() > std::numeric_limits<std::uint32_t>::max()) {
+    if (error) *error = "the text is larger than 4 GiB";
+    return false;
+  }
+  Parser parser(text, options, source);
   if (parser.Document(*this)) return true;
   *this = JsonValue();
+  if (source) source->Reset();
+  if (error) *error = parser.Error();
   return false;
 }
 
@@ -432,6 +438,13 @@ JsonValue::const_iterator JsonValue::end() const { return const_iterator(childre
 
 JsonValue::const_iterator JsonValue::find(std::string_view key) const {
   if (type_ != value_t::object) return end();
+  if (!sorted_) {
+    // As written: the last of a key given more than once.
+    for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
+      if (it->key == key) return const_iterator(&*it);
+    }
+    return end();
+  }
   auto it = std::lower_bound(children_.begin(), children_.end(), key,
                              [](const Member& m, std::string_view k) { return std::string_view(m.key) < k; });
   if (it == children_.end() || it->key != key) return end();
@@ -444,50 +457,94 @@ const JsonValue& JsonValue::operator[](std::string_view key) const {
   return *it;
 }
 
-std::string JsonValue::dump() const { return ToGeneral(*this).dump(); }
+namespace {
 
-JsonValue JsonValue::MakeString(std::string s) {
-  JsonValue v;
-  v.type_ = value_t::string;
-  v.string_ = std::move(s);
-  return v;
+void WriteValue(JsonTextWriter& out, const JsonValue& v) {
+  switch (v.type()) {
+    case JsonValue::value_t::null: out.Null(); break;
+    case JsonValue::value_t::boolean: out.Bool(v.get<bool>()); break;
+    case JsonValue::value_t::number_integer: out.Int(v.get<std::int64_t>()); break;
+    case JsonValue::value_t::number_unsigned: out.UInt(v.get<std::uint64_t>()); break;
+    case JsonValue::value_t::number_float: out.Double(v.get<double>()); break;
+    case JsonValue::value_t::string: out.String(v.get_ref<const std::string&>()); break;
+    case JsonValue::value_t::array:
+      out.BeginArray();
+      for (const JsonValue& e : v) WriteValue(out, e);
+      out.EndArray();
+      break;
+    case JsonValue::value_t::object:
+      out.BeginObject();
+      for (auto it = v.begin(); it != v.end(); ++it) {
+        out.Key(it.key());
+        WriteValue(out, it.value());
+      }
+      out.EndObject();
+      break;
+  }
 }
-JsonValue JsonValue::MakeBool(bool b) {
-  JsonValue v;
-  v.type_ = value_t::boolean;
-  v.boolean_ = b;
-  return v;
+
+// Two numbers of any kinds, by value.
+bool SameNumber(const JsonValue& a, const JsonValue& b) {
+  using T = JsonValue::value_t;
+  if (a.type() == b.type()) {
+    switch (a.type()) {
+      case T::number_integer: return a.get<std::int64_t>() == b.get<std::int64_t>();
+      case T::number_unsigned: return a.get<std::uint64_t>() == b.get<std::uint64_t>();
+      default: return a.get<double>() == b.get<double>();
+    }
+  }
+  if (a.is_number_float() || b.is_number_float()) return a.get<double>() == b.get<double>();
+  // One signed, one unsigned: equal only when the signed one is not
+  // negative.
+  const JsonValue& s = a.type() == T::number_integer ? a : b;
+  const JsonValue& u = a.type() == T::number_integer ? b : a;
+  return s.get<std::int64_t>() >= 0 && std::uint64_t(s.get<std::int64_t>()) == u.get<std::uint64_t>();
 }
-JsonValue JsonValue::MakeInteger(std::int64_t i) {
-  JsonValue v;
-  v.type_ = value_t::number_integer;
-  v.integer_ = i;
-  return v;
+
+}  // namespace
+
+std::string JsonValue::dump() const {
+  JsonTextWriter out(-1);
+  WriteValue(out, *this);
+  return out.Take();
 }
-JsonValue JsonValue::MakeUnsigned(std::uint64_t u) {
-  JsonValue v;
-  v.type_ = value_t::number_unsigned;
-  v.unsigned_ = u;
-  return v;
+
+bool JsonValue::operator==(const JsonValue& other) const {
+  if (is_number() && other.is_number()) return SameNumber(*this, other);
+  if (type_ != other.type_) return false;
+  switch (type_) {
+    case value_t::null: return true;
+    case value_t::boolean: return boolean_ == other.boolean_;
+    case value_t::string: return string_ == other.string_;
+    case value_t::array:
+      if (children_.size() != other.children_.size()) return false;
+      for (std::size_t i = 0; i < children_.size(); ++i) {
+        if (!(children_[i].value == other.children_[i].value)) return false;
+      }
+      return true;
+    case value_t::object: {
+      // Every key's value (the last given) is the other's, and the other
+      // has no key of its own.
+      std::size_t keys = 0;
+      for (const Member& m : children_) {
+        if (&*find(m.key) != &m.value) continue;  // a key given again later
+        ++keys;
+        auto there = other.find(m.key);
+        if (there == other.end() || !(m.value == *there)) return false;
+      }
+      std::size_t other_keys = 0;
+      for (const Member& m : other.children_) {
+        if (&*other.find(m.key) == &m.value) ++other_keys;
+      }
+      return keys == other_keys;
+    }
+    default: return false;
+  }
 }
-JsonValue JsonValue::MakeFloat(double d) {
-  JsonValue v;
-  v.type_ = value_t::number_float;
-  v.float_ = d;
-  return v;
-}
-JsonValue JsonValue::MakeObject(std::vector<Member> members) {
-  JsonValue v;
-  v.type_ = value_t::object;
-  members.erase(SortMembers(members.begin(), members.end()), members.end());
-  v.children_ = std::move(members);
-  return v;
-}
-JsonValue JsonValue::MakeArray(std::vector<Member> elements) {
-  JsonValue v;
-  v.type_ = value_t::array;
-  v.children_ = std::move(elements);
-  return v;
+
+const JsonSpan& JsonSourceMap::Of(const JsonValue& value) const {
+  static const JsonSpan kNowhere;
+  return value.index_ < spans_.size() ? spans_[value.index_] : kNowhere;
 }
 
 }  // namespace lumi

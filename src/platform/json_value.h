@@ -1,17 +1,23 @@
-// A parsed JSON value as the content readers walk it: the game's own quick
-// reader for content files, the save and scripts' records.
+// A parsed JSON value as the content readers walk it: the one reader of
+// JSON text in the game, for content files, the save, records, sim scripts
+// and the bake's edits of content files.
 //
 // Opening a level reads a few hundred content files, and building a general
 // JSON tree (a node and a map entry per member, strings grown a character
 // at a time) was nearly half of a first opening's work. This tree holds an
 // object's members in one block, sorted by key, and reads strings in runs.
 // Its interface is the small part of the general library's tree that the
-// readers use (`is_object`, `find`, `get<T>`, iteration with `key()`), so
-// they read either the same way. Members are in key order, as there; a key
-// given twice keeps its last value. Text this reader does not take (a byte
-// order mark, an unusual escape, an error) goes to the general library,
-// which has the last word and words the error, save one: text nested more
-// than 512 deep is refused either way, so no file can exhaust the stack.
+// readers use (`is_object`, `find`, `get<T>`, iteration with `key()`).
+// Members are in key order; a key given twice keeps its last value. It
+// takes exactly the texts the general library takes, to the same values of
+// the same kinds, save two: text nested more than 512 deep is refused, so
+// no file can exhaust the stack, and so is a NUL byte after a value (where
+// the library stops reading and ignores the rest). A differential fuzz target holds it to
+// that (`fuzz/json_reader_fuzz.cpp`).
+//
+// Tools that edit a file's text in place read it with `keep_order` (members
+// as written, repeats kept) and a `JsonSourceMap`, which says where each
+// value lies in the text.
 #pragma once
 
 #include <cstddef>
@@ -26,6 +32,16 @@
 namespace lumi {
 
 struct JsonMember;
+class JsonSourceMap;
+
+// How a text is read.
+struct JsonReadOptions {
+  // Objects and lists nest at most this deep.
+  int max_depth = 512;
+  // Objects keep their members in the order written, repeats included
+  // (`find` gives the last); for tools that edit a file as it is laid out.
+  bool keep_order = false;
+};
 
 class JsonValue {
  public:
@@ -74,9 +90,11 @@ class JsonValue {
   JsonValue& operator=(const JsonValue&);
   JsonValue& operator=(JsonValue&&) noexcept;
 
-  // Parses `text`; false (and the tree null) when this reader does not take
-  // it. `max_depth` bounds the nesting of objects and lists.
-  bool ParseQuick(std::string_view text, int max_depth = kMaxDepth);
+  // Reads `text`. False (and the value null) when it is not JSON, with
+  // `error` saying where and why ("line 3, column 7: expected ':' after a
+  // key"). `source`, when given, learns where every value lies in the text.
+  bool Parse(std::string_view text, std::string* error = nullptr, const JsonReadOptions& options = {},
+             JsonSourceMap* source = nullptr);
   static constexpr int kMaxDepth = 512;
 
   value_t type() const { return type_; }
@@ -131,25 +149,25 @@ class JsonValue {
     return string_;
   }
 
-  // The value as compact JSON text, as the general library writes it.
+  // The value as compact JSON text.
   std::string dump() const;
 
-  // Builders, for taking a tree over from the general library.
-  static JsonValue MakeString(std::string s);
-  static JsonValue MakeBool(bool b);
-  static JsonValue MakeInteger(std::int64_t i);
-  static JsonValue MakeUnsigned(std::uint64_t u);
-  static JsonValue MakeFloat(double d);
-  // Takes the members (in any order; a repeated key keeps its last value)
-  // or the elements.
-  static JsonValue MakeObject(std::vector<Member> members);
-  static JsonValue MakeArray(std::vector<Member> elements);
+  // Equal as JSON values: numbers by value whatever their kind, objects by
+  // their members in key order (both read in key order).
+  bool operator==(const JsonValue& other) const;
 
  private:
   class Parser;
+  friend class JsonSourceMap;
 
   value_t type_ = value_t::null;
   bool boolean_ = false;
+  // An object's members are sorted by key (not so when read with
+  // keep_order).
+  bool sorted_ = true;
+  // The value's place among the values of its text, in the order written
+  // (for a JsonSourceMap).
+  std::uint32_t index_ = 0;
   union {
     std::int64_t integer_ = 0;
     std::uint64_t unsigned_;
@@ -163,6 +181,25 @@ class JsonValue {
 struct JsonMember {
   std::string key;
   JsonValue value;
+};
+
+// Where each value of a text lies: its first character, one past its last,
+// and for an object's member where its key begins.
+struct JsonSpan {
+  std::size_t key = 0;
+  std::size_t begin = 0;
+  std::size_t end = 0;
+};
+class JsonSourceMap {
+ public:
+  // The span of a value of the text the map was filled from.
+  const JsonSpan& Of(const JsonValue& value) const;
+  // Clears the map for another reading.
+  void Reset() { spans_.clear(); }
+
+ private:
+  friend class JsonValue;
+  std::vector<JsonSpan> spans_;
 };
 
 inline JsonValue::JsonValue() = default;

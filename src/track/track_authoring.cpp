@@ -167,11 +167,16 @@ void BakeBotChoiceListing(World& world, AuthoringOutput& out) {
     for (GameObject* root : built.roots) {
       if ((level = root->GetComponent<LevelInstanceManager>())) break;
     }
-    if (!level || !level->multiplayer) continue;
+    // Every level's choices are listed, with an opponent or not: the
+    // rival plans with her lane's, and `lumi sim --autoplay` steers by the
+    // Lumi's.
+    if (!level) continue;
     const std::vector<LayoutWidget*> layouts = built.All<LayoutWidget>();
     if (layouts.empty()) {
-      out.problems.push_back(
-          {built.file, "/objects", "the level has an opponent but no LayoutWidget to lay her lane out"});
+      if (level->multiplayer) {
+        out.problems.push_back(
+            {built.file, "/objects", "the level has an opponent but no LayoutWidget to lay her lane out"});
+      }
       continue;
     }
     // The gates as their pairs will set them up: this bake writes both.

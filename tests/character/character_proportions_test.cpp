@@ -48,12 +48,12 @@ TEST(BodyModification, EachAreaFollowsTheProcessWithinItsLimits) {
     LogCapture log;
     f.Gate(c.type, c.process, c.amount);
     const CharacterStructureWidget& l = *f.lumi;
-    float got = c.type == GateType::head    ? l.head_multiplier
-                : c.type == GateType::neck  ? l.neck_multiplier
-                : c.type == GateType::hands ? l.hand_multiplier
-                : c.type == GateType::arms  ? l.arm_multiplier
-                : c.type == GateType::legs  ? l.legs_multiplier
-                                            : l.ears_multiplier;
+    float got = c.type == GateType::head    ? l.proportions().head_multiplier
+                : c.type == GateType::neck  ? l.proportions().neck_multiplier
+                : c.type == GateType::hands ? l.proportions().hand_multiplier
+                : c.type == GateType::arms  ? l.proportions().arm_multiplier
+                : c.type == GateType::legs  ? l.proportions().legs_multiplier
+                                            : l.proportions().ears_multiplier;
     EXPECT_FLOAT_EQ(got, c.expected) << c.name;
     EXPECT_TRUE(
         log.Contains(fmt::format("ApplyBodyModification {} {} {}", EnumText(c.type), EnumText(c.process), c.amount)))
@@ -87,24 +87,55 @@ TEST(BodyModification, TheGrowthEasesOverAQuarterSecondAndASecondGateStartsFromW
   EXPECT_FLOAT_EQ(f.lumi->active_head_widget()->head_scaler->local_scale().x, 1.0f);
 }
 
-TEST(BodyModification, ScalesNeverReachABoneAsZeroNegativeOrNaN) {
+// What reaches a bone from a multiplier: its own value, its sign kept (a
+// negative head mirrors it), only a magnitude below the smallest scale or a
+// NaN floored, so no matrix is singular.
+TEST(BodyModification, ABonesScaleKeepsItsSignAndOnlyTinyOrNaNScalesAreFloored) {
+  struct ScaleCase {
+    const char* what;
+    GateType type;
+    GateProcess process;
+    float amount;
+    float multiplier;  // NaN: the multiplier is NaN
+    float bone_scale;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const ScaleCase cases[] = {
+      // 1 - 3 = -2: the head turns inside out, mirrored, twice its size.
+      {"a head driven below zero mirrors", GateType::head, GateProcess::subtract, 3, -2, -2},
+      // 1 - 1.00002 = -0.00002: a mirrored speck, floored to -1e-4.
+      {"a tiny negative keeps its sign", GateType::head, GateProcess::subtract, 1.00002f, -0.00002f, -kSmallestScale},
+      {"zero is the floor", GateType::arms, GateProcess::multiply, 0, 0, kSmallestScale},
+      {"NaN is the floor", GateType::hands, GateProcess::multiply, nan, nan, kSmallestScale},
+  };
+  for (const ScaleCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    LumiFixture f;
+    f.Dress("bare_lumi");
+    f.Gate(c.type, c.process, c.amount);
+    f.Step(0.3);
+    const CharacterProportions& p = f.lumi->proportions();
+    const float m = c.type == GateType::head ? p.head_multiplier
+                    : c.type == GateType::arms ? p.arm_multiplier
+                                               : p.hand_multiplier;
+    if (std::isnan(c.multiplier)) {
+      EXPECT_TRUE(std::isnan(m)) << "the multiplier keeps its value";
+    } else {
+      EXPECT_NEAR(m, c.multiplier, 1e-6f) << "the multiplier keeps its value";
+    }
+    Transform* bone = c.type == GateType::head   ? f.body().head_scaler_bone.get()
+                      : c.type == GateType::arms ? f.body().arm_scaler_bone[0].get()
+                                                 : f.body().hands_scaler_bone[1].get();
+    for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(bone->local_scale()[i], c.bone_scale);
+    // Everything under it still has sound matrices.
+    const glm::vec3 below = f.body().hands_scaler_bone[0]->Position();
+    EXPECT_FALSE(std::isnan(below.x) || std::isnan(below.y) || std::isnan(below.z));
+  }
+  // A head back from below zero grows from where it was.
   LumiFixture f;
   f.Dress("bare_lumi");
   f.Gate(GateType::head, GateProcess::subtract, 3);
-  f.Gate(GateType::arms, GateProcess::multiply, 0);
-  f.Gate(GateType::hands, GateProcess::multiply, std::numeric_limits<float>::quiet_NaN());
   f.Step(0.3);
-  EXPECT_FLOAT_EQ(f.lumi->head_multiplier, -2.0f) << "the multiplier keeps its value";
-  EXPECT_FLOAT_EQ(f.lumi->arm_multiplier, 0.0f);
-  for (Transform* t :
-       {f.body().head_scaler_bone.get(), f.body().arm_scaler_bone[0].get(), f.body().hands_scaler_bone[1].get()}) {
-    glm::vec3 s = t->local_scale();
-    for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(s[i], kSmallestScale) << t->gameObject().name();
-  }
-  // Everything under them still has sound matrices.
-  glm::vec3 hand = f.body().hands_scaler_bone[0]->Position();
-  EXPECT_FALSE(std::isnan(hand.x) || std::isnan(hand.y) || std::isnan(hand.z));
-  // And they grow back from the floor.
   f.Gate(GateType::head, GateProcess::add, 4);
   f.Step(0.3);
   EXPECT_FLOAT_EQ(f.body().head_scaler_bone->local_scale().x, 2.0f);
@@ -124,7 +155,7 @@ TEST(BoneLayout, LongerLegsLiftTheBodyByExactlyTheAddedLengthAndGrowTheShoes) {
   f.Frames(1);
   EXPECT_NEAR(glm::distance(left[1]->Position(), left[2]->Position()), 2 * thigh, 1e-4f);
   EXPECT_NEAR(glm::distance(left[2]->Position(), left[3]->Position()), 2 * shin, 1e-4f);
-  EXPECT_NEAR(f.lumi->body_position_offset.y, thigh + shin, 1e-4f);
+  EXPECT_NEAR(f.lumi->proportions().body_position_offset.y, thigh + shin, 1e-4f);
   EXPECT_NEAR(f.body().hip_bone->Position().y - hip.y, thigh + shin, 1e-4f) << "her feet stay on the ground";
   EXPECT_NEAR(boot.LossyScale().x, 2 * boot_size, 1e-4f) << "shoes grow with the legs";
   // The collider stays where the character stands.
@@ -134,7 +165,7 @@ TEST(BoneLayout, LongerLegsLiftTheBodyByExactlyTheAddedLengthAndGrowTheShoes) {
 TEST(BoneLayout, TheNeckStretchesAndComesBackEvenFromNothing) {
   LumiFixture f;
   f.Dress("bare_lumi");
-  const float rest = f.lumi->default_neck_distance;
+  const float rest = f.lumi->proportions().default_neck_distance;
   ASSERT_GT(rest, 0.05f);
   Transform& neck = *f.body().neck_bone;
   HeadWidget& head = *f.lumi->active_head_widget();
@@ -142,11 +173,11 @@ TEST(BoneLayout, TheNeckStretchesAndComesBackEvenFromNothing) {
   f.Gate(GateType::neck, GateProcess::add, 1);
   f.Step(0.3);
   f.Frames(1);
-  EXPECT_NEAR(f.lumi->neck_distance, 2 * rest, 1e-5f);
+  EXPECT_NEAR(f.lumi->proportions().neck_distance, 2 * rest, 1e-5f);
   EXPECT_NEAR(skull_lift(), 2 * rest, 1e-4f) << "the head sits a doubled neck above the shoulders";
   f.Gate(GateType::neck, GateProcess::subtract, 1);
   f.Step(0.3);
-  EXPECT_NEAR(f.lumi->neck_distance, rest, 1e-5f) << "+1 then -1 is the rest length";
+  EXPECT_NEAR(f.lumi->proportions().neck_distance, rest, 1e-5f) << "+1 then -1 is the rest length";
   // Down to nothing: the neck keeps its way up, so the next gate grows it again.
   f.Gate(GateType::neck, GateProcess::subtract, 1);
   f.Step(0.3);

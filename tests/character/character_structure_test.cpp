@@ -3,6 +3,7 @@
 // washing off, the rival's limits, mounts, death mode and flashes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "character/body_scale.h"
@@ -83,38 +84,209 @@ TEST(CharacterDressing, StandardPartsGrowInFromNothingOverAQuarterSecond) {
   EXPECT_FLOAT_EQ(helmet.local_scale().x, 1.0f);
 }
 
-TEST(CharacterSlots, EachSetterKeepsItsOwnRules) {
+// ------------------------------------------------------------- slots --
+
+// Where a slot's part is worn.
+enum class Worn { hair_holder, skirt_holder, first_spine_bone, fourth_spine_bone, hands, feet, ready_made };
+// What a slot does with `none`, and with an id the catalogue lacks.
+enum class After {
+  unchanged,           // the part on before is still on, its id still recorded
+  emptied,             // nothing is worn; `none` (or the missing id) is recorded
+  hidden_kept,         // the part is put away but stays the slot's, its id still recorded
+  taken_off_recorded,  // the part is taken off but stays the slot's; the new id is recorded
+};
+
+struct SlotCase {
+  BodyPartType type;
+  BodyPartID part;     // one the catalogue (or the character) has
+  BodyPartID missing;  // one it lacks (none: not tried)
+  Worn worn;
+  bool grows_in;
+  After after_none;
+  const char* none_log;  // a line `none` logs ("" for nothing asked)
+  After after_missing;
+};
+
+const SlotCase kSlotCases[] = {
+    {BodyPartType::hat, BodyPartID::santa_hat, BodyPartID::elf_hat, Worn::hair_holder, false, After::unchanged,
+     "NO PART FOUND!!!!!", After::unchanged},
+    {BodyPartType::hair, BodyPartID::elsa_hair, BodyPartID::medusa_hair, Worn::hair_holder, false, After::unchanged,
+     "SetBodyPart hair:none", After::unchanged},
+    {BodyPartType::skirt, BodyPartID::santa_skirt, BodyPartID::wilma_skirt, Worn::skirt_holder, false,
+     After::unchanged, "NO PART FOUND!!!!!", After::unchanged},
+    {BodyPartType::helmet, BodyPartID::cat_helmet, BodyPartID::monkey_helmet, Worn::hair_holder, true, After::emptied,
+     "helmet - none NO PART FOUND!!!!!", After::emptied},
+    {BodyPartType::glasses, BodyPartID::mommy_long_legs_glasses, BodyPartID::none, Worn::hair_holder, true,
+     After::emptied, "glasses - none NO PART FOUND!!!!!", After::emptied},
+    {BodyPartType::tail, BodyPartID::cat_tail, BodyPartID::monkey_tail, Worn::first_spine_bone, true, After::emptied,
+     "tail - none NO PART FOUND!!!!!", After::emptied},
+    {BodyPartType::cape, BodyPartID::red_cape, BodyPartID::batgirl_cape, Worn::fourth_spine_bone, true,
+     After::hidden_kept, "", After::emptied},
+    {BodyPartType::gloves, BodyPartID::cat_gloves, BodyPartID::monkey_gloves, Worn::hands, true,
+     After::taken_off_recorded, "", After::emptied},
+    {BodyPartType::shoes, BodyPartID::peach_shoe, BodyPartID::jessie_shoe, Worn::feet, true, After::taken_off_recorded,
+     "", After::emptied},
+    {BodyPartType::smell, BodyPartID::bad_smell, BodyPartID::none, Worn::ready_made, false, After::taken_off_recorded,
+     "SetSmell none", After::unchanged},
+    {BodyPartType::body_hair, BodyPartID::full_bodyhair, BodyPartID::none, Worn::ready_made, false,
+     After::taken_off_recorded, "SetBodyHair none", After::unchanged},
+    {BodyPartType::wings, BodyPartID::angel_wings, BodyPartID::none, Worn::ready_made, false, After::unchanged, "",
+     After::unchanged},
+};
+
+// Whether a worn part shows: its object, a pair's visuals, a smell's puffs.
+bool Shows(const BodyPartWidget& part) {
+  if (const auto* gloves = dynamic_cast<const GlovesWidet*>(&part)) {
+    return std::any_of(gloves->gloves.begin(), gloves->gloves.end(),
+                       [](const auto& g) { return g && g->gameObject().active_in_hierarchy(); });
+  }
+  if (const auto* shoes = dynamic_cast<const ShoeWidget*>(&part)) {
+    return std::any_of(shoes->shoes.begin(), shoes->shoes.end(),
+                       [](const auto& s) { return s && s->gameObject().active_in_hierarchy(); });
+  }
+  if (const auto* smell = dynamic_cast<const SmellWidget*>(&part)) {
+    return smell->gameObject().active_in_hierarchy() && smell->my_particleSystem->IsPlaying();
+  }
+  return part.gameObject().active_in_hierarchy();
+}
+
+void ExpectWornWhere(LumiFixture& f, const SlotCase& c, const BodyPartWidget& part) {
+  BodyStructureWidget& rig = f.body();
+  auto visuals_on = [&](const std::vector<Transform*>& visuals, const std::vector<Ref<Transform>>& bones) {
+    ASSERT_EQ(visuals.size(), 2u);
+    for (std::size_t i = 0; i < visuals.size(); ++i) EXPECT_EQ(visuals[i]->parent(), bones[i].get()) << i;
+  };
+  switch (c.worn) {
+    case Worn::hair_holder:
+      EXPECT_TRUE(part.transform().IsChildOf(*f.lumi->active_head_widget()->hair_holder));
+      break;
+    case Worn::skirt_holder:
+      EXPECT_TRUE(part.transform().IsChildOf(*rig.skirt_holder));
+      break;
+    case Worn::first_spine_bone:
+      EXPECT_EQ(part.transform().parent(), rig.spine_bones[0].get());
+      break;
+    case Worn::fourth_spine_bone:
+      EXPECT_EQ(part.transform().parent(), rig.spine_bones[3].get());
+      break;
+    case Worn::hands: {
+      std::vector<Transform*> gloves;
+      for (const auto& g : static_cast<const GlovesWidet&>(part).gloves) gloves.push_back(&g->transform());
+      visuals_on(gloves, rig.hands_scaler_bone);
+      break;
+    }
+    case Worn::feet: {
+      std::vector<Transform*> shoes;
+      for (const auto& s : static_cast<const ShoeWidget&>(part).shoes) shoes.push_back(&s->transform());
+      visuals_on(shoes, rig.foots_scaler_bone);
+      break;
+    }
+    case Worn::ready_made:
+      EXPECT_TRUE(part.transform().IsChildOf(f.lumi->transform())) << "her own, never a copy";
+      break;
+  }
+}
+
+void ExpectAfter(LumiFixture& f, const SlotCase& c, After after, BodyPartID asked, BodyPartWidget* before) {
+  BodyPartWidget* now = f.lumi->Worn(c.type);
+  const BodyPartID recorded = f.working().GetBodyPartID(c.type);
+  switch (after) {
+    case After::unchanged:
+      EXPECT_EQ(now, before);
+      EXPECT_TRUE(now && Shows(*now));
+      EXPECT_EQ(recorded, c.part);
+      break;
+    case After::emptied:
+      EXPECT_EQ(now, nullptr);
+      EXPECT_FALSE(Shows(*before)) << "the part before is put away";
+      EXPECT_EQ(recorded, asked);
+      break;
+    case After::hidden_kept:
+      EXPECT_EQ(now, before);
+      EXPECT_FALSE(before->gameObject().active_self());
+      EXPECT_EQ(recorded, c.part);
+      break;
+    case After::taken_off_recorded:
+      EXPECT_EQ(now, before);
+      EXPECT_FALSE(Shows(*before));
+      EXPECT_EQ(recorded, asked);
+      break;
+  }
+}
+
+TEST(CharacterSlots, EachSlotWearsReplacesAndEmptiesByItsOwnRules) {
+  for (const SlotCase& c : kSlotCases) {
+    SCOPED_TRACE(EnumText(c.type));
+    // Worn: where it goes, whether it grows in, what is recorded.
+    {
+      LumiFixture f;
+      f.Dress("bare_lumi");
+      f.lumi->SetPart(c.type, c.part);
+      BodyPartWidget* part = f.lumi->Worn(c.type);
+      ASSERT_NE(part, nullptr);
+      EXPECT_EQ(part->bodyPartID, c.part);
+      EXPECT_EQ(f.working().GetBodyPartID(c.type), c.part);
+      ExpectWornWhere(f, c, *part);
+      if (c.grows_in) {
+        EXPECT_FLOAT_EQ(part->transform().local_scale().x, kSmallestScale) << "it grows in from nothing";
+      }
+      f.Frames(20);
+      EXPECT_TRUE(Shows(*part));
+      if (c.grows_in) {
+        EXPECT_FLOAT_EQ(part->transform().local_scale().x, 1.0f);
+      }
+    }
+    // Then `none`.
+    {
+      LumiFixture f;
+      f.Dress("bare_lumi");
+      f.lumi->SetPart(c.type, c.part);
+      BodyPartWidget* before = f.lumi->Worn(c.type);
+      LogCapture log;
+      f.lumi->SetPart(c.type, BodyPartID::none);
+      if (*c.none_log) {
+        EXPECT_TRUE(log.Contains(c.none_log)) << c.none_log;
+      }
+      ExpectAfter(f, c, c.after_none, BodyPartID::none, before);
+    }
+    // Then a part the catalogue lacks.
+    if (c.missing != BodyPartID::none) {
+      LumiFixture f;
+      f.Dress("bare_lumi");
+      f.lumi->SetPart(c.type, c.part);
+      BodyPartWidget* before = f.lumi->Worn(c.type);
+      LogCapture log;
+      f.lumi->SetPart(c.type, c.missing);
+      EXPECT_TRUE(log.Contains("NO PART FOUND!!!!!"));
+      ExpectAfter(f, c, c.after_missing, c.missing, before);
+    }
+  }
+}
+
+TEST(CharacterSlots, SlotsWithSettersOfTheirOwn) {
   LumiFixture f;
   f.Dress("golden_required");
-  LogCapture log;
-  // A cape set to none hides the cape but keeps its recorded id.
-  f.lumi->SetCape(BodyPartID::none);
-  EXPECT_FALSE(f.lumi->active_cape_widget()->gameObject().active_self());
-  EXPECT_EQ(f.working().cape_id, BodyPartID::red_cape);
-  // Helmets, glasses and tails set to none clear the slot and record none.
-  f.lumi->SetTail(BodyPartID::cat_tail);
-  f.lumi->SetTail(BodyPartID::none);
-  EXPECT_EQ(f.lumi->active_tail_widget(), nullptr);
-  EXPECT_EQ(f.working().tail_id, BodyPartID::none);
-  EXPECT_TRUE(log.Contains("tail - none NO PART FOUND!!!!!"));
-  // Gloves the catalogue lacks attach nothing and are recorded.
-  f.lumi->SetGloves(BodyPartID::monkey_gloves);
-  EXPECT_EQ(f.lumi->active_gloves_widget(), nullptr);
-  EXPECT_EQ(f.working().gloves_id, BodyPartID::monkey_gloves);
-  // A part the catalogue lacks changes nothing.
-  BodyPartWidget* hair = f.lumi->active_hair_widget();
-  f.lumi->SetBodyPart(BodyPartType::hair, BodyPartID::medusa_hair);
-  EXPECT_TRUE(log.Contains("SetBodyPart hair:medusa_hair"));
-  EXPECT_TRUE(log.Contains("NO PART FOUND!!!!!"));
-  EXPECT_EQ(f.lumi->active_hair_widget(), hair);
-  // Wings with an id none of hers has leave the wings as they are.
-  f.lumi->SetWings(BodyPartID::angel_wings);
-  f.lumi->SetWings(BodyPartID::none);
-  EXPECT_EQ(f.lumi->active_wings()->bodyPartID, BodyPartID::angel_wings);
-  EXPECT_TRUE(f.lumi->active_wings()->gameObject().active_self());
+  // Hair taken off by name leaves her bald and records it.
+  HairWidget* hair = f.lumi->active_hair_widget();
+  f.lumi->SetHair(BodyPartID::none);
+  EXPECT_EQ(f.lumi->active_hair_widget(), nullptr);
+  EXPECT_FALSE(hair->gameObject().active_self());
+  EXPECT_EQ(f.working().hair_id, BodyPartID::none);
   // A torso id that is neither torso does nothing at all.
   f.lumi->SetTorso(BodyPartID::bun_hair);
   EXPECT_EQ(f.working().torso_id, BodyPartID::normal_female_torso);
+  // A slot that has no setter is ignored.
+  f.lumi->SetPart(BodyPartType::arm_left, BodyPartID::bun_hair);
+  EXPECT_EQ(f.lumi->Worn(BodyPartType::arm_left), nullptr);
+  // Parts asked for by SetBodyPart go on by their own slot's rules, not as
+  // a loose copy.
+  f.lumi->SetBodyPart(BodyPartType::helmet, BodyPartID::cat_helmet);
+  ASSERT_NE(f.lumi->active_helmet_widget(), nullptr);
+  EXPECT_TRUE(f.lumi->active_helmet_widget()->transform().IsChildOf(*f.lumi->active_head_widget()->hair_holder));
+  // Every checked slot of a build has a description.
+  for (BodyPartType type : CharacterStructureBuildData_SO::kCheckedSlots) {
+    EXPECT_NE(CharacterStructureWidget::FindSlot(type), nullptr) << EnumText(type);
+  }
 }
 
 TEST(CharacterSlots, HairOnAHeadlessCharacterBringsTheHeadBack) {
@@ -190,13 +362,13 @@ TEST(CharacterBot, TheRivalKeepsHerTorsoSkinAndProportions) {
   f.Dress("strong_start");
   EXPECT_EQ(f.working().torso_id, BodyPartID::normal_female_torso) << "the bot always gets the normal torso";
   EXPECT_EQ(f.working().skin_standardColor_id, StandardColor::none) << "her skin colour was ignored";
-  EXPECT_FLOAT_EQ(f.lumi->head_multiplier, 1.0f) << "the build's head change was ignored";
+  EXPECT_FLOAT_EQ(f.lumi->proportions().head_multiplier, 1.0f) << "the build's head change was ignored";
   LogCapture log;
   f.lumi->SetSkinColor(StandardColor::red);
   EXPECT_TRUE(log.Contains("SetSkinColor IGNORED BY BOT red"));
   f.Gate(GateType::legs, GateProcess::add, 1);
   EXPECT_TRUE(log.Contains("ApplyBodyModification IGNORED BY BOT legs add 1"));
-  EXPECT_FLOAT_EQ(f.lumi->legs_multiplier, 1.0f);
+  EXPECT_FLOAT_EQ(f.lumi->proportions().legs_multiplier, 1.0f);
   f.Gate(GateType::torso_select, GateProcess::add, 1);
   EXPECT_EQ(f.working().torso_id, BodyPartID::normal_female_torso);
   f.lumi->SetSkinColor(StandardColor::light_brown);

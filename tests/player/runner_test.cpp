@@ -50,7 +50,7 @@ TEST(Runner, ReachesFullSpeedAQuarterSecondAfterTouchDownAtHerGaitsBlend) {
     EXPECT_EQ(lumi->ACTIVE_control_speed_blend, 1.0f) << g.name << ": full speed 0.25 s after touch-down";
     EXPECT_EQ(lumi->ACTIVE_MOVE_BLEND, g.blend_target) << g.name;
     EXPECT_FALSE(lumi->move_blend_running()) << g.name << ": the blend ends with its last frame";
-    EXPECT_EQ(lumi->characterStructureWidget->ACTIVE_MOVE_BLEND_SPEED, g.blend_target)
+    EXPECT_EQ(lumi->characterStructureWidget->animation().ACTIVE_MOVE_BLEND_SPEED, g.blend_target)
         << g.name << ": the character's move blend";
     EXPECT_EQ(animator->GetFloat("move_blend"), g.blend_target) << g.name << ": and its animator's";
     r.world().input().FingerUp(0, {540, 600});

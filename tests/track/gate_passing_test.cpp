@@ -32,7 +32,7 @@ std::string Read(const CharacterStructureWidget& c, Probe probe) {
     case Probe::nothing:
       return "";
     case Probe::head:
-      return fmt::format("head {:g}", c.head_multiplier);
+      return fmt::format("head {:g}", c.proportions().head_multiplier);
     case Probe::hat:
       return std::string("hat ") + EnumText(build.hat_id);
     case Probe::skin:

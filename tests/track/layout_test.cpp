@@ -66,7 +66,7 @@ std::string LevelScene(bool multiplayer, const std::string& layout_extra = "",
   return std::string(R"({"objects": [{"name": "lv", "components": [{"type": "LevelInstanceManager",
       "REQUIREMENTS_characterStructureBuildData_SO": "req", "multiplayer": )") +
          (multiplayer ? "true" : "false") + R"(}], "children": [)" + kTrack + R"(,
-    {"name": "bot", "components": [{"type": "BotControllerWidget"}]},
+    {"name": "bot", "components": [{"type": "BotControllerWidget", "horizontal_offset": -3}]},
     {"name": "layout", "components": [
        {"type": "LayoutWidget", "spline_computer": "lv/track", "section_space": 6)" +
          layout_extra + R"(},
@@ -222,8 +222,8 @@ TEST(Layout, TheBotsTwinOptionsPointAtTheTwinsOwnGatesAndOnlyRealOptionsReachHer
   EXPECT_TRUE(log.Contains("\"long\" is marked for the bot but has no options"));
   BotControllerWidget* bot = BotControllerWidget::instance;
   ASSERT_NE(bot, nullptr);
-  ASSERT_EQ(bot->choice_points.size(), 1u);
-  EXPECT_EQ(bot->choice_points[0].get(), twin) << "handed to the bot";
+  ASSERT_EQ(bot->calc_bot_choice_path.size(), 1u);
+  EXPECT_EQ(bot->calc_bot_choice_path[0].choiceMetaDataWidget.get(), twin) << "handed to the bot";
   EXPECT_TRUE(log.Contains("The level-complete trigger is not in the game yet: the finish \"finish\""));
 }
 

@@ -234,7 +234,7 @@ TEST(BotListingBake, EachSectionsOptionsAreStoredAndReadBackOntoTheLevelsOwnGate
   for (GameObject* r : roots) delete r;
 }
 
-TEST(BotListingBake, ASectionWithOptionsButNoRecordIsNamedAndLevelsWithoutAnOpponentAreLeftAlone) {
+TEST(BotListingBake, ASectionWithOptionsButNoRecordIsNamedAndLevelsWithoutAnOpponentAreListedToo) {
   {
     test::TestContent content;
     WriteBotContent(content, true, R"(, {"template": "bare_pair", "name": "bare"})");
@@ -249,11 +249,13 @@ TEST(BotListingBake, ASectionWithOptionsButNoRecordIsNamedAndLevelsWithoutAnOppo
   }
   {
     test::TestContent content;
+    // Without an opponent the Lumi's choices are listed all the same: the
+    // autoplay steers by them.
     WriteBotContent(content, false);
     test::TestWorld w(content.root());
     AuthoringOutput out;
     BakeBotChoiceListing(*w, out);
-    EXPECT_TRUE(out.values.empty());
+    EXPECT_EQ(out.values.size(), 2u);
     EXPECT_TRUE(out.problems.empty());
   }
 }

@@ -116,6 +116,9 @@ void Texture::Generate() {
         case TexturePattern::stripes:
           b = (x / period) % 2 == 1;
           break;
+        case TexturePattern::bands:
+          b = (y / period) % 2 == 1;
+          break;
         case TexturePattern::checker:
           b = ((x / period) + (y / period)) % 2 == 1;
           break;

@@ -18,9 +18,10 @@ LUMI_ENUM(TextureFormat, rgb8 = 0, rgba8 = 1, r8 = 2)
 int BytesPerPixel(TextureFormat format);
 
 // How a texture named in content fills itself. Colours a and b alternate
-// every `period` pixels: stripes across x, a checker board, or dots of
+// every `period` pixels: stripes across x, bands across y (rings round a
+// sphere or a limb, as on a striped jumper), a checker board, or dots of
 // colour b (half a period across) on a.
-LUMI_ENUM(TexturePattern, none = 0, solid = 1, stripes = 2, checker = 3, dots = 4)
+LUMI_ENUM(TexturePattern, none = 0, solid = 1, stripes = 2, checker = 3, dots = 4, bands = 5)
 
 // A texture; also a data asset so content can name one in
 // content/data/textures/:

@@ -1,0 +1,284 @@
+// The screens `lumi sim --autoplay` knows, one small handler each. To teach
+// it a new screen: write a handler (how the screen is told apart from the
+// others, what a person does on it) and list it in `AutoplayScreens()`
+// before any screen it lies over.
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "ads/bonus_level_offer_ui_widget.h"
+#include "bot/bot_controller_widget.h"
+#include "flow/assets_manager.h"
+#include "flow/game_play_manager.h"
+#include "flow/level_instance_manager.h"
+#include "flow/loading_screen_manager.h"
+#include "flow/tutorial_guide_widget.h"
+#include "frontend/autoplay.h"
+#include "home/conversation_widget.h"
+#include "platform/game_object.h"
+#include "platform/input.h"
+#include "platform/sdk/local_sdks.h"
+#include "platform/sdk/sdks.h"
+#include "platform/spline/spline_path.h"
+#include "platform/ui/button.h"
+#include "platform/world.h"
+#include "player/lumi_character_controller_widget.h"
+#include "track/choice_meta_data_widget.h"
+#include "track/layout_widget.h"
+
+namespace lumi {
+
+namespace {
+
+// ------------------------------------------------------- waiting screens --
+
+// An advert covers the game: the player watches it to its end.
+class AdvertScreen final : public AutoplayScreen {
+ public:
+  std::string_view name() const override { return "an advert is showing"; }
+  bool Showing(AutoplayContext& c) override { return c.world.Service<Sdks>().local().advert_on_screen().has_value(); }
+  void Act(AutoplayContext&) override {}
+};
+
+// The loading screen covers a scene change or the boot's wait.
+class LoadingScreen final : public AutoplayScreen {
+ public:
+  std::string_view name() const override { return "the loading screen covers the game"; }
+  bool Showing(AutoplayContext&) override {
+    const LoadingScreenManager* loading = LoadingScreenManager::loading_screen_manager;
+    return loading && loading->phase() != LoadingScreenManager::Phase::uncovered;
+  }
+  void Act(AutoplayContext&) override {}
+};
+
+// ------------------------------------------------------ conversations --
+
+// The conversation box: the player reads the boy's words and, once the
+// answers have faded in, taps the answer the options ask for (the first
+// unless told otherwise).
+class ConversationScreen final : public AutoplayScreen {
+ public:
+  std::string_view name() const override { return "a conversation"; }
+  bool Showing(AutoplayContext& c) override {
+    world_ = &c.world;
+    const ConversationWidget* box = Box();
+    return box && box->gameObject().active_in_hierarchy() && box->phase() != ConversationWidget::Phase::hidden;
+  }
+  void Act(AutoplayContext& c) override {
+    ConversationWidget* box = Box();
+    if (!box->AwaitingAnswer() || c.hands.tapping()) return;
+    const AutoplayAnswer wanted = c.NextAnswer();
+    Button* button = nullptr;
+    const char* which = "the first answer";
+    if (wanted == AutoplayAnswer::second && Shown(box->response_2_button.get(), c)) {
+      button = box->response_2_button.get();
+      which = "the second answer";
+    } else if (wanted == AutoplayAnswer::video && box->rv_button && Shown(box->rv_button->my_button.get(), c)) {
+      button = box->rv_button->my_button.get();
+      which = "the video answer";
+    } else if (Shown(box->response_button.get(), c)) {
+      button = box->response_button.get();
+    }
+    if (button && c.hands.Tap(*button)) {
+      c.conversations_answered += 1;
+      c.Say(fmt::format("answers with {}", which));
+    }
+  }
+
+ private:
+  // The level's box; on a scene with no scene registry, the first box
+  // there is.
+  ConversationWidget* Box() {
+    if (const AssetsManager* assets = AssetsManager::MyAssets) return assets->main_conversationWidget.get();
+    if (!found_) {
+      std::vector<ConversationWidget*> boxes;
+      world_->FindAll<ConversationWidget>(boxes, true);
+      if (!boxes.empty()) found_ = boxes.front();
+    }
+    return found_.get();
+  }
+  Ref<ConversationWidget> found_;
+  static bool Shown(Button* button, AutoplayContext& c) { return button && c.hands.IsPressable(*button); }
+  World* world_ = nullptr;
+};
+
+// ------------------------------------------------------ the start screen --
+
+// A bonus level asks first whether to play it: the player watches the video
+// and plays it.
+class BonusLevelOfferScreen final : public AutoplayScreen {
+ public:
+  std::string_view name() const override { return "the bonus level offer"; }
+  bool Showing(AutoplayContext&) override {
+    const AssetsManager* assets = AssetsManager::MyAssets;
+    const BonusLevelOfferUIWidget* offer = assets ? assets->bonusLevelOfferUIWidget.get() : nullptr;
+    return offer && offer->gameObject().active_in_hierarchy();
+  }
+  void Act(AutoplayContext& c) override {
+    if (c.hands.Tap("play_button")) c.Say("taps play_button");
+  }
+};
+
+// The first level's tutorial: read, then closed.
+class TutorialScreen final : public AutoplayScreen {
+ public:
+  std::string_view name() const override { return "the tutorial"; }
+  bool Showing(AutoplayContext&) override {
+    const LevelInstanceManager* level = LevelInstanceManager::instance;
+    const TutorialGuideWidget* tutorial = level ? level->tutorialGuideWidget.get() : nullptr;
+    return tutorial && tutorial->is_open();
+  }
+  void Act(AutoplayContext& c) override {
+    if (c.hands.Tap("tutorial_close_button")) c.Say("taps tutorial_close_button");
+  }
+};
+
+// The level's start screen, before the run: the start control.
+class StartScreen final : public AutoplayScreen {
+ public:
+  std::string_view name() const override { return "the start screen"; }
+  bool Showing(AutoplayContext&) override {
+    const GamePlayManager* game = GamePlayManager::instance;
+    return game && !game->run_started() && game->start_control && game->start_control->active_in_hierarchy();
+  }
+  void Act(AutoplayContext& c) override {
+    if (c.hands.Tap("start_button")) c.Say("taps start_button");
+  }
+};
+
+// ------------------------------------------------------------- the run --
+
+// The run: the finger held down, steering for the option each choice point
+// ahead offers of the kind the mode wants, and back to the middle between.
+class RunScreen final : public AutoplayScreen {
+ public:
+  std::string_view name() const override { return "the run"; }
+  bool Showing(AutoplayContext&) override {
+    const GamePlayManager* game = GamePlayManager::instance;
+    const LumiCharacterControllerWidget* runner = LumiCharacterControllerWidget::instance;
+    return game && game->run_started() && runner && runner->has_movement_routine();
+  }
+
+  void Act(AutoplayContext& c) override {
+    LumiCharacterControllerWidget* runner = LumiCharacterControllerWidget::instance;
+    if (c.hands.tapping()) return;
+    if (!c.hands.holding()) {
+      c.hands.Hold(c.hands.FreePoint({0.5f, 0.3f}));
+      c.Say(fmt::format("holds a finger down at ({:.0f}, {:.0f})", c.hands.finger().x, c.hands.finger().y));
+      // The touch-down is this frame's; the steering starts with the next.
+      return;
+    }
+    const Choice next = NextChoice(*runner, c.mode == AutoplayMode::good);
+    const float target = next.option ? next.option->horizontal_offset : 0.0f;
+    if (next.record != target_record_) {
+      target_record_ = next.record;
+      if (next.option && next.option->choice_point) {
+        c.Say(fmt::format("steers for {} ({})", next.option->choice_point->gameObject().Path(),
+                          next.option->is_good_choice ? "good" : "bad"));
+      } else if (next.record) {
+        c.Say(fmt::format("runs between the options of {}", next.record->gameObject().Path()));
+      }
+    }
+    Steer(c, *runner, std::clamp(target, runner->x_lower_limit, runner->x_upper_limit));
+  }
+
+  // The Lumi stands at the end of her track with nothing more to do.
+  bool Over(AutoplayContext& c) override {
+    const LumiCharacterControllerWidget* runner = LumiCharacterControllerWidget::instance;
+    if (!runner || runner->pos_percentage < 1.0) {
+      at_end_since_ = -1.0;
+      return false;
+    }
+    const double now = c.world.time().GameClock();
+    if (at_end_since_ < 0) at_end_since_ = now;
+    return now - at_end_since_ >= kStandAtEndSeconds;
+  }
+
+ private:
+  struct Choice {
+    const ChoiceMetaDataWidget* record = nullptr;
+    const BotChoiceData* option = nullptr;
+  };
+
+  // The first of the Lumi's choice points she has not yet passed, and the
+  // option of it the mode wants: the same records and the same rule the
+  // rival plans with.
+  static Choice NextChoice(const LumiCharacterControllerWidget& runner, bool want_good) {
+    const LevelInstanceManager* level = LevelInstanceManager::instance;
+    const LayoutWidget* layout = level ? level->main_layout_widget.get() : nullptr;
+    const SplinePath* path = runner.current_path.get();
+    if (!layout || !path || !(path->Length() > 0.0)) return {};
+    // She is through a choice point once her body is past it: her lead point
+    // runs ahead of her by her speed over her easing rate, and a little more.
+    const double behind =
+        (runner.GetMovementSpeed() / std::max(runner.smooth_time, 0.5f) + kPastMargin) / path->Length();
+    for (const auto& entry : layout->RAW_choiceMetaDataWidgets) {
+      const ChoiceMetaDataWidget* record = entry.get();
+      if (!record || record->is_bot_choice || !record->mark_as_useable_choice_by_bot) continue;
+      if (record->botChoicePair.botChoiceDatas.empty()) continue;
+      if (runner.pos_percentage - behind > record->percentage_pos) continue;
+      return {record, Wanted(record->botChoicePair, want_good)};
+    }
+    return {};
+  }
+
+  // The option of the kind she wants. A point offering none of that kind
+  // is run past down the middle when its options leave the middle clear
+  // (gates and pick-ups stand to the sides); otherwise she takes the first,
+  // as the rival would.
+  static const BotChoiceData* Wanted(const BotChoicePair& pair, bool want_good) {
+    bool middle_clear = true;
+    for (const BotChoiceData& option : pair.botChoiceDatas) {
+      if (option.is_good_choice == want_good) return &option;
+      middle_clear = middle_clear && std::abs(option.horizontal_offset) >= kMiddleClearance;
+    }
+    return middle_clear ? nullptr : ChooseBotOption(pair, want_good);
+  }
+
+  // Slides the finger so her sideways place comes to `target`: each pixel
+  // of finger moves her the runner's steering share of a unit.
+  void Steer(AutoplayContext& c, const LumiCharacterControllerWidget& runner, float target) {
+    const float per_pixel =
+        runner.screen_to_world_sensitivity * runner.controls_horizontal_dir * runner.nerf_hor_move_speed();
+    if (std::abs(per_pixel) < 1e-6f) return;
+    const float pixels = (target - runner.calc_local_x) / per_pixel;
+    if (std::abs(pixels) < 0.5f) return;
+    const float to = c.hands.finger().x + pixels;
+    const float width = c.world.input().ScreenSize().x;
+    if (to < 0.0f || to > width) {
+      // The finger has reached the screen's edge: lifted and put down again
+      // in the middle, as a player does.
+      c.hands.Lift();
+      return;
+    }
+    c.hands.MoveTo({to, c.hands.finger().y});
+  }
+
+  // Her body this far past a point is clear of its gates (0.4 deep) and
+  // pick-ups, so turning for the next one cannot take a second option here.
+  static constexpr double kPastMargin = 1.0;
+  static constexpr double kStandAtEndSeconds = 2.0;
+  // Options at least this far to the side leave the middle of the lane
+  // free: a gate's frame starts 0.35 from it and her body is 0.3 round.
+  static constexpr float kMiddleClearance = 0.85f;
+
+  const ChoiceMetaDataWidget* target_record_ = nullptr;
+  double at_end_since_ = -1.0;
+};
+
+}  // namespace
+
+std::vector<std::unique_ptr<AutoplayScreen>> AutoplayScreens() {
+  std::vector<std::unique_ptr<AutoplayScreen>> screens;
+  screens.push_back(std::make_unique<AdvertScreen>());
+  screens.push_back(std::make_unique<LoadingScreen>());
+  screens.push_back(std::make_unique<ConversationScreen>());
+  screens.push_back(std::make_unique<BonusLevelOfferScreen>());
+  screens.push_back(std::make_unique<TutorialScreen>());
+  screens.push_back(std::make_unique<StartScreen>());
+  screens.push_back(std::make_unique<RunScreen>());
+  return screens;
+}
+
+}  // namespace lumi

@@ -1,6 +1,8 @@
 // The save's costs on the record of a player 300 levels in (every store item
 // owned, 50 home objects revealed, every mount, a full character record:
-// save_300_levels.json): saveGame and loadGame with the disk left out, and
+// save_300_levels.json): saveGame (also as the game runs it, its folder
+// locked and each log line written through) and loadGame with the disk
+// left out, and
 // beside them the floor they are measured against, the JSON library alone
 // writing and parsing the same text and the cipher and digest alone.
 #include <benchmark/benchmark.h>
@@ -67,6 +69,21 @@ void BM_SaveGame(benchmark::State& state) {
   Report(state, f.files->File(f.manager.SaveFilePath()).size());
 }
 BENCHMARK(BM_SaveGame)->Unit(benchmark::kMicrosecond);
+
+// As the game saves: its folder locked and every log line written through
+// to lumi.log (the "<<SaveGame called>>" line each save).
+void BM_SaveGameLoggedAndLocked(benchmark::State& state) {
+  Fixture& f = TheFixture();
+  if (!f.ok) return state.SkipWithError("the fixture does not load");
+  DataFolderLock lock;
+  std::string error;
+  if (!f.storage.Lock(lock, error)) return state.SkipWithError(error.c_str());
+  Log::SetFile(f.folder + "/lumi.log");
+  for (auto _ : state) benchmark::DoNotOptimize(f.manager.saveGame());
+  Log::SetFile("");
+  Report(state, f.files->File(f.manager.SaveFilePath()).size());
+}
+BENCHMARK(BM_SaveGameLoggedAndLocked)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadGame(benchmark::State& state) {
   Fixture& f = TheFixture();

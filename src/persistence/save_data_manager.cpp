@@ -136,7 +136,7 @@ void SaveDataManager::LoadSaveFile() {
       KeepAside(path);
       return;
     case Found::odd:
-      Log::Info("Error: {} is {}; it is moved aside and a fresh record stands", path, why);
+      Log::Info("Error: {} is {}; a fresh record stands", path, why);
       KeepAside(path);
       return;
   }

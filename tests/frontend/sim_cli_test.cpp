@@ -86,6 +86,8 @@ TEST(Sim, BadInputGivesOneClearMessageAndANonZeroExit) {
        "no log line with \"never\""},
       {"bad now", {"--scene", "demo", "--now", "soon"}, nullptr, 2, "--now"},
       {"missing content", {"--scene", "demo", "--content", dir.File("nothing")}, nullptr, 2, "no content folder"},
+      {"a malformed script says where", {"--scene", "demo"}, "{\"steps\": [\n  {\"wait_frames\": 1},\n  {\"log\": oops}\n]}", 2,
+       "line 3, column 11"},
       {"seconds not a number", {"--scene", "demo", "--seconds", "nan"}, nullptr, 2, "not a number of seconds"},
       {"endless seconds", {"--scene", "demo", "--seconds", "inf"}, nullptr, 2, "not a number of seconds"},
       {"negative seconds", {"--scene", "demo", "--seconds", "-5"}, nullptr, 2, "not a number of seconds"},

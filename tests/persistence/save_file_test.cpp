@@ -644,7 +644,8 @@ TEST_F(SaveFileTest, OddThingsInTheSavesPlaceAreMovedAsideAndNothingOutsideIsTou
     LogCapture log;
     m.loadGame();
     EXPECT_TRUE(log.Contains(c.logged)) << fmt::format("{}", fmt::join(log.lines(), "\n"));
-    EXPECT_TRUE(log.Contains("it is moved aside and a fresh record stands"));
+    EXPECT_TRUE(log.Contains("; a fresh record stands"));
+    EXPECT_TRUE(log.Contains("was kept aside as " + fmt::format("{}/game_data.dat.unreadable-{}", data_dir, n)));
     EXPECT_EQ(m.save_data.coin_count, 100);
     const std::string aside = fmt::format("{}/game_data.dat.unreadable-{}", data_dir, n);
     EXPECT_TRUE(fs::exists(fs::symlink_status(aside))) << "moved whole, never removed";

@@ -25,10 +25,13 @@ using namespace lumi;
   std::abort();
 }
 
-// The record as the file would hold it, without what a save renews.
+// The record as the file would hold it, without what every save renews:
+// its id, the digest slot and the test hook's text (written afresh from the
+// hook, which a file never sets).
 std::string Text(SaveData record) {
   record.save_id.clear();
   record.hash_of_contents.clear();
+  record.scriptable_test_data_string.clear();
   return WriteRecordToText(record);
 }
 

@@ -4,7 +4,7 @@ PRESET ?= release
 BUILD := build/$(PRESET)
 LUMI := $(BUILD)/lumi
 
-.PHONY: play test build deps asan-test bench check format tidy clean fuzz soak
+.PHONY: play test build deps asan-test bench check format tidy clean fuzz soak web serve-web web-test web-deps
 
 play: build
 	$(LUMI) play
@@ -61,6 +61,32 @@ format:
 tidy: deps
 	@[ -f build/tidy/build.ninja ] || cmake --preset release -B build/tidy -DLUMI_PCH=OFF >/dev/null
 	git ls-files 'src/*.cpp' 'app/*.cpp' | xargs clang-tidy -p build/tidy --quiet
+
+# The game in a web browser: build/web/ (index.html, .js, .wasm and the
+# content in .data), built with Debian's emscripten from the same sources.
+# Its node has to find Debian's JavaScript modules; its cache is prebuilt.
+WEB_BUILD := build/emscripten
+WEB_PORT ?= 8765
+EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
+
+web: web-deps
+	@[ -f $(WEB_BUILD)/build.ninja ] || $(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja \
+	  -DCMAKE_BUILD_TYPE=Release -DLUMI_BUILD_TESTS=OFF -DLUMI_BUILD_BENCH=OFF -DLUMI_PCH=OFF >/dev/null
+	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+	@echo "The page is in build/web/; make serve-web serves it."
+
+serve-web:
+	@[ -f build/web/index.html ] || $(MAKE) web
+	node tests/web/serve.mjs --port $(WEB_PORT) --dir build/web
+
+# The browser test (headless Chromium over the DevTools protocol) and the
+# same-logic test (the web build's lumi sim under node against the native one).
+web-test: web build
+	node tests/web/same_logic.mjs --native $(LUMI) --web $(WEB_BUILD)/lumi.js
+	node tests/web/browser_test.mjs --dir build/web --shots build/web-test
+
+web-deps:
+	@scripts/deps web
 
 clean:
 	rm -rf build

@@ -11,6 +11,7 @@
 #include "persistence/save_cipher.h"
 #include "persistence/save_data.h"
 #include "persistence/save_data_manager.h"
+#include "persistence/save_transfer.h"
 #include "platform/content.h"
 #include "platform/json_document.h"
 #include "platform/log.h"
@@ -246,7 +247,8 @@ CLI::App* AddPlayCommand(CLI::App& app, PlayArgs& args) {
   cmd->add_option("--content", args.content_dir, "Content folder; default the built-in one");
   cmd->add_option("--scene", args.scene, "First scene")->capture_default_str();
   cmd->add_option("--size", args.size_text, "Window size, WIDTHxHEIGHT (default 450x800)");
-  cmd->add_flag("--stats", args.stats, "Show frame rate, logic and drawing time and what is drawn");
+  cmd->add_flag("--stats", args.stats, "Show frame rate, logic and drawing time and what is drawn; on exit write the frame times to "
+                "frame_times.json in the data folder");
   cmd->add_option("--frames", args.frames, "Close after this many frames (for tools)");
   cmd->add_option("--screenshot", args.screenshot_path, "With --frames: a PNG of the last frame");
   return cmd;
@@ -286,48 +288,45 @@ int RunPlay(const PlayArgs& args) {
   return sim.Run();
 }
 
-CLI::App* AddSaveCommand(CLI::App& app, SaveArgs& args, CLI::App*& show, CLI::App*& reset) {
-  CLI::App* cmd = app.add_subcommand("save", "Look at or remove the save file");
+CLI::App* AddSaveCommand(CLI::App& app, SaveArgs& args, SaveCommands& commands) {
+  CLI::App* cmd = app.add_subcommand("save", "Look at, remove, export or import the save file");
   cmd->require_subcommand(1);
-  show = cmd->add_subcommand("show", "Print the deciphered save record as JSON");
-  reset = cmd->add_subcommand("reset", "Remove the save file, after asking");
-  for (CLI::App* sub : {show, reset}) {
+  commands.show = cmd->add_subcommand("show", "Print the deciphered save record as JSON");
+  commands.reset = cmd->add_subcommand("reset", "Remove the save file, after asking");
+  commands.export_file = cmd->add_subcommand("export", "Copy the save file out of the data folder, unchanged");
+  commands.import_file =
+      cmd->add_subcommand("import", "Make a save file copied with export (or from the web page) the data folder's");
+  for (CLI::App* sub : {commands.show, commands.reset, commands.export_file, commands.import_file}) {
     sub->add_option("--data-dir", args.data_dir, "Data folder; default the player's data folder");
   }
-  reset->add_flag("--yes", args.yes, "Do not ask before removing");
+  commands.export_file->add_option("FILE", args.file, "Where to write the copy")->required();
+  commands.import_file->add_option("FILE", args.file, "The save file to take in")->required();
+  commands.reset->add_flag("--yes", args.yes, "Do not ask before removing");
+  commands.export_file->add_flag("--yes", args.yes, "Replace FILE if it exists");
+  commands.import_file->add_flag("--yes", args.yes, "Do not ask before replacing the data folder's save");
   return cmd;
 }
 
+namespace {
+
+// Asks on the terminal; true for "yes" or "y".
+bool Confirm(const std::string& question) {
+  fmt::print("{} Type yes to confirm: ", question);
+  std::fflush(stdout);
+  std::string answer;
+  std::getline(std::cin, answer);
+  return answer == "yes" || answer == "y";
+}
+
+}  // namespace
+
 int RunSaveShow(const SaveArgs& args) {
   Storage storage(args.data_dir);
-  const std::string path = storage.PathOf(SaveDataManager::SAVE_GAME_DATA_FILE_NAME);
-  FileOperations& ops = storage.ops();
-  if (!ops.Exists(path)) {
-    fmt::print(stderr, "lumi save show: there is no save file at {}\n", path);
-    return 1;
-  }
-  const std::int64_t size = ops.FileSize(path);
-  if (size < 0 || size > SaveDataManager::kMaxSaveFileBytes) {
-    fmt::print(stderr, "lumi save show: {} is {}\n", path,
-               size < 0 ? "not a regular file" : "larger than a save may be");
-    return 1;
-  }
   std::string bytes, text, error;
-  if (!ops.ReadAll(path, bytes, error)) {
-    fmt::print(stderr, "lumi save show: cannot read {}: {}\n", path, error);
-    return 1;
-  }
-  if (!SaveFileCipher::Decipher(bytes, text, error)) {
-    fmt::print(stderr, "lumi save show: {} does not decipher: {}\n", path, error);
-    return 1;
-  }
-  // Only a real record is printed; the game would not read anything else.
-  // What the file says reaches the terminal only as UTF-8.
-  SaveData record;
-  std::vector<FieldError> errors;
-  if (!ReadRecordFromText(text, record, FieldReader::Mode::lenient, path, errors)) {
-    fmt::print(stderr, "lumi save show: {} is not a save record: {}\n", path,
-               errors.empty() ? std::string("unknown fault") : PrintableLine(errors.front().ToString()));
+  // What the file says reaches the terminal only as UTF-8, without control
+  // characters in a message.
+  if (!ReadSaveFile(storage, bytes, &text, error)) {
+    fmt::print(stderr, "lumi save show: {}\n", PrintableLine(error));
     return 1;
   }
   std::size_t replaced = 0;
@@ -336,6 +335,58 @@ int RunSaveShow(const SaveArgs& args) {
     fmt::print(stderr, "lumi save show: {} byte{} of the file {} not UTF-8 and {} shown as U+FFFD\n", replaced,
                replaced == 1 ? "" : "s", replaced == 1 ? "is" : "are", replaced == 1 ? "is" : "are");
   }
+  return 0;
+}
+
+int RunSaveExport(const SaveArgs& args) {
+  Storage storage(args.data_dir);
+  std::string bytes, error;
+  if (!ReadSaveFile(storage, bytes, nullptr, error)) {
+    fmt::print(stderr, "lumi save export: {}\n", PrintableLine(error));
+    return 1;
+  }
+  FileOperations& ops = storage.ops();
+  if (ops.IsDirectory(args.file)) {
+    fmt::print(stderr, "lumi save export: {} is a folder; name the file to write\n", args.file);
+    return 2;
+  }
+  if (ops.Exists(args.file) && !args.yes) {
+    fmt::print(stderr, "lumi save export: {} exists; add --yes to replace it\n", args.file);
+    return 1;
+  }
+  if (!ops.WriteAtomic(args.file, bytes, error)) {
+    fmt::print(stderr, "lumi save export: {}\n", PrintableLine(error));
+    return 1;
+  }
+  fmt::print("Exported the save ({} bytes) to {}.\n", bytes.size(), args.file);
+  return 0;
+}
+
+int RunSaveImport(const SaveArgs& args) {
+  Storage storage(args.data_dir);
+  std::string bytes, error;
+  // A game playing on the folder would write its own record over the one
+  // brought in.
+  DataFolderLock lock;
+  if (storage.ops().IsDirectory(storage.data_dir()) && !storage.Lock(lock, error)) {
+    fmt::print(stderr, "lumi save import: {}; close it first\n", error);
+    return 1;
+  }
+  if (!ReadSaveFileAt(storage, args.file, bytes, nullptr, error)) {
+    fmt::print(stderr, "lumi save import: {}\n", PrintableLine(error));
+    return 1;
+  }
+  const std::string path = storage.PathOf(SaveDataManager::SAVE_GAME_DATA_FILE_NAME);
+  if (storage.ops().Exists(path) && !args.yes &&
+      !Confirm(fmt::format("Replace the save file {}? All progress in it will be lost.", path))) {
+    fmt::print("\nNothing was changed.\n");
+    return 1;
+  }
+  if (!InstallSaveFile(storage, bytes, error)) {
+    fmt::print(stderr, "lumi save import: {}\n", PrintableLine(error));
+    return 1;
+  }
+  fmt::print("Imported {} as the save file {}.\n", args.file, path);
   return 0;
 }
 
@@ -358,15 +409,9 @@ int RunSaveReset(const SaveArgs& args) {
     fmt::print(stderr, "lumi save reset: {} is a folder, not a save file; it is left alone\n", path);
     return 1;
   }
-  if (!args.yes) {
-    fmt::print("Remove the save file {}? All progress in it will be lost. Type yes to confirm: ", path);
-    std::fflush(stdout);
-    std::string answer;
-    std::getline(std::cin, answer);
-    if (answer != "yes" && answer != "y") {
-      fmt::print("\nNothing was removed.\n");
-      return 1;
-    }
+  if (!args.yes && !Confirm(fmt::format("Remove the save file {}? All progress in it will be lost.", path))) {
+    fmt::print("\nNothing was removed.\n");
+    return 1;
   }
   std::string error;
   if (!ops.Remove(path, error)) {

@@ -53,11 +53,24 @@ int RunPlay(const PlayArgs& args);
 
 struct SaveArgs {
   std::string data_dir;
+  std::string file;  // export: where to; import: from where
   bool yes = false;
 };
-// `lumi save show` prints the deciphered save; `lumi save reset` removes it.
-CLI::App* AddSaveCommand(CLI::App& app, SaveArgs& args, CLI::App*& show, CLI::App*& reset);
+// The save subcommands, to tell which one the command line chose.
+struct SaveCommands {
+  CLI::App* show = nullptr;
+  CLI::App* reset = nullptr;
+  CLI::App* export_file = nullptr;
+  CLI::App* import_file = nullptr;
+};
+// `lumi save show` prints the deciphered save; `lumi save reset` removes it;
+// `lumi save export FILE` copies it out and `lumi save import FILE` makes a
+// copied save the data folder's, byte for byte (the web page takes the same
+// file dropped onto it).
+CLI::App* AddSaveCommand(CLI::App& app, SaveArgs& args, SaveCommands& commands);
 int RunSaveShow(const SaveArgs& args);
 int RunSaveReset(const SaveArgs& args);
+int RunSaveExport(const SaveArgs& args);
+int RunSaveImport(const SaveArgs& args);
 
 }  // namespace lumi::app

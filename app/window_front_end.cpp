@@ -13,6 +13,8 @@
 #include <memory>
 #include <thread>
 
+#include "frontend/frame_time_histogram.h"
+#include "frontend/portrait_screen.h"
 #include "frontend/window_overlays.h"
 #include "platform/audio/audio.h"
 #include "platform/content.h"
@@ -32,9 +34,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The game is made for a portrait phone: 9 wide to 16 high. A window of
-// another shape shows it whole with bars beside or above it.
-constexpr float kAspect = 9.0f / 16.0f;
 // However long a frame stalled (a window dragged, a breakpoint), the game
 // clock moves on by at most this much.
 constexpr double kLongestStep = 0.1;
@@ -48,35 +47,22 @@ struct WindowState {
   WindowOverlays* overlays = nullptr;
   int window_w = 1, window_h = 1;  // screen units
   int fb_w = 1, fb_h = 1;          // pixels
-  int vx = 0, vy = 0, vw = 1, vh = 1;
+  PortraitScreen screen;           // the game's picture in the framebuffer
   bool finger_down = false;
   glm::vec2 finger{0.0f};
   bool asking_quit = false;
   bool quit = false;
   bool screenshot = false;
 
-  void Layout() {
-    if (fb_w <= 0 || fb_h <= 0) return;
-    if (float(fb_w) / float(fb_h) > kAspect) {
-      vh = fb_h;
-      vw = std::max(1, int(std::lround(float(fb_h) * kAspect)));
-    } else {
-      vw = fb_w;
-      vh = std::max(1, int(std::lround(float(fb_w) / kAspect)));
-    }
-    vw = std::min(vw, fb_w);
-    vh = std::min(vh, fb_h);
-    vx = (fb_w - vw) / 2;
-    vy = (fb_h - vh) / 2;
-  }
+  void Layout() { screen.Fit(fb_w, fb_h); }
   // A cursor position (screen units from the top-left) in game pixels from
   // the bottom-left of the game's picture.
   glm::vec2 ToGame(double x, double y) const {
     float sx = float(fb_w) / float(std::max(1, window_w)), sy = float(fb_h) / float(std::max(1, window_h));
-    return {float(x) * sx - float(vx), float(fb_h) - float(y) * sy - float(vy)};
+    return screen.ToGame({float(x) * sx, float(y) * sy});
   }
-  glm::vec2 Clamp(glm::vec2 p) const { return glm::clamp(p, glm::vec2(0.0f), glm::vec2(float(vw), float(vh))); }
-  bool Inside(glm::vec2 p) const { return p.x >= 0 && p.y >= 0 && p.x <= float(vw) && p.y <= float(vh); }
+  glm::vec2 Clamp(glm::vec2 p) const { return screen.Clamp(p); }
+  bool Inside(glm::vec2 p) const { return screen.Inside(p); }
 
   void EndTouch(bool cancelled) {
     if (!finger_down) return;
@@ -224,9 +210,9 @@ std::string ScreenshotPath(Storage& storage) {
 
 bool WriteScreenshot(World& world, const WindowState& s, const std::string& path) {
   std::vector<std::uint8_t> rgba;
-  render::GlRenderer::ReadRect(s.vx, s.vy, s.vw, s.vh, rgba);
+  render::GlRenderer::ReadRect(s.screen.x, s.screen.y, s.screen.w, s.screen.h, rgba);
   std::string png, error;
-  if (!render::EncodePng(s.vw, s.vh, rgba, png) || !world.storage().ops().WriteAtomic(path, png, error)) {
+  if (!render::EncodePng(s.screen.w, s.screen.h, rgba, png) || !world.storage().ops().WriteAtomic(path, png, error)) {
     Log::Info("Screenshot not saved: {}", error.empty() ? std::string("the picture could not be encoded") : error);
     return false;
   }
@@ -261,6 +247,19 @@ struct FrameMeter {
     since = Clock::now();
   }
 };
+
+// "frame_times.json" in the data folder: the session's frame times.
+void WriteFrameTimes(World& world, const FrameTimeHistogram& histogram, const std::string& renderer,
+                     const std::string& screen) {
+  const std::string path = world.storage().PathOf("frame_times.json");
+  std::string error;
+  if (!world.storage().ops().WriteAtomic(path, histogram.ToJson(renderer, screen), error)) {
+    Log::Info("Frame times not saved: {}", error);
+    return;
+  }
+  Log::Info("Frame times of {} frames (median {:.2f} ms, 99th percentile {:.2f} ms, worst {:.1f} ms) saved to {}",
+            histogram.frames(), histogram.Percentile(0.5), histogram.Percentile(0.99), histogram.Percentile(1.0), path);
+}
 
 double MsSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
@@ -352,7 +351,7 @@ int RunWindow(const WindowOptions& options, std::string& no_window) {
   glfwGetFramebufferSize(window, &state.fb_w, &state.fb_h);
   glfwGetWindowSize(window, &state.window_w, &state.window_h);
   state.Layout();
-  w.input().SetScreenSize(state.vw, state.vh);
+  w.input().SetScreenSize(state.screen.w, state.screen.h);
   glfwSetMouseButtonCallback(window, OnMouseButton);
   glfwSetCursorPosCallback(window, OnCursor);
   glfwSetCursorEnterCallback(window, OnCursorEnter);
@@ -370,6 +369,13 @@ int RunWindow(const WindowOptions& options, std::string& no_window) {
 
   render::UiDrawList overlay_list;
   FrameMeter meter;
+  // With --stats every frame goes into the session's histogram: the time
+  // from its start to the next frame's, and the part spent making it.
+  FrameTimeHistogram histogram;
+  bool timing_frame = false;
+  bool warmed_up = false;
+  double busy_ms = 0, frame_logic_ms = 0;
+  std::string frame_scene;
   Clock::time_point last = Clock::now(), deadline = last;
   std::int64_t frames = 0;
   while (code == 0 && !state.quit) {
@@ -382,13 +388,18 @@ int RunWindow(const WindowOptions& options, std::string& no_window) {
       glfwPollEvents();
     }
     const Clock::time_point start = Clock::now();
+    if (timing_frame) {
+      histogram.Add(std::chrono::duration<double, std::milli>(start - last).count(), busy_ms, frame_scene,
+                    frame_logic_ms);
+      timing_frame = false;
+    }
     const double real = std::min(kLongestStep, std::chrono::duration<double>(start - last).count());
     last = start;
 
     // Minimised, or asked whether to quit, the game waits where it is.
     double logic_ms = 0;
     if (!hidden && !state.asking_quit) {
-      w.input().SetScreenSize(state.vw, state.vh);
+      w.input().SetScreenSize(state.screen.w, state.screen.h);
       w.StepFrame(Time::SecondsToTicks(real));
       logic_ms = MsSince(start);
     }
@@ -400,21 +411,30 @@ int RunWindow(const WindowOptions& options, std::string& no_window) {
       glDisable(GL_SCISSOR_TEST);
       glClearColor(0.02f, 0.02f, 0.04f, 1.0f);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-      renderer->DrawScreen(w, state.vx, state.vy, state.vw, state.vh);
+      // Once the loading screen is up (the first frame is on the screen),
+      // every shader and mesh kind is drawn once behind it, so that the
+      // driver's compiling never lands in a frame of the game.
+      if (!warmed_up && frames > 0) {
+        warmed_up = true;
+        const Clock::time_point warm_start = Clock::now();
+        renderer->WarmUp(state.screen.x, state.screen.y, state.screen.w, state.screen.h);
+        Log::Info("Drawing warmed up: {} draws in {:.0f} ms", renderer->warm_up_draws(), MsSince(warm_start));
+      }
+      renderer->DrawScreen(w, state.screen.x, state.screen.y, state.screen.w, state.screen.h);
       overlay_list.Clear();
-      overlays.Build(w, {float(state.vw), float(state.vh)}, state.asking_quit, overlay_list, renderer->ui().glyphs(),
+      overlays.Build(w, {float(state.screen.w), float(state.screen.h)}, state.asking_quit, overlay_list, renderer->ui().glyphs(),
                      renderer->ui().icons());
       // An advert or page coming up over the game takes the finger away, as
       // the phone's own would.
       if (overlays.covers_game()) state.EndTouch(true);
-      renderer->ui().DrawList(overlay_list, state.vx, state.vy, state.vw, state.vh);
+      renderer->ui().DrawList(overlay_list, state.screen.x, state.screen.y, state.screen.w, state.screen.h);
       if (options.stats) {
         glFinish();
         meter.Add(MsSince(start), logic_ms, MsSince(draw_start), renderer->last_frame());
         overlay_list.Clear();
-        WindowOverlays::BuildStats(meter.shown, {float(state.vw), float(state.vh)}, overlay_list,
+        WindowOverlays::BuildStats(meter.shown, {float(state.screen.w), float(state.screen.h)}, overlay_list,
                                    renderer->ui().glyphs(), renderer->ui().icons());
-        renderer->ui().DrawList(overlay_list, state.vx, state.vy, state.vw, state.vh);
+        renderer->ui().DrawList(overlay_list, state.screen.x, state.screen.y, state.screen.w, state.screen.h);
       }
       // Screenshots are of the picture as the player sees it.
       if (state.screenshot) {
@@ -426,6 +446,12 @@ int RunWindow(const WindowOptions& options, std::string& no_window) {
         code = 1;
       }
       glfwSwapBuffers(window);
+      if (options.stats) {
+        busy_ms = MsSince(start);
+        frame_logic_ms = logic_ms;
+        frame_scene = w.ActiveSceneName();
+        timing_frame = true;
+      }
     }
     ++frames;
     if (options.frames >= 0 && frames >= options.frames) break;
@@ -439,6 +465,9 @@ int RunWindow(const WindowOptions& options, std::string& no_window) {
   }
 
   if (options.stats) {
+    // The last frame ends here.
+    if (timing_frame) histogram.Add(MsSince(last), busy_ms, frame_scene, frame_logic_ms);
+    WriteFrameTimes(w, histogram, renderer->context().renderer, fmt::format("{}x{}", state.screen.w, state.screen.h));
     const WindowFrameFigures& f = meter.shown;
     Log::Info(
         "Frames: {:.0f} a second, {:.1f} ms each (logic {:.2f} ms, drawing {:.2f} ms); {} primitives shown, {} "

@@ -182,6 +182,10 @@ Animator* BoyfriendCharacterStructureWidget::ActiveAnimator() const {
   return ACTIVE_BOYFRIEND ? ACTIVE_BOYFRIEND->my_animator.get() : nullptr;
 }
 
+std::string BoyfriendCharacterStructureWidget::ConvoSprite(const std::string& fallback) const {
+  return ACTIVE_BOYFRIEND && !ACTIVE_BOYFRIEND->convo_sprite.empty() ? ACTIVE_BOYFRIEND->convo_sprite : fallback;
+}
+
 void BoyfriendCharacterStructureWidget::SetTrigger(std::string_view trigger) {
   Animator* animator = ActiveAnimator();
   if (!animator) {

@@ -71,7 +71,8 @@ class BoyfriendModelWidget : public Component {
 // authored below it or made from a template when first shown.
 //   "itemID": "santa_boyfriend",
 //   "my_animator": "...", "main_skin_renderer": "...",   a model below it, or
-//   "use_asset_reference": true, "main_mesh_asset_ref": "boyfriend/santa_boyfriend"
+//   "use_asset_reference": true, "main_mesh_asset_ref": "boyfriend/santa_boyfriend",
+//   "convo_sprite": "convo/santa_boyfriend"   his portrait in conversations
 class BoyfriendVisualWidget : public Component {
   LUMI_COMPONENT(BoyfriendVisualWidget)
  public:
@@ -80,6 +81,7 @@ class BoyfriendVisualWidget : public Component {
   Ref<PrimitiveRenderer> main_skin_renderer;
   bool use_asset_reference = false;
   TemplateRef main_mesh_asset_ref;
+  std::string convo_sprite;
 
   template <class V>
   void Fields(V& v) {
@@ -88,6 +90,7 @@ class BoyfriendVisualWidget : public Component {
     v("main_skin_renderer", main_skin_renderer);
     v("use_asset_reference", use_asset_reference);
     v("main_mesh_asset_ref", main_mesh_asset_ref);
+    v("convo_sprite", convo_sprite);
   }
 
   // Activates the model (making it first, when it comes from a template).
@@ -147,6 +150,9 @@ class BoyfriendCharacterStructureWidget : public Component {
 
   // The shown model's animator, or null.
   Animator* ActiveAnimator() const;
+  // The shown boyfriend's portrait for conversations, or `fallback` (the
+  // scene registry's BOY_CONVO_SPRITE) when he has none.
+  std::string ConvoSprite(const std::string& fallback) const;
   // A reaction ("idle", "hug_victory", "carry", "couple_reaction", "dance",
   // "cry") on the shown model; without one, one line and nothing else.
   void SetTrigger(std::string_view trigger);

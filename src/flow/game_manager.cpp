@@ -37,6 +37,7 @@ void GameManager::OnFirstFrame() {
   AssetsManager* assets = AssetsManager::MyAssets;
   if (assets && assets->level_number_text) {
     assets->level_number_text->SetText(fmt::format(" LEVEL {}", LevelInstanceManager::GetLevelNumber()));
+    Log::Info("Level number shown: \"{}\"", assets->level_number_text->text);
   }
   UpdateCoinCount();
   UpdateChestKeysCount();

@@ -159,6 +159,16 @@ WindowOverlays::Action WindowOverlays::Click(glm::vec2 point) const {
   return covers_game_ ? Action::blocked : Action::none;
 }
 
+bool WindowOverlays::RectOf(Action action, UiRect& out) const {
+  for (auto it = hits_.rbegin(); it != hits_.rend(); ++it) {
+    if (it->action == action) {
+      out = it->rect;
+      return true;
+    }
+  }
+  return false;
+}
+
 bool WindowOverlays::Apply(World& world, Action action) {
   LocalSdks& sdk = world.Service<Sdks>().local();
   switch (action) {

@@ -48,6 +48,9 @@ class WindowOverlays {
   // What a click at `point` (pixels, origin bottom-left) does, by the last
   // Build; `blocked` when it lands on a covering overlay but no button.
   Action Click(glm::vec2 point) const;
+  // Where the button doing `action` lies, by the last Build; false when
+  // none shows (for tests that tap it as a player would).
+  bool RectOf(Action action, UiRect& out) const;
   // Carries out a click's action on the world (closing the advert or the
   // privacy page); quitting is the window's business. True when it acted.
   static bool Apply(World& world, Action action);

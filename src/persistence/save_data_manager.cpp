@@ -352,7 +352,11 @@ bool SaveDataManager::saveGame() {
 }
 
 bool SaveDataManager::WriteSaveFile() {
-  save_data.save_id = fmt::format("{}-{}", random_.Value(), random_.Value());
+  // a first, then b: the two draws are sequenced, not left to the order a
+  // compiler evaluates arguments in (g++ and clang differ).
+  const float a = random_.Value();
+  const float b = random_.Value();
+  save_data.save_id = fmt::format("{}-{}", a, b);
   save_data.hash_of_contents.clear();
   save_data.scriptable_test_data_string = TestMetaText(save_data.test_meta);
   // The stored text keeps `hash_of_contents` empty; the digest of exactly

@@ -1,5 +1,39 @@
 #include "platform/crypto.h"
 
+// Desktop builds use OpenSSL's libcrypto; the web build, which has none, the
+// game's own AES-256 and SHA-256 (platform/crypto/), which the desktop tests
+// hold to OpenSSL byte for byte.
+#if defined(LUMI_OWN_CRYPTO)
+
+#include "platform/crypto/aes256.h"
+#include "platform/crypto/sha256.h"
+
+namespace lumi {
+
+bool Aes256Cbc::Encipher(std::string_view plain_text, std::string_view key, std::string_view iv,
+                         std::string& cipher_text) {
+  cipher_text.clear();
+  if (key.size() != kKeyBytes || iv.size() != kIvBytes) return false;
+  cipher_text = crypto::Aes256CbcEncrypt(plain_text, key, iv);
+  return true;
+}
+
+Aes256Cbc::Deciphered Aes256Cbc::Decipher(std::string_view cipher_text, std::string_view key, std::string_view iv,
+                                          std::string& plain_text) {
+  plain_text.clear();
+  if (key.size() != kKeyBytes || iv.size() != kIvBytes || cipher_text.empty() ||
+      cipher_text.size() % kBlockBytes != 0) {
+    return Deciphered::failed;
+  }
+  return crypto::Aes256CbcDecrypt(cipher_text, key, iv, plain_text) ? Deciphered::ok : Deciphered::bad_padding;
+}
+
+std::string Sha256Hex(std::string_view bytes) { return crypto::Sha256Hex(bytes); }
+
+}  // namespace lumi
+
+#else
+
 #include <openssl/err.h>
 #include <openssl/evp.h>
 
@@ -87,3 +121,5 @@ std::string Sha256Hex(std::string_view bytes) {
 }
 
 }  // namespace lumi
+
+#endif

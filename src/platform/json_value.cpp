@@ -373,7 +373,10 @@ class JsonValue::Parser {
     // Correctly rounded, as strtod is. Out of range, from_chars stops:
     // strtod (on a copy of the number, as it needs it alone) has the word
     // then, since a number too small for a double reads as the nearest one
-    // (zero or a subnormal); one too large for a double is refused.
+    // (zero or a subnormal); one too large for a double is refused. (The
+    // web toolchain's standard library reads no fractions with from_chars:
+    // strtod gives it the same values.)
+#if defined(__cpp_lib_to_chars)
     {
       double d = 0;
       auto [ptr, ec] = std::from_chars(start, p_, d, std::chars_format::general);
@@ -383,6 +386,7 @@ class JsonValue::Parser {
         return true;
       }
     }
+#endif
     number_.assign(start, p_);
     char* stop = nullptr;
     const double d = std::strtod(number_.c_str(), &stop);

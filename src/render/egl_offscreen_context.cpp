@@ -1,5 +1,24 @@
 #include "render/egl_offscreen_context.h"
 
+#if defined(__EMSCRIPTEN__)
+
+// The web build draws only into its page's canvas; under node (the
+// command-line tool) there is no GL at all, so pictures are neutral.
+namespace lumi::render {
+
+EglOffscreenContext::~EglOffscreenContext() = default;
+
+bool EglOffscreenContext::Create(std::string& error, Api /*api*/) {
+  error = "the web build has no offscreen GL context";
+  return false;
+}
+
+bool EglOffscreenContext::MakeCurrent() { return false; }
+
+}  // namespace lumi::render
+
+#else
+
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <fmt/format.h>
@@ -99,3 +118,5 @@ bool EglOffscreenContext::MakeCurrent() {
 }
 
 }  // namespace lumi::render
+
+#endif

@@ -223,29 +223,194 @@ void TabMount(Painter& p) {
   p.Outlined(paw, Hex("#FFFFFFFF"), Hex("#00000040"), 0.06f);
 }
 
-// Conversation portraits: head and shoulders on a round backdrop.
-void PortraitBoyfriend(Painter& p) {
+// Conversation portraits: head and shoulders on a round backdrop, one for
+// each boyfriend of the store (as his model looks) and one for the Lumi.
+enum class BoyHair { quiff, swept, tied, curly, spiky, crop };
+enum class BoyHat { none, crown, cowboy, cap, beanie, tall_hat, santa, elf, turban, visor, pirate };
+enum class BoyFace { plain, moustache, goatee, beard, glasses, sunglasses };
+struct BoyLook {
+  const char* skin;
+  const char* hair;
+  const char* shirt;
+  const char* trim;  // collar, hat trims, jewels
+  BoyHair style;
+  BoyHat hat;
+  BoyFace face;
+  const char* hat_color;
+};
+// In the store's item order, normal_boyfriend first; "convo/boyfriend" is
+// the first.
+constexpr BoyLook kBoyLooks[] = {
+    {"#F4C3A1", "#6B4226", "#4F8FD8", "#FFFFFF", BoyHair::quiff, BoyHat::none, BoyFace::plain, ""},          // normal
+    {"#F4C3A1", "#E6C06A", "#F4F2EE", "#3A6BC8", BoyHair::curly, BoyHat::none, BoyFace::plain, ""},          // sailor
+    {"#F4C3A1", "#3E2616", "#D8343A", "#F7F4EF", BoyHair::crop, BoyHat::beanie, BoyFace::glasses, "#D8343A"},  // striped
+    {"#F4C3A1", "#3E2616", "#F2C94C", "#35558A", BoyHair::crop, BoyHat::cap, BoyFace::moustache, "#F08A24"},  // plumber
+    {"#F4C3A1", "#E8C46A", "#F4F2EE", "#F2B632", BoyHair::swept, BoyHat::none, BoyFace::plain, ""},          // prince charming
+    {"#D9A077", "#241A17", "#F4F2EE", "#7A4E2D", BoyHair::tied, BoyHat::pirate, BoyFace::goatee, "#1E1C22"},  // pirate
+    {"#D9A077", "#6B4226", "#F2C94C", "#2E4FA8", BoyHair::tied, BoyHat::none, BoyFace::plain, ""},           // beast prince
+    {"#D9A077", "#E8C46A", "#2FA7A0", "#FFD36A", BoyHair::quiff, BoyHat::none, BoyFace::sunglasses, ""},     // beach
+    {"#F4C3A1", "#9A4A26", "#D83A3A", "#F2B632", BoyHair::swept, BoyHat::crown, BoyFace::plain, "#F2B632"},  // prince justin
+    {"#D9A077", "#241A17", "#D9A077", "#8E6CC8", BoyHair::crop, BoyHat::turban, BoyFace::plain, "#F3EEE2"},  // desert
+    {"#D9A077", "#6B4226", "#EFE3C4", "#2F5E3A", BoyHair::swept, BoyHat::none, BoyFace::goatee, ""},         // rogue
+    {"#F6DCCB", "#241A17", "#26232B", "#F07F1E", BoyHair::spiky, BoyHat::none, BoyFace::plain, ""},          // pumpkin king
+    {"#F4C3A1", "#6B4226", "#F2C94C", "#C8283A", BoyHair::crop, BoyHat::cowboy, BoyFace::plain, "#8A5A32"},  // cowboy
+    {"#F4C3A1", "#6B4226", "#EDEFF4", "#5DC15A", BoyHair::crop, BoyHat::visor, BoyFace::plain, "#7B4FC0"},   // space
+    {"#F4C3A1", "#3E2616", "#26232B", "#F4F2EE", BoyHair::crop, BoyHat::tall_hat, BoyFace::plain, "#1E1C22"},  // pilgrim
+    {"#F4C3A1", "#F4F1EE", "#D83A3A", "#FBFAF7", BoyHair::crop, BoyHat::santa, BoyFace::beard, "#D83A3A"},   // santa
+    {"#F4C3A1", "#C9622B", "#3F9A4A", "#D83A3A", BoyHair::crop, BoyHat::elf, BoyFace::plain, "#3F9A4A"},     // elf
+};
+
+Color Opaque(const char* hex) {
+  Color c = Hex(hex);
+  c.a = 1.0f;
+  return c;
+}
+
+void PaintBoy(Painter& p, const BoyLook& look) {
+  const Color skin = Opaque(look.skin), hair = Opaque(look.hair), shirt = Opaque(look.shirt), trim = Opaque(look.trim);
+  const Color shade = Color::Lerp(skin, Hex("#8A4A3AFF"), 0.18f);
   p.Paint(Circle({0, 0}, 1.0f), Hex("#FFE3EEFF"));
-  p.Paint(Ellipse({0, -1.05f}, {0.86f, 0.5f}), Hex("#4F8FD8FF"));    // shirt
-  p.Paint(Polygon({{-0.2f, -0.56f}, {0.2f, -0.56f}, {0, -0.82f}}), Hex("#FFFFFFFF"));
-  p.Paint(RoundBox({0, -0.45f}, {0.14f, 0.16f}, 0.06f), Hex("#E3A985FF"));  // neck
-  p.Paint(Ellipse({-0.56f, 0.02f}, {0.1f, 0.14f}), Hex("#EDB894FF"));  // ears
-  p.Paint(Ellipse({0.56f, 0.02f}, {0.1f, 0.14f}), Hex("#EDB894FF"));
-  p.Paint(Ellipse({0, 0.02f}, {0.56f, 0.6f}), Hex("#F4C3A1FF"));  // face
-  Shape hair = Union(Ellipse({0, 0.4f}, {0.6f, 0.34f}),
-                     Polygon({{-0.62f, 0.36f}, {-0.1f, 0.72f}, {0.45f, 0.3f}, {0.66f, 0.1f}, {0.62f, 0.5f}}));
-  p.Paint(hair, Hex("#6B4226FF"));
-  p.Paint(Polygon({{-0.6f, 0.4f}, {-0.56f, 0.05f}, {-0.42f, 0.32f}}), Hex("#6B4226FF"));  // sideburn
-  p.Paint(Ellipse({-0.1f, 0.62f}, {0.22f, 0.06f}), Hex("#8C5A36FF"));  // shine on the quiff
+  if (look.style == BoyHair::tied) p.Paint(Ellipse({0, -0.05f}, {0.66f, 0.72f}), hair);  // hair down the back
+  p.Paint(Ellipse({0, -1.05f}, {0.86f, 0.5f}), shirt);
+  p.Paint(Polygon({{-0.22f, -0.56f}, {0.22f, -0.56f}, {0, -0.84f}}), trim);  // collar
+  p.Paint(RoundBox({0, -0.45f}, {0.14f, 0.16f}, 0.06f), shade);
+  if (look.hat == BoyHat::elf) {
+    p.Paint(Polygon({{-0.5f, 0.12f}, {-0.86f, 0.38f}, {-0.52f, -0.1f}}), skin);
+    p.Paint(Polygon({{0.5f, 0.12f}, {0.86f, 0.38f}, {0.52f, -0.1f}}), skin);
+  }
+  p.Paint(Ellipse({-0.56f, 0.02f}, {0.1f, 0.14f}), shade);
+  p.Paint(Ellipse({0.56f, 0.02f}, {0.1f, 0.14f}), shade);
+  p.Paint(Ellipse({0, 0.02f}, {0.56f, 0.6f}), skin);
+
+  // Hair over the top of the head.
+  switch (look.style) {
+    case BoyHair::quiff:
+    case BoyHair::swept:
+    case BoyHair::tied:
+      p.Paint(Union(Ellipse({0, 0.4f}, {0.6f, 0.34f}),
+                    Polygon({{-0.62f, 0.36f}, {-0.1f, 0.72f}, {0.45f, 0.3f}, {0.66f, 0.1f}, {0.62f, 0.5f}})),
+              hair);
+      p.Paint(Polygon({{-0.6f, 0.4f}, {-0.56f, 0.05f}, {-0.42f, 0.32f}}), hair);
+      if (look.style == BoyHair::quiff) p.Paint(Ellipse({-0.05f, 0.66f}, {0.3f, 0.14f}), hair);
+      break;
+    case BoyHair::curly:
+      for (float x : {-0.42f, -0.14f, 0.14f, 0.42f}) p.Paint(Circle({x, 0.5f - std::abs(x) * 0.2f}, 0.22f), hair);
+      p.Paint(Ellipse({0, 0.42f}, {0.58f, 0.26f}), hair);
+      break;
+    case BoyHair::spiky:
+      p.Paint(Ellipse({0, 0.38f}, {0.6f, 0.3f}), hair);
+      for (float x : {-0.4f, -0.13f, 0.13f, 0.4f})
+        p.Paint(Polygon({{x - 0.14f, 0.45f}, {x + 0.14f, 0.45f}, {x * 1.3f, 0.86f}}), hair);
+      p.Paint(Polygon({{-0.4f, 0.34f}, {-0.1f, 0.34f}, {-0.25f, 0.12f}}), hair);
+      break;
+    case BoyHair::crop:
+      p.Paint(Ellipse({0, 0.4f}, {0.58f, 0.3f}), hair);
+      break;
+  }
+  if (look.face == BoyFace::beard) {
+    p.Paint(Union(Ellipse({0, -0.32f}, {0.5f, 0.38f}), Ellipse({0, -0.05f}, {0.56f, 0.2f})), hair);
+    p.Paint(Ellipse({0, -0.1f}, {0.3f, 0.12f}), skin);
+  }
+
+  // Eyes, brows, cheeks, smile.
   for (float x : {-0.21f, 0.21f}) {
     p.Paint(Ellipse({x, 0.0f}, {0.075f, 0.1f}), Hex("#2A1A17FF"));
     p.Paint(Circle({x + 0.03f, 0.04f}, 0.03f), Hex("#FFFFFFFF"));
-    p.Paint(Segment({x - 0.1f, 0.2f}, {x + 0.1f, 0.22f}, 0.03f), Hex("#4A2E1CFF"));
+    p.Paint(Segment({x - 0.1f, 0.2f}, {x + 0.1f, 0.22f}, 0.03f), Color::Lerp(hair, Hex("#2A1A17FF"), 0.4f));
     p.Paint(Ellipse({x * 1.7f, -0.18f}, {0.1f, 0.06f}), Hex("#FF9AB080"));
   }
-  p.Paint(Ellipse({0, -0.28f}, {0.16f, 0.07f}), Hex("#B5524AFF"));  // smile
-  p.Paint(Ellipse({0, -0.24f}, {0.17f, 0.05f}), Hex("#F4C3A1FF"));
+  if (look.face != BoyFace::beard) {
+    p.Paint(Ellipse({0, -0.28f}, {0.16f, 0.07f}), Hex("#B5524AFF"));
+    p.Paint(Ellipse({0, -0.24f}, {0.17f, 0.05f}), skin);
+  }
+  switch (look.face) {
+    case BoyFace::moustache:
+      p.Paint(Union(Ellipse({-0.1f, -0.17f}, {0.13f, 0.06f}), Ellipse({0.1f, -0.17f}, {0.13f, 0.06f})), hair);
+      break;
+    case BoyFace::goatee:
+      p.Paint(Ellipse({0, -0.46f}, {0.08f, 0.1f}), hair);
+      p.Paint(Union(Ellipse({-0.09f, -0.17f}, {0.1f, 0.04f}), Ellipse({0.09f, -0.17f}, {0.1f, 0.04f})), hair);
+      break;
+    case BoyFace::glasses:
+      for (float x : {-0.21f, 0.21f}) {
+        p.Paint(Circle({x, 0.0f}, 0.17f), Hex("#23262EFF"));
+        p.Paint(Circle({x, 0.0f}, 0.13f), skin);
+        p.Paint(Ellipse({x, 0.0f}, {0.075f, 0.1f}), Hex("#2A1A17FF"));
+      }
+      p.Paint(Segment({-0.06f, 0.02f}, {0.06f, 0.02f}, 0.03f), Hex("#23262EFF"));
+      break;
+    case BoyFace::sunglasses:
+      p.Paint(Union(Circle({-0.21f, 0.0f}, 0.16f), Circle({0.21f, 0.0f}, 0.16f)), Hex("#23262EFF"));
+      p.Paint(Segment({-0.06f, 0.04f}, {0.06f, 0.04f}, 0.03f), Hex("#23262EFF"));
+      break;
+    default:
+      break;
+  }
+
+  // Headwear.
+  const Color hat = *look.hat_color ? Opaque(look.hat_color) : hair;
+  switch (look.hat) {
+    case BoyHat::crown:
+      p.Paint(Polygon({{-0.32f, 0.6f}, {0.32f, 0.6f}, {0.38f, 0.92f}, {0.19f, 0.76f}, {0, 0.96f}, {-0.19f, 0.76f},
+                       {-0.38f, 0.92f}}),
+              hat);
+      p.Paint(Circle({0, 0.68f}, 0.05f), Hex("#D81E5BFF"));
+      break;
+    case BoyHat::cowboy:
+      p.Paint(Ellipse({0, 0.42f}, {0.92f, 0.12f}), hat);
+      p.Paint(RoundBox({0, 0.62f}, {0.38f, 0.2f}, 0.1f), hat);
+      p.Paint(RoundBox({0, 0.5f}, {0.39f, 0.05f}, 0.02f), Color::Lerp(hat, Hex("#000000FF"), 0.35f));
+      break;
+    case BoyHat::cap:
+      p.Paint(Ellipse({0, 0.42f}, {0.62f, 0.34f}), hat);
+      p.Paint(Ellipse({0.05f, 0.3f}, {0.5f, 0.09f}), Color::Lerp(hat, Hex("#000000FF"), 0.2f));
+      break;
+    case BoyHat::beanie:
+      p.Paint(Ellipse({0, 0.45f}, {0.6f, 0.4f}), hat);
+      p.Paint(RoundBox({0, 0.56f}, {0.6f, 0.06f}, 0.03f), trim);
+      p.Paint(RoundBox({0, 0.7f}, {0.5f, 0.05f}, 0.03f), trim);
+      p.Paint(RoundBox({0, 0.3f}, {0.62f, 0.08f}, 0.05f), Hex("#FFFFFFFF"));
+      p.Paint(Circle({0, 0.88f}, 0.11f), Hex("#FFFFFFFF"));
+      break;
+    case BoyHat::tall_hat:
+      p.Paint(Ellipse({0, 0.44f}, {0.82f, 0.1f}), hat);
+      p.Paint(RoundBox({0, 0.7f}, {0.36f, 0.28f}, 0.04f), hat);
+      p.Paint(RoundBox({0, 0.52f}, {0.37f, 0.06f}, 0.01f), Hex("#243B66FF"));
+      p.Paint(RoundBox({0, 0.52f}, {0.08f, 0.06f}, 0.01f), Hex("#F2B632FF"));
+      break;
+    case BoyHat::santa:
+      p.Paint(Polygon({{-0.55f, 0.42f}, {0.55f, 0.42f}, {0.5f, 0.94f}}), hat);
+      p.Paint(RoundBox({0, 0.42f}, {0.62f, 0.1f}, 0.08f), trim);
+      p.Paint(Circle({0.55f, 0.92f}, 0.12f), trim);
+      break;
+    case BoyHat::elf:
+      p.Paint(Polygon({{-0.55f, 0.4f}, {0.55f, 0.4f}, {-0.35f, 0.96f}}), hat);
+      p.Paint(RoundBox({0, 0.4f}, {0.6f, 0.07f}, 0.05f), trim);
+      p.Paint(Circle({-0.38f, 0.94f}, 0.08f), Hex("#F5C542FF"));
+      break;
+    case BoyHat::turban:
+      p.Paint(Ellipse({0, 0.5f}, {0.66f, 0.38f}), hat);
+      p.Paint(Ellipse({0, 0.36f}, {0.64f, 0.12f}), Color::Lerp(hat, Hex("#C8B89AFF"), 0.5f));
+      p.Paint(Circle({0, 0.48f}, 0.07f), Hex("#D81E5BFF"));
+      break;
+    case BoyHat::visor:
+      p.Paint(Ellipse({0, 0.4f}, {0.62f, 0.36f}), hat);
+      p.Paint([](vec2 q) { return std::abs(glm::length(q - vec2(0.0f, 0.02f)) - 0.76f) - 0.05f; }, Hex("#9FD8FFFF"));
+      break;
+    case BoyHat::pirate:
+      p.Paint(RoundBox({0, 0.36f}, {0.6f, 0.09f}, 0.06f), Hex("#C8283AFF"));
+      p.Paint(Polygon({{-0.86f, 0.46f}, {0.86f, 0.46f}, {0.5f, 0.9f}, {0, 0.72f}, {-0.5f, 0.9f}}), hat);
+      break;
+    case BoyHat::none:
+      break;
+  }
 }
+
+template <int N>
+void PortraitOf(Painter& p) {
+  PaintBoy(p, kBoyLooks[N]);
+}
+
 void PortraitLumi(Painter& p) {
   p.Paint(Circle({0, 0}, 1.0f), Hex("#FFF4D6FF"));
   p.Paint(Ellipse({0, 0.05f}, {0.74f, 0.85f}), Hex("#7A4A2AFF"));     // hair behind
@@ -263,6 +428,19 @@ void PortraitLumi(Painter& p) {
   p.Paint(Ellipse({0, -0.25f}, {0.09f, 0.05f}), Hex("#D9576BFF"));
 }
 
+// The judges' stickers: a tick on green for a right part, a cross on red
+// for a wrong one.
+void JudgeCorrect(Painter& p) {
+  p.Outlined(Circle({0, 0}, 0.86f), Hex("#34C759FF"), Hex("#FFFFFFFF"), 0.1f);
+  p.Paint(Union(Segment({-0.42f, 0.02f}, {-0.12f, -0.3f}, 0.12f), Segment({-0.12f, -0.3f}, {0.45f, 0.35f}, 0.12f)),
+          Hex("#FFFFFFFF"));
+}
+void JudgeWrong(Painter& p) {
+  p.Outlined(Circle({0, 0}, 0.86f), Hex("#FF3B30FF"), Hex("#FFFFFFFF"), 0.1f);
+  p.Paint(Union(Segment({-0.34f, -0.34f}, {0.34f, 0.34f}, 0.12f), Segment({-0.34f, 0.34f}, {0.34f, -0.34f}, 0.12f)),
+          Hex("#FFFFFFFF"));
+}
+
 struct Entry {
   std::string_view name;
   Recipe paint;
@@ -275,8 +453,28 @@ constexpr Entry kIcons[] = {
     {"icon_blush", Blush},         {"store/tab_character", TabCharacter},
     {"store/tab_color", TabColor}, {"store/tab_dance", TabDance},
     {"store/tab_him", TabHim},     {"store/tab_meta_item", TabMetaItem},
-    {"store/tab_mount", TabMount},  {"convo/boyfriend", PortraitBoyfriend},
+    {"store/tab_mount", TabMount},
     {"convo/lumi", PortraitLumi},
+    {"convo/boyfriend", PortraitOf<0>},
+    {"convo/normal_boyfriend", PortraitOf<0>},
+    {"convo/spongebob_boyfriend", PortraitOf<1>},
+    {"convo/waldo_boyfriend", PortraitOf<2>},
+    {"convo/mario_boyfriend", PortraitOf<3>},
+    {"convo/prince_charming_boyfriend", PortraitOf<4>},
+    {"convo/jacksparrow_boyfriend", PortraitOf<5>},
+    {"convo/beast_prince_boyfriend", PortraitOf<6>},
+    {"convo/ken_boyfriend", PortraitOf<7>},
+    {"convo/prince_justin_boyfriend", PortraitOf<8>},
+    {"convo/aladdin_boyfriend", PortraitOf<9>},
+    {"convo/flyn_boyfriend", PortraitOf<10>},
+    {"convo/jack_nightmare_boyfriend", PortraitOf<11>},
+    {"convo/woody_boyfriend", PortraitOf<12>},
+    {"convo/buzzlightyear_boyfriend", PortraitOf<13>},
+    {"convo/pilgrim_boyfriend", PortraitOf<14>},
+    {"convo/santa_boyfriend", PortraitOf<15>},
+    {"convo/elf_boyfriend", PortraitOf<16>},
+    {"judge/correct", JudgeCorrect},
+    {"judge/wrong", JudgeWrong},
 };
 
 }  // namespace

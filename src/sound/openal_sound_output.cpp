@@ -2,7 +2,9 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
-#include <AL/alext.h>
+#if !defined(__EMSCRIPTEN__)
+#include <AL/alext.h>  // the loopback device, OpenAL Soft's
+#endif
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -33,6 +35,11 @@ std::unique_ptr<OpenAlSoundOutput> OpenAlSoundOutput::OpenDevice(std::string& er
 }
 
 std::unique_ptr<OpenAlSoundOutput> OpenAlSoundOutput::OpenLoopback(int sample_rate, std::string& error) {
+#if defined(__EMSCRIPTEN__)
+  (void)sample_rate;
+  error = "the browser's OpenAL has no loopback device";
+  return nullptr;
+#else
   if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
     error = "OpenAL has no loopback device (ALC_SOFT_loopback)";
     return nullptr;
@@ -49,15 +56,18 @@ std::unique_ptr<OpenAlSoundOutput> OpenAlSoundOutput::OpenLoopback(int sample_ra
   out->device_name_ = "loopback";
   if (!out->Init(device, error)) return nullptr;
   return out;
+#endif
 }
 
 bool OpenAlSoundOutput::Init(void* device, std::string& error) {
   device_ = device;
   std::vector<ALCint> attributes;
+#if !defined(__EMSCRIPTEN__)
   if (loopback_) {
     attributes = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
                   ALC_FLOAT_SOFT,           ALC_FREQUENCY,   sample_rate_};
   }
+#endif
   attributes.push_back(0);
   ALCcontext* context = alcCreateContext(Device(device_), attributes.data());
   if (!context || !alcMakeContextCurrent(context)) {
@@ -182,10 +192,12 @@ void OpenAlSoundOutput::SetPaused(int voice_id, bool paused) {
 void OpenAlSoundOutput::RenderSamples(std::vector<float>& out, int frames) {
   out.assign(std::size_t(std::max(0, frames)) * 2, 0.0f);
   if (!loopback_ || frames <= 0) return;
+#if !defined(__EMSCRIPTEN__)
   static auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
   if (!render) return;
   alcMakeContextCurrent(static_cast<ALCcontext*>(context_));
   render(Device(device_), out.data(), frames);
+#endif
 }
 
 int OpenAlSoundOutput::playing_count() const {

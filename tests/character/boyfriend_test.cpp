@@ -18,6 +18,7 @@
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/world.h"
+#include "render/ui_icons.h"
 #include "store/store_items_data_set.h"
 #include "support/test_support.h"
 
@@ -105,6 +106,7 @@ TEST(Boyfriend, EveryBoyfriendTheStoreSellsHasAModelOfHisOwn) {
   const std::vector<ItemID> items = ShippedBoyfriendItems(*stage.tw);
   ASSERT_EQ(items.size(), 17u);
   std::set<std::string> looks;
+  const render::UiIcons icons;
   for (ItemID item : items) {
     SCOPED_TRACE(EnumText(item));
     stage.boyfriend->Refresh(item);
@@ -126,6 +128,10 @@ TEST(Boyfriend, EveryBoyfriendTheStoreSellsHasAModelOfHisOwn) {
       look += "|" + a.bone + ":" + std::to_string(a.part->gameObject().children().size());
     }
     EXPECT_TRUE(looks.insert(look).second) << "looks like another boyfriend: " << look;
+    render::IconArea area;
+    EXPECT_TRUE(icons.Find(stage.boyfriend->ConvoSprite("convo/boyfriend"), area))
+        << "his portrait in conversations is painted: " << stage.boyfriend->ConvoSprite("");
+    EXPECT_EQ(stage.boyfriend->ConvoSprite(""), "convo/" + std::string(EnumText(item)));
   }
 }
 

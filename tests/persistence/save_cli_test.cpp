@@ -1,4 +1,4 @@
-// `lumi save show` and `lumi save reset` as a developer meets them.
+// `lumi save show`, `reset`, `export` and `import` as a developer meets them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -78,6 +78,61 @@ TEST(SaveCommand, ResetAsksFirstAndRemovesWithYes) {
   auto again = RunLumi({"save", "reset", "--yes", "--data-dir", dir.path()});
   EXPECT_EQ(again.exit_code, 0);
   EXPECT_NE(again.out.find("nothing to remove"), std::string::npos);
+}
+
+TEST(SaveCommand, ExportAndImportMoveTheSameBytesBetweenFolders) {
+  test::TempDir from, to, out;
+  WriteSave(from.path(), 777);
+  const std::string file = out.File("lumi-save.dat");
+  auto exported = RunLumi({"save", "export", file, "--data-dir", from.path()});
+  ASSERT_EQ(exported.exit_code, 0) << exported.err;
+  EXPECT_EQ(out.Read("lumi-save.dat"), from.Read("game_data.dat")) << "the cipher text itself, unchanged";
+
+  auto again = RunLumi({"save", "export", file, "--data-dir", from.path()});
+  EXPECT_EQ(again.exit_code, 1);
+  EXPECT_NE(again.err.find("exists; add --yes"), std::string::npos) << again.err;
+
+  // Into an empty folder (made as needed), then over another save only when confirmed.
+  const std::string fresh = to.File("new/folder");
+  auto imported = RunLumi({"save", "import", file, "--data-dir", fresh});
+  ASSERT_EQ(imported.exit_code, 0) << imported.err;
+  EXPECT_EQ(to.Read("new/folder/game_data.dat"), out.Read("lumi-save.dat"));
+  WriteSave(to.path(), 5);
+  auto declined = RunLumi({"save", "import", file, "--data-dir", to.path()});
+  EXPECT_EQ(declined.exit_code, 1);
+  EXPECT_NE(declined.out.find("Nothing was changed."), std::string::npos) << declined.out;
+  auto replaced = RunLumi({"save", "import", file, "--yes", "--data-dir", to.path()});
+  ASSERT_EQ(replaced.exit_code, 0) << replaced.err;
+  auto shown = RunLumi({"save", "show", "--data-dir", to.path()});
+  EXPECT_EQ(nlohmann::json::parse(shown.out).at("coin_count"), 777);
+}
+
+TEST(SaveCommand, ImportRefusesWhatIsNotASaveAndChangesNothing) {
+  test::TempDir dir, other;
+  WriteSave(dir.path(), 10);
+  const std::string before = dir.Read("game_data.dat");
+  other.Write("notes.txt", "not a save at all, just text of some length");
+  other.Write("blocks.dat", std::string(48, 'q'));
+  struct Case {
+    const char* what;
+    std::string file;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"a missing file", other.File("missing.dat"), "there is no file at"},
+      {"a folder", other.path(), "not a regular file"},
+      {"text", other.File("notes.txt"), "does not decipher"},
+      {"whole blocks of noise", other.File("blocks.dat"), "does not decipher"},
+  };
+  for (const Case& c : cases) {
+    auto r = RunLumi({"save", "import", c.file, "--yes", "--data-dir", dir.path()});
+    EXPECT_EQ(r.exit_code, 1) << c.what;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << c.what << ": " << r.err;
+    EXPECT_EQ(dir.Read("game_data.dat"), before) << c.what;
+  }
+  auto nothing = RunLumi({"save", "export", other.File("x.dat"), "--data-dir", other.path()});
+  EXPECT_EQ(nothing.exit_code, 1);
+  EXPECT_NE(nothing.err.find("there is no save file"), std::string::npos) << nothing.err;
 }
 
 }  // namespace

@@ -59,6 +59,7 @@ JsonLine LocalSdks::Line(const char* sdk, const char* kind, std::string_view nam
 void LocalSdks::Write(JsonLine& line) {
   std::string text = line.Take();
   file_.Append(text);
+  if (line_listener_) line_listener_(text);
   if (lines_.size() >= kKeptLines) lines_.pop_front();
   lines_.push_back(std::move(text));
 }

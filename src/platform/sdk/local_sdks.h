@@ -100,6 +100,9 @@ class LocalSdks final : public PublishingSdk, public AdMediation, public Analyti
   // ---- the record: the latest lines written (at most kKeptLines).
   static constexpr std::size_t kKeptLines = 4096;
   const std::deque<std::string>& lines() const { return lines_; }
+  // Hears every line as it is written (the web page echoes them to the
+  // browser's console); empty to stop.
+  void SetLineListener(std::function<void(std::string_view)> listener) { line_listener_ = std::move(listener); }
 
  private:
   enum class AdvertPhase { none, opening, on_screen };
@@ -138,6 +141,7 @@ class LocalSdks final : public PublishingSdk, public AdMediation, public Analyti
   LocalSdkSettings settings_;
   JsonLinesFile file_;
   std::deque<std::string> lines_;
+  std::function<void(std::string_view)> line_listener_;
   std::vector<Pending> pending_;
   std::uint64_t next_order_ = 1;
   int hook_ = 0;

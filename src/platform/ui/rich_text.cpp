@@ -3,7 +3,10 @@
 #include <fmt/format.h>
 
 #include <charconv>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/log.h"
 #include "platform/ui/ui_sprites.h"
@@ -55,8 +58,24 @@ bool ParseSize(std::string_view v, TextStyle& style) {
   if (percent) v.remove_suffix(1);
   if (v.empty()) return false;
   float number = 0;
+#if defined(__cpp_lib_to_chars)
   auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), number);
   if (ec != std::errc() || end != v.data() + v.size() || !std::isfinite(number) || number <= 0) return false;
+#else
+  // The web toolchain's standard library reads no fractions with
+  // from_chars: strtof takes the same decimal text, once what from_chars
+  // refuses (space or a plus sign in front, hexadecimal) is refused here.
+  if (v.size() > 63 || v.front() == '+' || std::isspace(static_cast<unsigned char>(v.front())) ||
+      v.find_first_of("xX") != std::string_view::npos) {
+    return false;
+  }
+  char text[64];
+  std::memcpy(text, v.data(), v.size());
+  text[v.size()] = '\0';
+  char* end = nullptr;
+  number = std::strtof(text, &end);
+  if (end != text + v.size() || !std::isfinite(number) || number <= 0) return false;
+#endif
   style.absolute_size = !percent;
   style.size = percent ? number / 100.0f : number;
   return true;

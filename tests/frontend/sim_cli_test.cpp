@@ -128,6 +128,9 @@ TEST(Sim, ADataFolderInUseIsRefusedAndLookingAtTheSaveTakesNoLock) {
   EXPECT_NE(second.err.find("the data folder " + dir.File("data") + " is in use by another Lumi"), std::string::npos)
       << second.err;
   EXPECT_FALSE(std::filesystem::exists(dir.File("data/lumi.log"))) << "its log does not mix into the first one's";
+  auto play = RunLumi({"play", "--frames", "1", "--data-dir", dir.File("data")}, {"env", "-u", "DISPLAY"});
+  EXPECT_EQ(play.exit_code, 2);
+  EXPECT_NE(play.err.find("is in use by another Lumi"), std::string::npos) << play.err;
   auto show = RunLumi({"save", "show", "--data-dir", dir.File("data")});
   EXPECT_NE(show.err.find("there is no save file"), std::string::npos) << "read-only: " << show.err;
   auto reset = RunLumi({"save", "reset", "--yes", "--data-dir", dir.File("data")});

@@ -320,7 +320,6 @@ class LumiCharacterControllerWidget : public TouchInteractionProcessorWidget {
   std::vector<Collider*> DETECTED_COLLIDERS;
   RoutineHandle shield_check_routine_;
   RoutineHandle show_shield_routine_;
-  glm::vec3 up_vector_{0.0f, 1.0f, 0.0f};
   RoutineHandle move_blend_routine_;
   bool set_up_ = false;
 };

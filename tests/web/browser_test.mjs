@@ -355,10 +355,10 @@ async function main() {
       const over = await auto.waitConsole('Autoplay: the run is over', { timeoutMs: 180000 }).catch(() => null);
       const lines = auto.console.map((c) => c.text);
       const gates = lines.filter((l) => l.includes('Gate Collected Player')).length;
-      const verdict = lines.find((l) => /verdict|LevelCompleted|LevelFailed/i.test(l));
-      check(over !== null && gates > 0 && !lines.some((l) => l.startsWith('Autoplay stopped')),
-        `with ?autoplay=good the level plays itself to the end of the track (${gates} gates` +
-        `${verdict ? `; ${verdict}` : '; the game has no verdict yet'})`, over ? '' : lines.slice(-5).join(' | '));
+      const verdict = lines.find((l) => / verdict: /.test(l));
+      check(over !== null && gates > 0 && verdict !== undefined && !lines.some((l) => l.startsWith('Autoplay stopped')),
+        `with ?autoplay=good the level plays itself to the verdict (${gates} gates; ${verdict})`,
+        over ? '' : lines.slice(-5).join(' | '));
       await auto.screenshot(path.join(shots, 'verdict.png'));
     }
   } finally {

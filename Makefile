@@ -14,7 +14,7 @@ configure = @if [ ! -f $(2)/build.ninja ] || ! grep -qE '^LUMI_WERROR:[A-Z]+=$(W
 	  echo "configuring $(2) ($(1), warnings as errors $(WERROR))"; \
 	  cmake --preset $(1) -B $(2) -DLUMI_WERROR=$(WERROR) >/dev/null; fi
 
-.PHONY: play test build deps asan-test bench check format tidy clean web serve-web web-test web-deps
+.PHONY: play test build deps asan-test bench check format tidy clean fuzz soak web serve-web web-test web-deps
 
 play: build
 	$(LUMI) play
@@ -34,6 +34,28 @@ asan-test: deps
 	$(call configure,asan,$(ASAN_BUILD))
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+# The fuzzers of the readers, each for FUZZ_SECONDS (10 minutes by default),
+# FUZZ_PARALLEL at a time; corpora grow in build/fuzz/corpus/, crashes land
+# in build/fuzz/crashes/ (keep each as a case in tests/fuzz/<target>/).
+FUZZ_SECONDS ?= 600
+FUZZ_PARALLEL ?= 2
+fuzz:
+	@scripts/deps fuzz
+	@[ -f build/fuzz/build.ninja ] || cmake --preset fuzz >/dev/null
+	cmake --build build/fuzz -j $(JOBS) --target fuzz_targets
+	scripts/run-fuzz build/fuzz $(FUZZ_SECONDS) $(FUZZ_PARALLEL)
+
+# The long runs: 300 levels in a row (release and ASan), a few minutes of
+# them under valgrind, and 2,000 kills of a saving game.
+SOAK_LEVELS ?= 300
+soak: deps
+	@scripts/deps soak
+	$(call configure,$(PRESET),$(BUILD))
+	$(call configure,asan,$(ASAN_BUILD))
+	cmake --build $(BUILD) -j $(JOBS)
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	scripts/soak $(BUILD) $(ASAN_BUILD) $(SOAK_LEVELS)
 
 bench: build
 	$(BUILD)/bench/lumi_bench --benchmark_min_time=0.2

@@ -91,8 +91,8 @@ void LevelManager::LoadDueLevel() {
   const std::string container = scene ? scene->name() : std::string();
   const LevelIndexData* due = GetLevelIndexData(MY_FAKE_LEVEL_INDEX);
   if (!due) {
-    Log::Error("Error: level container scene \"{}\": the level data set {} has no levels; no level is played", container,
-              levelIndexDataSet_SO ? "\"" + SetLabel(*levelIndexDataSet_SO) + "\"" : "(none)");
+    Log::Error("Error: level container scene \"{}\": the level data set {} has no levels; no level is played",
+               container, levelIndexDataSet_SO ? "\"" + SetLabel(*levelIndexDataSet_SO) + "\"" : "(none)");
     UncoverAfterFailure();
     return;
   }

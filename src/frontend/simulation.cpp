@@ -93,10 +93,11 @@ bool Simulation::Start(std::string& error) {
   }
   if (!options_.sdk_path.empty()) {
     LocalSdkSettings settings;
-    const bool read = ReadInputFile(world, options_.sdk_path, "the SDK settings", "the SDK settings have faults:", error,
-                                    [&](const std::string& text, std::vector<FieldError>& errors) {
-                                      return LocalSdkSettings::Parse(text, options_.sdk_path, settings, errors);
-                                    });
+    const bool read =
+        ReadInputFile(world, options_.sdk_path, "the SDK settings", "the SDK settings have faults:", error,
+                      [&](const std::string& text, std::vector<FieldError>& errors) {
+                        return LocalSdkSettings::Parse(text, options_.sdk_path, settings, errors);
+                      });
     if (!read) return false;
     world.Service<Sdks>().local().Configure(std::move(settings));
   }

@@ -8,9 +8,7 @@ namespace lumi {
 
 LUMI_REGISTER_COMPONENT(LevelFailManager)
 
-void LevelFailManager::Operations(OperationTable<LevelFailManager>& ops) {
-  ops.Add("SetUp", &LevelFailManager::SetUp);
-}
+void LevelFailManager::Operations(OperationTable<LevelFailManager>& ops) { ops.Add("SetUp", &LevelFailManager::SetUp); }
 
 LevelFailManager* LevelFailManager::Find() {
   AssetsManager* assets = AssetsManager::MyAssets;

@@ -147,15 +147,14 @@ bool ParseMode(const std::string& option, const std::string& text, E& out, std::
 // the scene registry's own.
 std::vector<std::string> OpponentNames(Content& content) {
   std::vector<std::string> names = AssetsManager().shortFemaleNames;
-  std::vector<GameObject*> roots;
+  Content::OwnedObjects roots;
   SceneSettings settings;
   std::vector<FieldError> errors;
   if (content.HasScene("level_0") && content.BuildScene("level_0", roots, settings, errors)) {
-    for (GameObject* root : roots) {
+    for (const auto& root : roots) {
       if (const AssetsManager* assets = root->GetComponent<AssetsManager>()) names = assets->shortFemaleNames;
     }
   }
-  for (GameObject* root : roots) delete root;
   return names;
 }
 
@@ -262,8 +261,7 @@ int RunJudge(const JudgeRequest& request, std::ostream& out, std::ostream& err) 
     GameObject* object = world.InstantiateTemplate(template_name);
     CharacterStructureWidget* character = object ? object->GetComponent<CharacterStructureWidget>() : nullptr;
     if (!character) {
-      err << fmt::format("lumi judge: the content's \"{}\" template has no CharacterStructureWidget\n",
-                         template_name);
+      err << fmt::format("lumi judge: the content's \"{}\" template has no CharacterStructureWidget\n", template_name);
       return nullptr;
     }
     object->transform().SetLocalPosition({x, 0.0f, 0.0f});

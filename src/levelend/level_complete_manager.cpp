@@ -30,7 +30,8 @@ void LevelCompleteManager::Operations(OperationTable<LevelCompleteManager>& ops)
 
 LevelCompleteManager* LevelCompleteManager::Find() {
   AssetsManager* assets = AssetsManager::MyAssets;
-  return FindHandOver<LevelCompleteManager>(assets ? assets->levelCompleteManager : Ref<GameObject>{}, "rewards screen");
+  return FindHandOver<LevelCompleteManager>(assets ? assets->levelCompleteManager : Ref<GameObject>{},
+                                            "rewards screen");
 }
 
 void LevelCompleteManager::SetUp(float percentage) {

@@ -22,7 +22,7 @@ struct AuthoredFile {
   // Scenes name references from their top-level object down ("level/layout/s1");
   // templates from inside their root ("gate_L").
   bool is_template = false;
-  std::vector<GameObject*> roots;
+  Content::OwnedObjects roots;
   std::vector<Content::AuthoredPlace> places;
   bool ok = false;
 
@@ -30,7 +30,7 @@ struct AuthoredFile {
     std::vector<FieldError> errors;
     if (template_file) {
       file = content.TemplatePath(name);
-      if (GameObject* root = content.BuildTemplate(name, errors, &places)) roots.push_back(root);
+      if (auto root = content.BuildTemplate(name, errors, &places)) roots.push_back(std::move(root));
       ok = !roots.empty();
     } else {
       file = content.ScenePath(name);
@@ -39,11 +39,6 @@ struct AuthoredFile {
     }
     // A file that does not build is reported by the content check itself.
   }
-  ~AuthoredFile() {
-    for (GameObject* root : roots) delete root;
-  }
-  AuthoredFile(const AuthoredFile&) = delete;
-  AuthoredFile& operator=(const AuthoredFile&) = delete;
 
   const std::string* PlaceOf(const Component* component) const {
     for (const auto& place : places) {
@@ -54,7 +49,7 @@ struct AuthoredFile {
   template <class T>
   std::vector<T*> All() const {
     std::vector<T*> all;
-    for (GameObject* root : roots) root->GetComponentsInChildren<T>(all, true);
+    for (const auto& root : roots) root->GetComponentsInChildren<T>(all, true);
     return all;
   }
   // How a reference to `object` is written in this file.

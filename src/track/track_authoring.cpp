@@ -113,7 +113,7 @@ void BakeBotChoiceListing(World& world, AuthoringOutput& out) {
     AuthoredFile built(content, scene, false);
     if (!built.ok) continue;
     LevelInstanceManager* level = nullptr;
-    for (GameObject* root : built.roots) {
+    for (const auto& root : built.roots) {
       if ((level = root->GetComponent<LevelInstanceManager>())) break;
     }
     // Every level's choices are listed, with an opponent or not: the

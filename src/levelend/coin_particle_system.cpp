@@ -35,6 +35,23 @@ void CoinParticleSystem::CheckContent(std::vector<std::string>& problems) const 
 
 void CoinParticleSystem::OnCreate() { coinParticleSystem = this; }
 
+void CoinParticleSystem::OnDisable() { AbandonFlights(); }
+
+void CoinParticleSystem::AbandonFlights() {
+  for (Piece& p : pieces_) {
+    if (p.phase == Phase::idle) continue;
+    const int index = p.flight;
+    p.phase = Phase::idle;
+    p.flight = -1;
+    if (GameObject* o = p.transport.piece.get()) o->SetActive(false);
+    if (GameObject* s = p.sparkle.get()) s->SetActive(false);
+    if (index < 0 || std::size_t(index) >= flights_.size()) continue;
+    Flight& flight = flights_[std::size_t(index)];
+    if (flight.active && flight.holds_counter && flight.counter) flight.counter->CoinsLanded(p.transport.value);
+  }
+  for (Flight& flight : flights_) flight = Flight{};
+}
+
 void CoinParticleSystem::OnDestroy() {
   if (coinParticleSystem == this) coinParticleSystem = nullptr;
 }
@@ -104,10 +121,41 @@ int CoinParticleSystem::TakeIdlePiece() {
   return int(pieces_.size()) - 1;
 }
 
+MoneyCountDisplayWidget* CoinParticleSystem::CounterOf(Transform* destination) {
+  MoneyCountDisplayWidget* counter =
+      destination ? destination->gameObject().GetComponentInParent<MoneyCountDisplayWidget>(true) : nullptr;
+  return counter ? counter : MoneyCountDisplayWidget::instance;
+}
+
+void CoinParticleSystem::CreditCoins(int amount, MoneyCountDisplayWidget* counter) {
+  if (!counter) counter = MoneyCountDisplayWidget::instance;
+  // Held back first, so the counter's change notice shows the old total.
+  if (counter) counter->HoldBackArrivingCoins(amount);
+  if (SaveDataManager* save = SaveDataManager::saveDataManager) {
+    save->save_data.IncrementCoinCount(amount);
+    save->saveGame();
+  } else {
+    Log::Once("coin_flight.no_save", "CoinParticleSystem: no save manager is live; the coins are only shown");
+  }
+}
+
 float CoinParticleSystem::SetUp(int amount, int coin_amount, MoneyAddedCallback moneyAddedCallback,
                                 std::function<void()> animation_complete_callback, Camera* /*camera*/,
                                 Transform* destination, bool auto_update) {
   auto_update_money_save_data = auto_update;
+  return StartFlight(amount, coin_amount, std::move(moneyAddedCallback), std::move(animation_complete_callback),
+                     destination, auto_update ? Credit::now : Credit::none);
+}
+
+float CoinParticleSystem::SetUpCredited(int amount, int coin_amount, MoneyAddedCallback moneyAddedCallback,
+                                        std::function<void()> animation_complete_callback, Transform* destination) {
+  return StartFlight(amount, coin_amount, std::move(moneyAddedCallback), std::move(animation_complete_callback),
+                     destination, Credit::earlier);
+}
+
+float CoinParticleSystem::StartFlight(int amount, int coin_amount, MoneyAddedCallback moneyAddedCallback,
+                                      std::function<void()> animation_complete_callback, Transform* destination,
+                                      Credit credit) {
   coin_go_to_UI_pos = destination;
   gameObject().SetActive(true);
   coin_amount = std::max(coin_amount, 0);
@@ -120,26 +168,14 @@ float CoinParticleSystem::SetUp(int amount, int coin_amount, MoneyAddedCallback 
   flight.count = coin_amount;
   flight.money_added = std::move(moneyAddedCallback);
   flight.complete = std::move(animation_complete_callback);
-  MoneyCountDisplayWidget* counter =
-      destination ? destination->gameObject().GetComponentInParent<MoneyCountDisplayWidget>(true) : nullptr;
-  if (!counter) counter = MoneyCountDisplayWidget::instance;
+  MoneyCountDisplayWidget* counter = CounterOf(destination);
   flight.counter = counter;
 
-  if (auto_update) {
-    // The grant is the player's from this moment; the pieces only show it.
-    if (counter && coin_amount > 0) {
-      counter->HoldBackArrivingCoins(amount);
-      flight.holds_counter = true;
-    }
-    if (SaveDataManager* save = SaveDataManager::saveDataManager) {
-      save->save_data.IncrementCoinCount(amount);
-      save->saveGame();
-    } else {
-      Log::Once("coin_flight.no_save", "CoinParticleSystem: no save manager is live; the coins are only shown");
-    }
-  }
-
+  if (credit == Credit::now) CreditCoins(amount, counter);
+  flight.holds_counter = credit != Credit::none && counter;
   if (coin_amount == 0) {
+    // Nothing to fly: every coin is in at once.
+    if (flight.holds_counter) counter->CoinsLanded(amount);
     FinishFlight(index);
     return 0.0f;
   }

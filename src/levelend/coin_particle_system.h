@@ -105,6 +105,16 @@ class CoinParticleSystem : public Component {
   float SetUp(int amount, int coin_amount, MoneyAddedCallback moneyAddedCallback,
               std::function<void()> animation_complete_callback, Camera* camera, Transform* destination,
               bool auto_update_money_save_data);
+  // Coins decided before their flight can start (a chest's prize, shown
+  // once the lid is open): `amount` is added to the save data and saved now,
+  // and `counter` (the global one when null) holds them back until a flight
+  // started with `SetUpCredited` counts them in.
+  static void CreditCoins(int amount, MoneyCountDisplayWidget* counter);
+  float SetUpCredited(int amount, int coin_amount, MoneyAddedCallback moneyAddedCallback,
+                      std::function<void()> animation_complete_callback, Transform* destination);
+  // The counter a flight to `destination` counts into: the destination's
+  // own, else the global one.
+  static MoneyCountDisplayWidget* CounterOf(Transform* destination);
   // A test hook: the counter plays its money-added animation.
   void TestMoneyAddedCallback(float amount);
 
@@ -118,10 +128,17 @@ class CoinParticleSystem : public Component {
   int track_progress() const;
 
   void OnCreate() override;
+  void OnDisable() override;
   void OnDestroy() override;
   void Tick() override;
 
  private:
+  enum class Credit { now, earlier, none };
+  float StartFlight(int amount, int coin_amount, MoneyAddedCallback moneyAddedCallback,
+                    std::function<void()> animation_complete_callback, Transform* destination, Credit credit);
+  // A switched-off flight ends where it is: its pieces go and the counter
+  // shows every coin (they are all in the save already); no callback comes.
+  void AbandonFlights();
   enum class Phase { idle, waiting, sparkled, growing, pausing, flying };
   struct Piece {
     MoneyTransport transport;

@@ -213,7 +213,8 @@ CLI::App* AddPlayCommand(CLI::App& app, PlayArgs& args) {
   cmd->add_option("--content", args.content_dir, "Content folder; default the built-in one");
   cmd->add_option("--scene", args.scene, "First scene")->capture_default_str();
   cmd->add_option("--size", args.size_text, "Window size, WIDTHxHEIGHT (default 450x800)");
-  cmd->add_flag("--stats", args.stats, "Show frame rate, logic and drawing time and what is drawn");
+  cmd->add_flag("--stats", args.stats, "Show frame rate, logic and drawing time and what is drawn; on exit write the frame times to "
+                "frame_times.json in the data folder");
   cmd->add_option("--frames", args.frames, "Close after this many frames (for tools)");
   cmd->add_option("--screenshot", args.screenshot_path, "With --frames: a PNG of the last frame");
   return cmd;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <thread>
 
+#include "frontend/frame_time_histogram.h"
 #include "frontend/portrait_screen.h"
 #include "frontend/window_overlays.h"
 #include "platform/audio/audio.h"
@@ -246,6 +247,19 @@ struct FrameMeter {
   }
 };
 
+// "frame_times.json" in the data folder: the session's frame times.
+void WriteFrameTimes(World& world, const FrameTimeHistogram& histogram, const std::string& renderer,
+                     const std::string& screen) {
+  const std::string path = world.storage().PathOf("frame_times.json");
+  std::string error;
+  if (!world.storage().ops().WriteAtomic(path, histogram.ToJson(renderer, screen), error)) {
+    Log::Info("Frame times not saved: {}", error);
+    return;
+  }
+  Log::Info("Frame times of {} frames (median {:.2f} ms, 99th percentile {:.2f} ms, worst {:.1f} ms) saved to {}",
+            histogram.frames(), histogram.Percentile(0.5), histogram.Percentile(0.99), histogram.Percentile(1.0), path);
+}
+
 double MsSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
 }  // namespace
@@ -352,6 +366,13 @@ int RunWindow(const WindowOptions& options, std::string& no_window) {
 
   render::UiDrawList overlay_list;
   FrameMeter meter;
+  // With --stats every frame goes into the session's histogram: the time
+  // from its start to the next frame's, and the part spent making it.
+  FrameTimeHistogram histogram;
+  bool timing_frame = false;
+  bool warmed_up = false;
+  double busy_ms = 0, frame_logic_ms = 0;
+  std::string frame_scene;
   Clock::time_point last = Clock::now(), deadline = last;
   std::int64_t frames = 0;
   while (code == 0 && !state.quit) {
@@ -364,6 +385,11 @@ int RunWindow(const WindowOptions& options, std::string& no_window) {
       glfwPollEvents();
     }
     const Clock::time_point start = Clock::now();
+    if (timing_frame) {
+      histogram.Add(std::chrono::duration<double, std::milli>(start - last).count(), busy_ms, frame_scene,
+                    frame_logic_ms);
+      timing_frame = false;
+    }
     const double real = std::min(kLongestStep, std::chrono::duration<double>(start - last).count());
     last = start;
 
@@ -382,6 +408,15 @@ int RunWindow(const WindowOptions& options, std::string& no_window) {
       glDisable(GL_SCISSOR_TEST);
       glClearColor(0.02f, 0.02f, 0.04f, 1.0f);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      // Once the loading screen is up (the first frame is on the screen),
+      // every shader and mesh kind is drawn once behind it, so that the
+      // driver's compiling never lands in a frame of the game.
+      if (!warmed_up && frames > 0) {
+        warmed_up = true;
+        const Clock::time_point warm_start = Clock::now();
+        renderer->WarmUp(state.screen.x, state.screen.y, state.screen.w, state.screen.h);
+        Log::Info("Drawing warmed up: {} draws in {:.0f} ms", renderer->warm_up_draws(), MsSince(warm_start));
+      }
       renderer->DrawScreen(w, state.screen.x, state.screen.y, state.screen.w, state.screen.h);
       overlay_list.Clear();
       overlays.Build(w, {float(state.screen.w), float(state.screen.h)}, state.asking_quit, overlay_list, renderer->ui().glyphs(),
@@ -408,6 +443,12 @@ int RunWindow(const WindowOptions& options, std::string& no_window) {
         code = 1;
       }
       glfwSwapBuffers(window);
+      if (options.stats) {
+        busy_ms = MsSince(start);
+        frame_logic_ms = logic_ms;
+        frame_scene = w.ActiveSceneName();
+        timing_frame = true;
+      }
     }
     ++frames;
     if (options.frames >= 0 && frames >= options.frames) break;
@@ -421,6 +462,9 @@ int RunWindow(const WindowOptions& options, std::string& no_window) {
   }
 
   if (options.stats) {
+    // The last frame ends here.
+    if (timing_frame) histogram.Add(MsSince(last), busy_ms, frame_scene, frame_logic_ms);
+    WriteFrameTimes(w, histogram, renderer->context().renderer, fmt::format("{}x{}", state.screen.w, state.screen.h));
     const WindowFrameFigures& f = meter.shown;
     Log::Info(
         "Frames: {:.0f} a second, {:.1f} ms each (logic {:.2f} ms, drawing {:.2f} ms); {} primitives shown, {} "

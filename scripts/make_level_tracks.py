@@ -44,7 +44,9 @@ COINS = (S + "coin_row", None)
 COINS_L = (S + "coin_row_left", None)
 COINS_R = (S + "coin_row_right", None)
 MONEY = (T + "money_gate_pair", None)
-FINISH = (S + "finish_line", None, "finish")
+# The finish: the judges for a level with a rival, the podium for one without.
+FINISH = (S + "finish_judge", None, "finish")
+FINISH_ALONE = (S + "finish_podium", None, "finish")
 RINGS = (S + "key_item_ring_row", None)
 KEY_GATES = (T + "gate_pair_key_item", None)
 
@@ -61,7 +63,7 @@ LEVELS = {
             parts("skirt", "mini_skirt", "ballerina_skirt"),
             (S + "pick_up_row_hats", None),
             MONEY,
-            FINISH,
+            FINISH_ALONE,
         ],
     },
     # The second level: a snowy S-bend beside the rival, one choice after
@@ -132,6 +134,40 @@ LEVELS = {
             (S + "key_item_ring_choice_left", None),
             MONEY,
             COINS,
+            FINISH,
+        ],
+    },
+    # A free dress-up level: whatever she wears is right, and the boyfriend
+    # takes her photo at the end. No rival.
+    "rose_garden": {
+        "run_up": 12, "section_space": 9,
+        "points": [[0, 0, 0], [0, 0, 14], [-4, 0, 30], [-2, 0, 46], [3, 0, 62], [3, 0, 80], [0, 0, 92]],
+        "sections": [
+            COINS,
+            parts("hair", "bella_hair", "marge_hair"),
+            parts("outfit", "golden_outfit", "wednesday_outfit"),
+            (S + "pick_up_row_hats", None),
+            parts("skirt", "santa_skirt", "golden_skirt"),
+            (S + "pick_up_row_capes", None),
+            parts("shoes", "peach_shoe", "winter_shoe"),
+            COINS,
+            (S + "finish_photo", None, "finish"),
+        ],
+    },
+    # A theme level beside the rival: the panel names only the theme, the
+    # Golden Gala, and the gates do not say which is right.
+    "starlight_gala": {
+        "run_up": 12, "section_space": 8,
+        "points": [[0, 0, 0], [0, 0, 14], [5, 0, 30], [6, 0, 46], [1, 0, 62], [-3, 0, 78], [-3, 0, 96]],
+        "sections": [
+            COINS,
+            parts("hat", "santa_hat", "golden_hat"),
+            parts("outfit", "golden_outfit", "santa_outfit"),
+            COINS_L,
+            parts("skirt", "mini_skirt", "golden_skirt"),
+            (S + "pick_up_row_capes", None),
+            parts("hair", "bun_hair", "elsa_hair"),
+            MONEY,
             FINISH,
         ],
     },

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the track's section templates that are rows of things rather than
 gate pairs (content/templates/track/sections/): coin rows, part pick-up rows,
-key item ring rows, the key item gate pair and the finish arch. Levels place
+key item ring rows, the key item gate pair, the finish arches and the finish
+sections with their end scenarios. Levels place
 them as children of their LayoutWidget; `lumi bake` then writes each pair's
 gate settings. Run it again after changing a row here, then `lumi bake`.
 """
@@ -109,30 +110,146 @@ def key_item_pair():
     })
 
 
-def finish():
+def finish_arch(name, width, about):
+    """A chequered line under an arch `width` across."""
     M = "materials/track/"
-    def box(name, pos, size, mat):
-        return {"name": name, "position": pos, "components": [
+    def box(part, pos, size, mat):
+        return {"name": part, "position": pos, "components": [
             {"type": "PrimitiveRenderer", "primitive": "box", "size": size, "materials": [M + mat]}]}
     checks = []
-    for i in range(8):
+    columns = int(round((width - 0.8) / 0.4))
+    for i in range(columns):
         for row in range(2):
             mat = "finish_dark" if (i + row) % 2 else "finish_light"
-            checks.append({"name": "check_%d_%d" % (row, i), "position": [-1.4 + i * 0.4, 0.012, -0.2 + row * 0.4],
+            x = round(-(columns - 1) * 0.2 + i * 0.4, 4)
+            checks.append({"name": "check_%d_%d" % (row, i), "position": [x, 0.012, -0.2 + row * 0.4],
                            "components": [{"type": "PrimitiveRenderer", "primitive": "plane", "size": [0.4, 1, 0.4],
                                            "materials": [M + mat], "cast_shadows": False}]})
-    write("sections/finish_line.json", {
-        "// about": "The finish: a chequered line under an arch. The level's end starts here when its scenario "
-                    "comes into the game; the bot's lane has no copy of it.",
-        "name": "finish_line",
-        "tag": "LevelCompleteScenario",
+    half = width / 2 - 0.15
+    write("sections/%s.json" % name, {
+        "// about": about,
+        "name": name,
         "children": [
-            box("post_L", [-1.75, 1.5, 0], [0.22, 3.0, 0.22], "gate_banner"),
-            box("post_R", [1.75, 1.5, 0], [0.22, 3.0, 0.22], "gate_banner"),
-            box("banner", [0, 3.05, 0], [3.8, 0.55, 0.14], "gate_banner"),
+            box("post_L", [-half, 1.5, 0], [0.22, 3.0, 0.22], "gate_banner"),
+            box("post_R", [half, 1.5, 0], [0.22, 3.0, 0.22], "gate_banner"),
+            box("banner", [0, 3.05, 0], [width, 0.55, 0.14], "gate_banner"),
             {"name": "line", "children": checks},
         ],
     })
+
+
+def finishes():
+    """The finish sections a level ends with, each tagged "LevelCompleteScenario"
+    (the bot's lane stops there): the arch, the finish volume (which both the
+    Lumi and the rival run into), and the level's end scenario with its
+    stage: the judges' spots, the podium, the framing camera, the confetti.
+    The judge podium is laid out for two lanes (the rival's 3 units to the
+    left); the photo finish and the podium for one."""
+    L = "materials/levelend/"
+
+    def prim(name, shape, pos, size, mat, shadows=True):
+        c = {"type": "PrimitiveRenderer", "primitive": shape, "size": size, "materials": [L + mat]}
+        if not shadows:
+            c["cast_shadows"] = False
+        return {"name": name, "position": pos, "components": [c]}
+
+    def spot(name, x):
+        return {"name": name, "position": [x, 0, 8],
+                "children": [prim("mark", "disc", [0, 0.02, 0], [0.5, 1, 0.5], "judge_spot", False)]}
+
+    def confetti(x, z=8.5):
+        return {"name": "confetti", "position": [x, 3.5, z], "components": [{
+            "type": "ParticleEmitter", "materials": [L + "confetti"], "play_on_awake": False, "looping": False,
+            "duration": 2.5, "rate": 0, "bursts": [{"time": 0, "count": 160}, {"time": 0.6, "count": 90}],
+            "lifetime": [1.6, 2.4], "speed": [3, 6], "size": [0.06, 0.12], "end_size": 0.8,
+            "start_color": "#FF5E9A", "end_color": "#FFE04A00", "gravity": 0.25, "spread_angle": 55,
+            "emit_radius": 0.6, "world_space": True, "max_particles": 320, "cast_shadows": False}]}
+
+    def camera(name, pos, pitch, share):
+        # It looks up the track at the finish: the characters turn round to
+        # face it.
+        return {"name": name, "position": pos, "rotation": [pitch, 0, 0], "components": [
+            {"type": "VirtualCamera", "enabled": False, "priority": 20, "blend_time": 0.8, "field_of_view": 55,
+             "target_group": name, "group_framing_size": share},
+            {"type": "TargetGroup"}]}
+
+    def trigger(width, x):
+        return {"name": "finish_trigger", "position": [x, 1, 0.6], "components": [
+            {"type": "BoxCollider", "is_trigger": True, "size": [width, 2, 0.6]},
+            {"type": "LevelCompleteTrigger", "levelCompleteScenario": ""}]}
+
+    def judge(name, about, middle, spots, arch, share):
+        write("sections/%s.json" % name, {
+            "// about": about,
+            "name": name,
+            "tag": "LevelCompleteScenario",
+            "components": [{"type": "JudgePodiumLevelCompleteScenario", "podium_tip": "podium/tip",
+                            "boyfriendCharacterStructureWidget": "boyfriend", "cheerSectionWidget": "cheering",
+                            "frame_character_vcam": "judge_camera", "frame_character_target_group": "judge_camera",
+                            "character_judge_standing_points": ["judge_spot_lumi", "judge_spot_rival"],
+                            "podium_mover_transform": "podium", "confetti_shower_effect": "confetti"}],
+            "children": [
+                {"template": "track/sections/" + arch, "name": "arch", "position": [middle, 0, 0]},
+                trigger(7.2 if middle else 3.8, middle),
+                spot("judge_spot_lumi", spots[0]),
+                spot("judge_spot_rival", spots[1]),
+                {"name": "podium", "position": [middle, 0, 10.2], "children": [
+                    prim("base", "cylinder", [0, 0.15, 0], [1.6, 0.3, 1.6], "podium_side"),
+                    prim("top", "cylinder", [0, 0.32, 0], [1.5, 0.05, 1.5], "podium_top"),
+                    {"name": "tip", "position": [0, 0.35, 0]}]},
+                camera("judge_camera", [middle, 2.6, 2], 14, share),
+                confetti(middle),
+                # He waits beside the podium, facing the judges' camera.
+                {"template": "boyfriend/boyfriend", "name": "boyfriend", "position": [middle + 1.2, 0, 10.4],
+                 "rotation": [0, 180, 0]},
+                # The crowd of a level without boyfriend content, round the
+                # podium and facing it from beyond (turned to the camera).
+                {"template": "levelend/cheer_section", "name": "cheering", "position": [middle, 0, 10.2],
+                 "rotation": [0, 180, 0]},
+            ],
+        })
+
+    judge("finish_judge", "The finish of a level with a rival: the arch over both lanes, the finish volume across "
+          "them, and beyond it the judges' two spots (the Lumi's on her side, the rival's on hers), the podium where "
+          "the winner meets the boyfriend, the framing camera and the confetti. The judge podium scenario runs it.",
+          -1.5, (-0.6, -2.4), "finish_line_wide", 0.85)
+    judge("finish_photo", "The finish of a free dress-up level: one lane, the Lumi's judge spot in its middle, the "
+          "podium where she meets the boyfriend for the photo. The judge podium scenario runs it (with nobody to "
+          "judge, the level ends with the photo).",
+          0.0, (0.0, -1.8), "finish_line", 0.45)
+    write("sections/finish_podium.json", {
+        "// about": "The finish of a level without a rival: the arch, the finish volume, and beyond it the podium "
+                    "that rises and turns the Lumi like a display stand, its framing camera and the confetti. The "
+                    "podium scenario runs it.",
+        "name": "finish_podium",
+        "tag": "LevelCompleteScenario",
+        "components": [{"type": "PodiumLevelCompleteScenario", "podium_animator": "podium",
+                        "boyfriendCharacterStructureWidget": "boyfriend",
+                        "podium_tip": "podium/lift/tip", "frame_character_vcam": "podium_camera",
+                        "frame_character_target_group": "podium_camera", "confetti_shower_effect": "confetti"}],
+        "children": [
+            {"template": "track/sections/finish_line", "name": "arch"},
+            trigger(3.8, 0),
+            {"name": "podium", "position": [0, 0, 10], "components": [
+                {"type": "Animator", "controller": "animations/podium"}], "children": [
+                prim("base", "cylinder", [0, 0.15, 0], [1.6, 0.3, 1.6], "podium_side"),
+                {"name": "lift", "children": [
+                    prim("column", "cylinder", [0, 0.2, 0], [1.2, 0.4, 1.2], "podium_side"),
+                    prim("top", "cylinder", [0, 0.42, 0], [1.3, 0.05, 1.3], "podium_top"),
+                    {"name": "tip", "position": [0, 0.45, 0]}]}]},
+            camera("podium_camera", [0, 2.6, 2], 12, 0.8),
+            confetti(0, 10),
+            {"template": "boyfriend/boyfriend", "name": "boyfriend", "position": [1.4, 0, 10.4], "rotation": [0, 200, 0]},
+        ],
+    })
+
+
+def finish():
+    finish_arch("finish_line", 3.8, "The finish line: a chequered line under an arch over one lane. The finish "
+                "sections (finish_podium, finish_photo) stand it at their start.")
+    finish_arch("finish_line_wide", 6.8, "The finish line over two lanes, the Lumi's and the rival's: the judge "
+                "podium's finish (finish_judge) stands it at its start.")
+    finishes()
 
 
 def main():

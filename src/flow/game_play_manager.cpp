@@ -7,9 +7,12 @@
 #include "flow/assets_manager.h"
 #include "flow/game_manager.h"
 #include "flow/global_systems_manager.h"
+#include "flow/level_continue_widget.h"
 #include "flow/level_instance_manager.h"
 #include "flow/level_manager.h"
 #include "flow/tutorial_guide_widget.h"
+#include "levelend/build_requirements_ui.h"
+#include "levelend/lumi_requirements_widget.h"
 #include "persistence/save_data_manager.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
@@ -104,7 +107,11 @@ Routine GamePlayManager::SetUpStartScreenRoutine() {
   SaveData* save = LiveSave();
   Sdks& sdks = world().Service<Sdks>();
 
-  Log::Once("seam.requirements_panel", "The build requirements panel is not in the game yet: nothing to rebuild");
+  if (assets && assets->buildRequirementsUI) {
+    // Switched off and on, the panel sets itself up for this level.
+    assets->buildRequirementsUI->SetActive(false);
+    assets->buildRequirementsUI->SetActive(true);
+  }
   sdks.publishing().ShowCrossPromotion();
 
   if (assets && assets->idle_arcade_open_button) {
@@ -211,7 +218,8 @@ void GamePlayManager::ActuallStartGamePlay() {
   TutorialGuideWidget* tutorial = level ? level->tutorialGuideWidget.get() : nullptr;
   if (tutorial && save && !save->main_tutorial_given) {
     if (assets && assets->main_canvas) assets->main_canvas->SetEnabled(false);
-    tutorial->Activate(nullptr);
+    LumiRequirementsWidget* model = LumiRequirementsWidget::instance;
+    tutorial->Activate(model ? model->my_camera.get() : nullptr);
     return;
   }
   if (run_started_) return;
@@ -221,7 +229,10 @@ void GamePlayManager::ActuallStartGamePlay() {
   StartRunner(level);
 
   if (level && level->multiplayer) StartBot();
-  Log::Once("seam.requirements_started", "The build requirements panel is not in the game yet: it is not told");
+  if (BuildRequirementsUI* panel = BuildRequirementsUI::instance) panel->GameStart();
+  if (level && level->rotate_character_requirements_model) {
+    if (LumiRequirementsWidget* model = LumiRequirementsWidget::instance) model->SetNormalRequirementRotation();
+  }
   if (mini_dragon_added_to_ui_requirements) mini_dragon_added_to_ui_requirements->SetActive(false);
   if (assets) {
     Show(assets->small_settings_button, false);
@@ -238,8 +249,11 @@ void GamePlayManager::PlayerEventComplete(const std::string& event_id, bool succ
 void GamePlayManager::DeathOccurred() {
   Log::Write("DeathOccurred");
   KillLumi();
-  Log::Once("seam.continue_offer", "The continue offer is not in the game yet: the level waits for a restart");
-  // Until the offer comes, she stands where she fell.
+  if (LevelContinueWidget* offer = LevelContinueWidget::Find()) {
+    offer->SetUp();
+    return;
+  }
+  // Without the offer she stands where she fell until the level restarts.
   if (LumiCharacterControllerWidget* runner = LumiCharacterControllerWidget::instance) {
     runner->DisableCharacterMovementControls();
   }

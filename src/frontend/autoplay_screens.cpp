@@ -13,9 +13,12 @@
 #include "flow/game_play_manager.h"
 #include "flow/level_instance_manager.h"
 #include "flow/loading_screen_manager.h"
+#include "flow/level_fail_manager.h"
 #include "flow/tutorial_guide_widget.h"
 #include "frontend/autoplay.h"
 #include "home/conversation_widget.h"
+#include "levelend/level_complete_manager.h"
+#include "levelend/level_complete_scenario.h"
 #include "platform/game_object.h"
 #include "platform/input.h"
 #include "platform/sdk/local_sdks.h"
@@ -267,6 +270,28 @@ class RunScreen final : public AutoplayScreen {
   double at_end_since_ = -1.0;
 };
 
+// ------------------------------------------------------- the level's end --
+
+// The finish: the scenario stages the verdict while the player watches; the
+// run is over once it has handed the result to the rewards or failure
+// screen.
+class FinishScreen final : public AutoplayScreen {
+ public:
+  std::string_view name() const override { return "the finish"; }
+  bool Showing(AutoplayContext&) override {
+    const LevelCompleteScenario* scenario = LevelCompleteScenario::instance;
+    return scenario && scenario->scenario_triggered();
+  }
+  void Act(AutoplayContext& c) override {
+    if (c.hands.holding()) c.hands.Lift();
+  }
+  bool Over(AutoplayContext&) override {
+    const LevelCompleteManager* rewards = LevelCompleteManager::Find();
+    const LevelFailManager* failure = LevelFailManager::Find();
+    return (rewards && rewards->received_percentage() >= 0.0f) || (failure && failure->times_opened() > 0);
+  }
+};
+
 }  // namespace
 
 std::vector<std::unique_ptr<AutoplayScreen>> AutoplayScreens() {
@@ -276,6 +301,7 @@ std::vector<std::unique_ptr<AutoplayScreen>> AutoplayScreens() {
   screens.push_back(std::make_unique<ConversationScreen>());
   screens.push_back(std::make_unique<BonusLevelOfferScreen>());
   screens.push_back(std::make_unique<TutorialScreen>());
+  screens.push_back(std::make_unique<FinishScreen>());
   screens.push_back(std::make_unique<StartScreen>());
   screens.push_back(std::make_unique<RunScreen>());
   return screens;

@@ -7,7 +7,9 @@
 
 #include "home/home_ids.h"
 #include "persistence/save_data_manager.h"
+#include "character/character_structure_widget.h"
 #include "platform/game_object.h"
+#include "platform/physics.h"
 #include "platform/log.h"
 #include "platform/transform.h"
 #include "platform/world.h"
@@ -145,11 +147,51 @@ Routine ObjectRevealProgressionUIWidget::RevealRoutine(float start, float target
   }
 }
 
+void ObjectRevealProgressionUIWidget::CheckContent(std::vector<std::string>& problems) const {
+  if (picture_size < 16 || picture_size > 2048) {
+    problems.push_back(fmt::format("picture_size is between 16 and 2048 pixels, not {}", picture_size));
+  }
+}
+
+void ObjectRevealProgressionUIWidget::OnCreate() {
+  picture_ = std::make_shared<RenderTexture>(std::clamp(picture_size, 16, 2048), std::clamp(picture_size, 16, 2048));
+  if (Camera* camera = model_camera.get()) {
+    camera->target_texture = picture_;
+    // Drawn only when the screen is: headless runs draw nothing.
+    camera->draw_with_screen = true;
+    camera->SetEnabled(false);
+  }
+  if (model_view) model_view->SetPicture(picture_);
+}
+
+GameObject* ObjectRevealProgressionUIWidget::MakeModel(const TemplateRef& name, const char* what) {
+  if (name.empty() || !model_holder) return nullptr;
+  GameObject* model = world().InstantiateTemplate(name.name, model_holder.get());
+  if (!model) {
+    Log::Once(fmt::format("reveal.no_model.{}", what), fmt::format("The reward reveal has no {} model to show", what));
+    return nullptr;
+  }
+  model->transform().SetLocalPose(glm::vec3(0.0f), glm::quat(1, 0, 0, 0), glm::vec3(1.0f));
+  // A display model: nothing on it may take part in the level's physics.
+  std::vector<Collider*> colliders;
+  model->GetComponentsInChildren<Collider>(colliders, true);
+  for (Collider* c : colliders) c->SetEnabled(false);
+  if (CharacterStructureWidget* character = model->GetComponent<CharacterStructureWidget>()) {
+    character->IS_ACTIVE_PLAYABLE_CHARACTER = false;
+  }
+  return model;
+}
+
 void ObjectRevealProgressionUIWidget::HideModels() {
   if (alpaca_mount) alpaca_mount->SetActive(false);
-  if (character_animator) character_animator->gameObject().SetActive(false);
+  if (character_animator) {
+    if (CharacterStructureWidget* dancer = character_animator->GetComponentInParent<CharacterStructureWidget>(true)) {
+      dancer->gameObject().SetActive(false);
+    }
+  }
   if (boyfriendCharacterStructureWidget) boyfriendCharacterStructureWidget->gameObject().SetActive(false);
-  if (model_view) model_view->SetActive(false);
+  if (model_view) model_view->gameObject().SetActive(false);
+  if (model_camera) model_camera->SetEnabled(false);
 }
 
 void ObjectRevealProgressionUIWidget::ShowModel(const StoreItemMetaData_SO& item) {
@@ -159,12 +201,18 @@ void ObjectRevealProgressionUIWidget::ShowModel(const StoreItemMetaData_SO& item
   bool shown = false;
   switch (item.itemCategoryID) {
     case ItemCategoryID::mount:
+      if (item.itemID == ItemID::alpaca_mount && !alpaca_mount) alpaca_mount = MakeModel(alpaca_template, "alpaca");
       if (item.itemID == ItemID::alpaca_mount && alpaca_mount) {
         alpaca_mount->SetActive(true);
         shown = true;
       }
       break;
     case ItemCategoryID::him:
+      if (!boyfriendCharacterStructureWidget) {
+        if (GameObject* boy = MakeModel(boyfriend_template, "boyfriend")) {
+          boyfriendCharacterStructureWidget = boy->GetComponent<BoyfriendCharacterStructureWidget>();
+        }
+      }
       if (BoyfriendCharacterStructureWidget* boy = boyfriendCharacterStructureWidget.get()) {
         boy->gameObject().SetActive(true);
         boy->Refresh(item.itemID);
@@ -173,8 +221,17 @@ void ObjectRevealProgressionUIWidget::ShowModel(const StoreItemMetaData_SO& item
       }
       break;
     case ItemCategoryID::dance:
+      if (!character_animator) {
+        if (GameObject* dancer = MakeModel(dancer_template, "dancer")) {
+          CharacterStructureWidget* character = dancer->GetComponent<CharacterStructureWidget>();
+          if (character && dancer_build) character->DressUp(*dancer_build, false, false);
+          character_animator = dancer->GetComponentInChildren<Animator>(true);
+        }
+      }
       if (character_animator) {
-        character_animator->gameObject().SetActive(true);
+        if (CharacterStructureWidget* dancer = character_animator->GetComponentInParent<CharacterStructureWidget>(true)) {
+          dancer->gameObject().SetActive(true);
+        }
         StartRoutine(ShowDanceRoutine(LumiCharacterControllerWidget::GetDanceAnimInt(item.itemID)));
         shown = true;
       }
@@ -190,7 +247,8 @@ void ObjectRevealProgressionUIWidget::ShowModel(const StoreItemMetaData_SO& item
       break;
   }
   if (shown && model_view) {
-    model_view->SetActive(true);
+    model_view->gameObject().SetActive(true);
+    if (model_camera) model_camera->SetEnabled(true);
     // The model takes the picture's place.
     if (object_reveal_image) object_reveal_image->gameObject().SetActive(false);
   }
@@ -207,7 +265,7 @@ Routine ObjectRevealProgressionUIWidget::ShowDanceRoutine(int dance) {
 }
 
 void ObjectRevealProgressionUIWidget::Tick() {
-  if (!continue_rotation || !model_holder || !model_view || !model_view->active_self()) return;
+  if (!continue_rotation || !model_holder || !model_view || !model_view->gameObject().active_self()) return;
   const glm::vec3 turn = rotation_vectorm * world().time().FrameTime();
   model_holder->SetLocalRotation(model_holder->local_rotation() * glm::quat(glm::radians(turn)));
 }

@@ -12,7 +12,10 @@
 #include "ads/rv_button_widget.h"
 #include "character/boyfriend_character_structure_widget.h"
 #include "levelend/reward_item_so.h"
+#include "character/character_structure_build_data.h"
 #include "platform/animation/animator.h"
+#include "platform/cameras/camera.h"
+#include "platform/render/texture.h"
 #include "platform/component.h"
 #include "platform/enum_table.h"
 #include "platform/routine.h"
@@ -33,11 +36,16 @@ LUMI_ENUM(RevealStatus, reward_progress_increased = 0, reward_claimed = 1)
 //   "shine_effect": "panel/picture/shine",               grows in at 100 %
 //   "ok_button", "get_button", "ok_for_progress_boost", "no_thanks_button",
 //   "progress_boost_rv_button", "claim_unlocked_rv_button": the buttons
-//   "model_holder": the turntable the 3D model stands on (the stage below
-//       the level, filmed for the picture); "alpaca_mount", "character_animator"
-//       (the dancing figure's animator), "boyfriendCharacterStructureWidget":
-//       the models it shows
-//   "model_view": "panel/picture/model"   what shows the stage's picture
+//   "model_holder": "../stage/turntable"   where the 3D model turns (a stage
+//       far below the level, filmed for the picture)
+//   "model_camera": "../stage/camera", "picture_size": 512   its camera and
+//       the picture's side in pixels
+//   "model_view": "panel/picture/model"   the image that shows the picture
+//   "alpaca_template": "mounts/alpaca", "dancer_template": "lumi",
+//   "dancer_build": "builds/lumi_default", "boyfriend_template":
+//       "boyfriend/boyfriend"   the models, made on the stage the first time
+//       one is shown (`alpaca_mount`, `character_animator` — the dancing
+//       figure's — and `boyfriendCharacterStructureWidget` then point at them)
 //   "continue_rotation": true, "rotation_vectorm": [0, 180, 0]   degrees a
 //       second the turntable turns
 // Buttons by the reward's type, below 100 % and at 100 %:
@@ -66,10 +74,17 @@ class ObjectRevealProgressionUIWidget : public RewardableBaseClass {
   Ref<RVButtonWidget> progress_boost_rv_button;
   Ref<RVButtonWidget> claim_unlocked_rv_button;
   Ref<Transform> model_holder;
+  Ref<Camera> model_camera;
+  int picture_size = 512;
+  Ref<Image> model_view;
+  TemplateRef alpaca_template;
+  TemplateRef dancer_template;
+  Asset<CharacterStructureBuildData_SO> dancer_build;
+  TemplateRef boyfriend_template;
+  // The models, once made.
   Ref<GameObject> alpaca_mount;
   Ref<Animator> character_animator;
   Ref<BoyfriendCharacterStructureWidget> boyfriendCharacterStructureWidget;
-  Ref<GameObject> model_view;
   bool continue_rotation = true;
   glm::vec3 rotation_vectorm{0.0f, 180.0f, 0.0f};
 
@@ -86,10 +101,13 @@ class ObjectRevealProgressionUIWidget : public RewardableBaseClass {
     v("progress_boost_rv_button", progress_boost_rv_button);
     v("claim_unlocked_rv_button", claim_unlocked_rv_button);
     v("model_holder", model_holder);
-    v("alpaca_mount", alpaca_mount);
-    v("character_animator", character_animator);
-    v("boyfriendCharacterStructureWidget", boyfriendCharacterStructureWidget);
+    v("model_camera", model_camera);
+    v("picture_size", picture_size);
     v("model_view", model_view);
+    v("alpaca_template", alpaca_template);
+    v("dancer_template", dancer_template);
+    v("dancer_build", dancer_build);
+    v("boyfriend_template", boyfriend_template);
     v("continue_rotation", continue_rotation);
     v("rotation_vectorm", rotation_vectorm);
     v("target_percentage_fill", target_percentage_fill, kFieldWriteOnly);
@@ -114,7 +132,9 @@ class ObjectRevealProgressionUIWidget : public RewardableBaseClass {
   void RefreshAdVisuals(bool ad_available) override;
   void CloseSystem() override;
 
+  void OnCreate() override;
   void Tick() override;
+  void CheckContent(std::vector<std::string>& problems) const override;
 
   // The headline at 100 %: "REWARD<br><uppercase><color=#FFD600>NEW "
   // + the item's name ("Pet", a home object's own name, else its category's).
@@ -134,6 +154,8 @@ class ObjectRevealProgressionUIWidget : public RewardableBaseClass {
   void HideButtons();
   void ShowButtons(float progress);
   void ShowModel(const StoreItemMetaData_SO& item);
+  // A model of `name` on the turntable, made once; null when it cannot be.
+  GameObject* MakeModel(const TemplateRef& name, const char* what);
   void HideModels();
   void Complete(bool stop_routines);
   void SetButtonsInteractable(bool interactable);
@@ -145,6 +167,7 @@ class ObjectRevealProgressionUIWidget : public RewardableBaseClass {
   std::function<void()> action_complete_callback;
   RoutineHandle reveal_routine_;
   std::string REVEALED_UNLOCKABLE_OBJECT;
+  std::shared_ptr<RenderTexture> picture_;
   bool completed_ = true;
   bool awaiting_video_ = false;
   bool claim_reported_ = false;

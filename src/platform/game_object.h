@@ -63,6 +63,12 @@ class GameObject final : public Object {
   template <class T>
   T* GetComponentInParent(bool include_inactive = false) const;
 
+  // While watched, the world's move listeners hear of this object each time
+  // its world pose goes out of date (it or something above it moved after
+  // its pose was last read), so a service can keep a place it looked up.
+  void SetMovesWatched(bool watched) { moves_watched_ = watched; }
+  bool moves_watched() const { return moves_watched_; }
+
   // A descendant by a path of names, "arm/hand"; "" is this object.
   GameObject* FindChild(std::string_view path) const;
   // Names from the top of the scene down, "level/track/gate_3".
@@ -86,6 +92,7 @@ class GameObject final : public Object {
   bool active_self_ = true;
   bool active_in_hierarchy_ = false;
   bool destroy_queued_ = false;
+  bool moves_watched_ = false;
   std::vector<Collider*> colliders_;  // registered with the physics world
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;  // owned; freed by the world

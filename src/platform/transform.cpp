@@ -1,13 +1,12 @@
 #include "platform/transform.h"
 
-#include <glm/gtc/matrix_transform.hpp>
-#include <glm/gtx/euler_angles.hpp>
-#include <glm/gtx/quaternion.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/euler_angles.hpp>
+#include <glm/gtx/quaternion.hpp>
 
 #include "platform/game_object.h"
 #include "platform/scene.h"
@@ -86,6 +85,7 @@ void Transform::MarkSubtree() {
   world_dirty_ = true;
   rotation_dirty_ = true;
   if (moved && !owner_->colliders_.empty()) owner_->world().physics().MarkMoved(*owner_);
+  if (moved && owner_->moves_watched_) owner_->world().NotifyMoved(*owner_);
   for (GameObject* child : owner_->children_) child->transform_.Invalidate();
 }
 

@@ -59,6 +59,16 @@ void World::RemoveFrameHook(int id) {
                hooks_.end());
 }
 
+int World::AddMoveListener(MoveListener listener) {
+  int id = next_hook_++;
+  move_listeners_.emplace_back(id, std::move(listener));
+  return id;
+}
+
+void World::RemoveMoveListener(int id) {
+  std::erase_if(move_listeners_, [id](const auto& l) { return l.first == id; });
+}
+
 void World::CallSafely(Component& c, void (Component::*fn)(), const char* what) {
   try {
     (c.*fn)();

@@ -85,6 +85,15 @@ class World {
   int AddFrameHook(FramePhase phase, FrameHook hook);
   void RemoveFrameHook(int id);
 
+  // Services that keep where objects are (GameObject::SetMovesWatched) hear
+  // here when a watched object's world pose goes out of date.
+  using MoveListener = std::function<void(GameObject&)>;
+  int AddMoveListener(MoveListener listener);
+  void RemoveMoveListener(int id);
+  void NotifyMoved(GameObject& object) {
+    for (auto& [id, listener] : move_listeners_) listener(object);
+  }
+
   // ---- objects.
   // A new empty object, at the top of the active scene or under `parent`.
   GameObject& CreateObject(std::string name, Transform* parent = nullptr);
@@ -177,6 +186,7 @@ class World {
     FrameHook fn;
   };
   std::vector<Hook> hooks_;
+  std::vector<std::pair<int, MoveListener>> move_listeners_;
   int next_hook_ = 1;
   std::size_t object_count_ = 0;
   std::unordered_map<std::type_index, std::unique_ptr<WorldService>> services_;

@@ -32,7 +32,7 @@ void GlRenderService::DrawDueCameras() {
   if (fallback_) return;  // it draws through its own hook
   RenderWorld& rw = world_.Service<RenderWorld>();
   bool any_target = false;
-  for (const Camera* c : rw.cameras()) any_target = any_target || (c->target_texture && !c->IsDestroyed());
+  for (const Camera* c : rw.cameras()) any_target = any_target || (c->DrawnEveryFrame() && !c->IsDestroyed());
   if (!any_target && once_.empty()) return;
   if (!renderer_) renderer_ = source_ ? source_() : nullptr;
   if (!renderer_) {
@@ -47,7 +47,7 @@ void GlRenderService::DrawDueCameras() {
   const std::int64_t frame = world_.time().FrameCount();
   if (any_target) {
     for (Camera* c : rw.CamerasInDrawOrder()) {
-      if (!c->IsDestroyed() && c->target_texture) renderer_->DrawToTarget(world_, *c, frame);
+      if (!c->IsDestroyed() && c->DrawnEveryFrame()) renderer_->DrawToTarget(world_, *c, frame);
     }
   }
   std::vector<Ref<Camera>> once;

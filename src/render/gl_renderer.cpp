@@ -30,8 +30,29 @@ bool GlRenderer::Init(std::string& error) {
     return false;
   }
   if (!scene_.Init(context_.dialect, error) || !ui_.Init(context_.dialect, error)) return false;
+  ui_.SetPictureSource([this](std::uint64_t id) -> GLuint {
+    auto it = targets_.find(id);
+    return it != targets_.end() && it->second.drawn ? it->second.buffer.color : 0;
+  });
   ready_ = true;
   return true;
+}
+
+void GlRenderer::WarmUp(int x, int y, int width, int height) {
+  if (!ready_) return;
+  ui_.WarmUp(x, y, width, height);
+  scene_.WarmUp(x, y, width, height);
+  // Camera targets (a photo) are framebuffer objects of their own format.
+  GLint bound = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+  Framebuffer target;
+  if (Resize(target, 16, 16)) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+    ui_.WarmUp(0, 0, 16, 16);
+    scene_.WarmUp(0, 0, 16, 16);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
+  Free(target);
 }
 
 bool GlRenderer::Resize(Framebuffer& f, int width, int height) {
@@ -91,6 +112,7 @@ void GlRenderer::DrawCamera(World& world, Camera& camera, int x, int y, int widt
   scene_.DrawCamera(world, camera, x, y, width, height);
   ui_.DrawWorldText(world, scene_.last_view());
   Count(scene_.last_stats());
+  last_frame_.triangles += scene_.last_triangles();
 }
 
 void GlRenderer::DrawToTarget(World& world, Camera& camera, std::int64_t frame) {
@@ -144,6 +166,21 @@ void GlRenderer::DrawScreen(World& world, int x, int y, int width, int height) {
     frames_since_sweep_ = 0;
     ReleaseUnusedTargets();
   }
+  // Pictures the interface shows are drawn now, before the screen that
+  // shows them.
+  GLint screen_buffer = 0;
+  bool drew_pictures = false;
+  for (Camera* camera : world.Service<RenderWorld>().CamerasInDrawOrder()) {
+    if (camera->IsDestroyed() || !camera->target_texture || !camera->draw_with_screen) continue;
+    if (camera->freeze_picture) {
+      auto it = targets_.find(camera->target_texture->id());
+      if (it != targets_.end() && it->second.drawn) continue;  // kept as last drawn
+    }
+    if (!drew_pictures) glGetIntegerv(GL_FRAMEBUFFER_BINDING, &screen_buffer);
+    drew_pictures = true;
+    DrawToTarget(world, *camera, world.time().FrameCount());
+  }
+  if (drew_pictures) glBindFramebuffer(GL_FRAMEBUFFER, GLuint(screen_buffer));
   bool any = false;
   for (Camera* camera : world.Service<RenderWorld>().CamerasInDrawOrder()) {
     if (camera->IsDestroyed() || camera->target_texture) continue;

@@ -33,6 +33,7 @@ struct FrameDrawStats {
   int draw_batches = 0;
   int particles = 0;
   int interface_elements = 0;
+  std::int64_t triangles = 0;  // of the primitives
 };
 
 class GlRenderer {
@@ -46,6 +47,13 @@ class GlRenderer {
   // builds the shaders. False with the reason.
   bool Init(std::string& error);
   const GlContextInfo& context() const { return context_; }
+  // Draws every shader, state and mesh kind the game can draw once into the
+  // bound framebuffer's rect and into a render target, then clears the rect:
+  // a software driver compiles each on its first draw, so doing it here (at
+  // boot, behind the loading screen) keeps that out of the game's frames.
+  void WarmUp(int x, int y, int width, int height);
+  int warm_up_draws() const { return scene_.warm_up_draws(); }
+  const SceneRenderer& scene() const { return scene_; }
 
   // ---- render textures.
   // Draws `camera` into its target texture (made or resized on the card as

@@ -27,26 +27,20 @@ GLuint GpuTextures::Get(const std::shared_ptr<Texture>& texture) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   const void* data = texture->bytes().data();
   std::vector<std::uint8_t> expanded;
-  GLenum internal = GL_RGBA8, format = GL_RGBA;
-  switch (texture->format()) {
-    case TextureFormat::rgba8:
-      break;
-    case TextureFormat::rgb8:
-      internal = GL_RGB8;
-      format = GL_RGB;
-      break;
-    case TextureFormat::r8: {
-      // Grey with full alpha, as the texture reads; spelled out here because
-      // WebGL has no channel swizzles.
-      expanded.resize(pixels * 4);
-      const auto& bytes = texture->bytes();
-      for (std::size_t i = 0; i < pixels; ++i) {
-        expanded[i * 4] = expanded[i * 4 + 1] = expanded[i * 4 + 2] = bytes[i];
-        expanded[i * 4 + 3] = 255;
-      }
-      data = expanded.data();
-      break;
+  // Every picture goes up as RGBA: a software driver builds a shader anew
+  // for each texture format it samples, so one format means one shader.
+  // Colour pictures read with full alpha, grey ones as grey with full alpha
+  // (spelled out here because WebGL has no channel swizzles).
+  const GLenum internal = GL_RGBA8, format = GL_RGBA;
+  if (texture->format() != TextureFormat::rgba8) {
+    expanded.resize(pixels * 4);
+    const auto& bytes = texture->bytes();
+    const bool grey = texture->format() == TextureFormat::r8;
+    for (std::size_t i = 0; i < pixels; ++i) {
+      for (int k = 0; k < 3; ++k) expanded[i * 4 + std::size_t(k)] = grey ? bytes[i] : bytes[i * 3 + std::size_t(k)];
+      expanded[i * 4 + 3] = 255;
     }
+    data = expanded.data();
   }
   glTexImage2D(GL_TEXTURE_2D, 0, GLint(internal), texture->width(), texture->height(), 0, format, GL_UNSIGNED_BYTE,
                data);

@@ -113,7 +113,9 @@ ViewSetup ViewSetup::Of(const Camera& camera, int width, int height) {
   v.forward = t.Forward();
   // The projection's y scale is 1 / tan(fov / 2): a unit one unit away spans
   // that share of half the picture's height.
+  // (Orthographic: its y scale is 1 / half the picture's height.)
   v.pixels_per_unit_at_1 = v.projection[1][1] * 0.5f * float(v.height);
+  v.orthographic = camera.orthographic;
   v.culling_mask = camera.culling_mask;
   return v;
 }
@@ -219,7 +221,8 @@ void SceneDrawList::Build(const RenderWorld& render_world, const RenderSettings&
     NormalMatrix(model, inst.normal, mirrored);
 
     float distance = glm::length(center - view.position);
-    float pixels = glm::length(extents) * 2.0f * view.pixels_per_unit_at_1 / std::max(distance, 0.01f);
+    float pixels = glm::length(extents) * 2.0f * view.pixels_per_unit_at_1 /
+                   (view.orthographic ? 1.0f : std::max(distance, 0.01f));
     int detail = pixels < kTinyBelowPixels ? 2 : pixels < kCoarseBelowPixels ? 1 : 0;
 
     const Material* material = r->DrawMaterial();

@@ -41,6 +41,7 @@ struct ViewSetup {
   int width = 1;
   int height = 1;
   float pixels_per_unit_at_1 = 1;  // a unit-sized thing one unit away, in pixels
+  bool orthographic = false;       // then a unit spans as many pixels at any distance
   LayerMask culling_mask = LayerMask::Everything();
 
   static ViewSetup Of(const Camera& camera, int width, int height);

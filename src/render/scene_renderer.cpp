@@ -1,5 +1,7 @@
 #include "render/scene_renderer.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <glm/gtc/type_ptr.hpp>
@@ -10,6 +12,7 @@
 #include "platform/render/material.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/render_world.h"
+#include "platform/render/texture.h"
 #include "platform/world.h"
 
 namespace lumi::render {
@@ -93,6 +96,11 @@ void main() {
 }
 )";
 
+// The fragment shader is built in variants, one for each way a material can
+// shade (lit, plain or additive; with or without a picture, a paint mask or
+// shine): software rendering runs every branch of a shader for every pixel,
+// so a variant leaves out the work a material does not ask for. Each
+// variant computes what the one shader did with its uniforms set that way.
 constexpr const char* kPrimitiveFragment = R"(
 in vec3 v_world;
 in vec3 v_normal;
@@ -109,44 +117,43 @@ uniform vec3 u_fog_color;
 uniform vec4 u_color;
 uniform vec3 u_emission;
 uniform float u_gloss;
-uniform int u_shading;
 uniform sampler2D u_main_tex;
 uniform vec4 u_main_st;
-uniform int u_has_main;
 uniform sampler2D u_mask_tex;
 uniform vec4 u_mask_st;
-uniform int u_has_mask;
 void main() {
   vec4 base = u_color;
-  if (u_has_main == 1) base *= texture(u_main_tex, v_uv * u_main_st.xy + u_main_st.zw);
-  if (u_has_mask == 1) {
-    vec4 paint = texture(u_mask_tex, v_uv * u_mask_st.xy + u_mask_st.zw);
-    base.rgb = mix(base.rgb, paint.rgb, paint.a);
-  }
+#if HAS_MAIN
+  base *= texture(u_main_tex, v_uv * u_main_st.xy + u_main_st.zw);
+#endif
+#if HAS_MASK
+  vec4 paint = texture(u_mask_tex, v_uv * u_mask_st.xy + u_mask_st.zw);
+  base.rgb = mix(base.rgb, paint.rgb, paint.a);
+#endif
   vec3 color = base.rgb;
-  if (u_shading == 0 || u_shading == 2) {
-    color *= v_light;
-    if (u_gloss > 0.01) {
-      vec3 n = normalize(v_normal);
-      if (!gl_FrontFacing) n = -n;
-      vec3 view = normalize(u_camera_position - v_world);
-      float power = mix(8.0, 96.0, u_gloss);
-      for (int i = 0; i < 4; ++i) {
-        if (i >= u_light_count) break;
-        vec3 h = normalize(view - u_light_direction[i]);
-        color += u_light_color[i] * pow(max(dot(n, h), 0.0), power) * (0.6 * u_gloss);
-      }
-    }
-    vec3 over = max(color - vec3(0.8), vec3(0.0));
-    color = min(color, vec3(0.8)) + over / (vec3(1.0) + 4.0 * over);
+#if LIT
+  color *= v_light;
+#if GLOSS
+  vec3 n = normalize(v_normal);
+  if (!gl_FrontFacing) n = -n;
+  vec3 view = normalize(u_camera_position - v_world);
+  float power = mix(8.0, 96.0, u_gloss);
+  for (int i = 0; i < 4; ++i) {
+    if (i >= u_light_count) break;
+    vec3 h = normalize(view - u_light_direction[i]);
+    color += u_light_color[i] * pow(max(dot(n, h), 0.0), power) * (0.6 * u_gloss);
   }
+#endif
+  vec3 over = max(color - vec3(0.8), vec3(0.0));
+  color = min(color, vec3(0.8)) + over / (vec3(1.0) + 4.0 * over);
+#endif
   color += u_emission;
   float fog = u_fog.z > 0.5 ? clamp(v_fog, 0.0, 1.0) : 0.0;
-  if (u_shading == 3) {
-    frag_color = vec4(color * base.a * (1.0 - fog), base.a);
-  } else {
-    frag_color = vec4(mix(color, u_fog_color, fog), base.a);
-  }
+#if ADDITIVE
+  frag_color = vec4(color * base.a * (1.0 - fog), base.a);
+#else
+  frag_color = vec4(mix(color, u_fog_color, fog), base.a);
+#endif
 }
 )";
 
@@ -170,6 +177,8 @@ void main() {
 }
 )";
 
+// In variants too: with or without a picture, soft round or square, and
+// blended by alpha, added, or (a shadow) fading out in the fog.
 constexpr const char* kColorFragment = R"(
 in float v_fog;
 in vec2 v_uv;
@@ -178,22 +187,23 @@ out vec4 frag_color;
 uniform vec3 u_fog;
 uniform vec3 u_fog_color;
 uniform vec4 u_color;
-uniform int u_shading;
-uniform int u_round;
 uniform sampler2D u_main_tex;
-uniform int u_has_main;
 void main() {
   vec4 c = v_color * u_color;
-  if (u_has_main == 1) c *= texture(u_main_tex, v_uv);
-  if (u_round == 1) c.a *= 1.0 - smoothstep(0.45, 1.0, length(v_uv * 2.0 - 1.0));
+#if HAS_MAIN
+  c *= texture(u_main_tex, v_uv);
+#endif
+#if ROUND
+  c.a *= 1.0 - smoothstep(0.45, 1.0, length(v_uv * 2.0 - 1.0));
+#endif
   float fog = u_fog.z > 0.5 ? clamp(v_fog, 0.0, 1.0) : 0.0;
-  if (u_shading == 3) {
-    frag_color = vec4(c.rgb * c.a * (1.0 - fog), c.a);
-  } else if (u_shading == 5) {
-    frag_color = vec4(c.rgb, c.a * (1.0 - fog));
-  } else {
-    frag_color = vec4(mix(c.rgb, u_fog_color, fog), c.a);
-  }
+#if ADDITIVE
+  frag_color = vec4(c.rgb * c.a * (1.0 - fog), c.a);
+#elif SHADOW
+  frag_color = vec4(c.rgb, c.a * (1.0 - fog));
+#else
+  frag_color = vec4(mix(c.rgb, u_fog_color, fog), c.a);
+#endif
 }
 )";
 
@@ -244,6 +254,23 @@ void UseBlend(Shading s) {
   }
 }
 
+// Which variant a material draws with.
+enum class ShadingClass { plain = 0, lit = 1, additive = 2 };
+ShadingClass ClassOf(Shading s) {
+  if (s == Shading::lit || s == Shading::transparent) return ShadingClass::lit;
+  return s == Shading::additive ? ShadingClass::additive : ShadingClass::plain;
+}
+int PrimitiveVariantIndex(ShadingClass c, bool main, bool mask, bool gloss) {
+  return int(c) * 8 + (main ? 1 : 0) + (mask ? 2 : 0) + (gloss && c == ShadingClass::lit ? 4 : 0);
+}
+enum class ColorMode { blended = 0, additive = 1, shadow = 2 };
+int ColorVariantIndex(ColorMode mode, bool main, bool round) {
+  return int(mode) * 4 + (main ? 1 : 0) + (round ? 2 : 0);
+}
+
+// A material shines only above this gloss (as the one shader used to test).
+constexpr float kGlossyFrom = 0.01f;
+
 }  // namespace
 
 SceneRenderer::~SceneRenderer() {
@@ -263,38 +290,67 @@ SceneRenderer::~SceneRenderer() {
 
 bool SceneRenderer::Init(GlDialect dialect, std::string& error) {
   dialect_ = dialect;
-  if (!primitive_program_.Build(dialect, "primitive", kPrimitiveVertex, kPrimitiveFragment, error) ||
-      !color_program_.Build(dialect, "colour", kColorVertex, kColorFragment, error) ||
-      !sky_program_.Build(dialect, "sky", kSkyVertex, kSkyFragment, error)) {
-    return false;
+  for (int c = 0; c < 3; ++c) {
+    for (int bits = 0; bits < 8; ++bits) {
+      const bool main = bits & 1, mask = bits & 2, gloss = bits & 4;
+      const auto shading = ShadingClass(c);
+      if (gloss && shading != ShadingClass::lit) continue;
+      const std::string defines = fmt::format(
+          "#define LIT {}\n#define ADDITIVE {}\n#define HAS_MAIN {}\n#define HAS_MASK {}\n#define GLOSS {}\n",
+          shading == ShadingClass::lit ? 1 : 0, shading == ShadingClass::additive ? 1 : 0, int(main), int(mask),
+          int(gloss));
+      auto v = std::make_unique<PrimitiveVariant>();
+      ShaderProgram& p = v->program;
+      if (!p.Build(dialect, "primitive", kPrimitiveVertex, defines + kPrimitiveFragment, error)) return false;
+      v->view_projection = p.Uniform("u_view_projection");
+      v->camera_position = p.Uniform("u_camera_position");
+      v->ambient = p.Uniform("u_ambient");
+      v->light_count = p.Uniform("u_light_count");
+      v->light_direction = p.Uniform("u_light_direction");
+      v->light_color = p.Uniform("u_light_color");
+      v->fog = p.Uniform("u_fog");
+      v->fog_color = p.Uniform("u_fog_color");
+      v->form = p.Uniform("u_form");
+      v->color = p.Uniform("u_color");
+      v->emission = p.Uniform("u_emission");
+      v->gloss = p.Uniform("u_gloss");
+      v->shading = p.Uniform("u_shading");
+      v->main_tex = p.Uniform("u_main_tex");
+      v->main_st = p.Uniform("u_main_st");
+      v->mask_tex = p.Uniform("u_mask_tex");
+      v->mask_st = p.Uniform("u_mask_st");
+      v->double_sided = p.Uniform("u_double_sided");
+      v->camera_forward = p.Uniform("u_camera_forward");
+      p.Use();
+      glUniform1i(v->main_tex, 0);
+      glUniform1i(v->mask_tex, 1);
+      primitive_variants_[std::size_t(PrimitiveVariantIndex(shading, main, mask, gloss))] = std::move(v);
+    }
   }
-  ShaderProgram& p = primitive_program_;
-  prim_ = {p.Uniform("u_view_projection"),
-           p.Uniform("u_camera_position"),
-           p.Uniform("u_ambient"),
-           p.Uniform("u_light_count"),
-           p.Uniform("u_light_direction"),
-           p.Uniform("u_light_color"),
-           p.Uniform("u_fog"),
-           p.Uniform("u_fog_color"),
-           p.Uniform("u_form"),
-           p.Uniform("u_color"),
-           p.Uniform("u_emission"),
-           p.Uniform("u_gloss"),
-           p.Uniform("u_shading"),
-           p.Uniform("u_main_tex"),
-           p.Uniform("u_main_st"),
-           p.Uniform("u_has_main"),
-           p.Uniform("u_mask_tex"),
-           p.Uniform("u_mask_st"),
-           p.Uniform("u_has_mask"),
-           p.Uniform("u_double_sided"),
-           p.Uniform("u_camera_forward")};
-  ShaderProgram& c = color_program_;
-  col_ = {c.Uniform("u_view_projection"), c.Uniform("u_camera_position"), c.Uniform("u_fog"),
-          c.Uniform("u_fog_color"),       c.Uniform("u_color"),           c.Uniform("u_shading"),
-          c.Uniform("u_round"),           c.Uniform("u_main_tex"),        c.Uniform("u_has_main"),
-          c.Uniform("u_camera_forward")};
+  for (int mode = 0; mode < 3; ++mode) {
+    for (int bits = 0; bits < 4; ++bits) {
+      const bool main = bits & 1, round = bits & 2;
+      // Shadows are plain soft fans: no picture, not round.
+      if (mode == int(ColorMode::shadow) && bits != 0) continue;
+      const std::string defines = fmt::format(
+          "#define ADDITIVE {}\n#define SHADOW {}\n#define HAS_MAIN {}\n#define ROUND {}\n",
+          mode == int(ColorMode::additive) ? 1 : 0, mode == int(ColorMode::shadow) ? 1 : 0, int(main), int(round));
+      auto v = std::make_unique<ColorVariant>();
+      ShaderProgram& c = v->program;
+      if (!c.Build(dialect, "colour", kColorVertex, defines + kColorFragment, error)) return false;
+      v->view_projection = c.Uniform("u_view_projection");
+      v->camera_position = c.Uniform("u_camera_position");
+      v->fog = c.Uniform("u_fog");
+      v->fog_color = c.Uniform("u_fog_color");
+      v->color = c.Uniform("u_color");
+      v->main_tex = c.Uniform("u_main_tex");
+      v->camera_forward = c.Uniform("u_camera_forward");
+      c.Use();
+      glUniform1i(v->main_tex, 0);
+      color_variants_[std::size_t(ColorVariantIndex(ColorMode(mode), main, round))] = std::move(v);
+    }
+  }
+  if (!sky_program_.Build(dialect, "sky", kSkyVertex, kSkyFragment, error)) return false;
   ShaderProgram& s = sky_program_;
   sky_ = {s.Uniform("u_inverse_view_projection"),
           s.Uniform("u_camera_position"),
@@ -303,12 +359,6 @@ bool SceneRenderer::Init(GlDialect dialect, std::string& error) {
           s.Uniform("u_tint"),
           s.Uniform("u_sun_direction"),
           s.Uniform("u_sun_color")};
-  primitive_program_.Use();
-  glUniform1i(prim_.main_tex, 0);
-  glUniform1i(prim_.mask_tex, 1);
-  color_program_.Use();
-  glUniform1i(col_.main_tex, 0);
-
   glGenBuffers(1, &instance_buffer_);
   for (int shape = 0; shape < kMeshShapeCount; ++shape) {
     for (int detail = 0; detail < kMeshDetailCount; ++detail) {
@@ -430,73 +480,105 @@ void SceneRenderer::DrawSky(World& world, const ViewSetup& view) {
 void SceneRenderer::SetFrameUniforms(World& world, const ViewSetup& view) {
   RenderWorld& rw = world.Service<RenderWorld>();
   const RenderSettings& settings = rw.settings();
-  glm::vec3 fog(settings.fog.start, settings.fog.end, settings.fog.enabled ? 1.0f : 0.0f);
-  glm::vec3 fog_color = Rgb(settings.fog.color);
-
-  glm::vec3 directions[kMaxLights], colors[kMaxLights];
-  int count = 0;
+  FrameUniforms& f = frame_;
+  f.view_projection = view.view_projection;
+  f.camera_position = view.position;
+  f.camera_forward = view.forward;
+  f.ambient = Rgb(settings.ambient_color);
+  f.fog = glm::vec3(settings.fog.start, settings.fog.end, settings.fog.enabled ? 1.0f : 0.0f);
+  f.fog_color = Rgb(settings.fog.color);
+  f.light_count = 0;
   for (const Light* l : rw.lights()) {
-    if (l->IsDestroyed() || count == kMaxLights) continue;
-    directions[count] = l->direction();
-    colors[count] = Rgb(l->color) * l->intensity;
-    ++count;
+    if (l->IsDestroyed() || f.light_count == kMaxLights) continue;
+    f.light_direction[f.light_count] = l->direction();
+    f.light_color[f.light_count] = Rgb(l->color) * l->intensity;
+    ++f.light_count;
   }
-  primitive_program_.Use();
-  glUniformMatrix4fv(prim_.view_projection, 1, GL_FALSE, glm::value_ptr(view.view_projection));
-  glUniform3fv(prim_.camera_position, 1, glm::value_ptr(view.position));
-  glUniform3fv(prim_.camera_forward, 1, glm::value_ptr(view.forward));
-  glUniform3fv(prim_.ambient, 1, glm::value_ptr(Rgb(settings.ambient_color)));
-  glUniform1i(prim_.light_count, count);
-  if (count > 0) {
-    glUniform3fv(prim_.light_direction, count, glm::value_ptr(directions[0]));
-    glUniform3fv(prim_.light_color, count, glm::value_ptr(colors[0]));
-  }
-  glUniform3fv(prim_.fog, 1, glm::value_ptr(fog));
-  glUniform3fv(prim_.fog_color, 1, glm::value_ptr(fog_color));
-
-  color_program_.Use();
-  glUniformMatrix4fv(col_.view_projection, 1, GL_FALSE, glm::value_ptr(view.view_projection));
-  glUniform3fv(col_.camera_position, 1, glm::value_ptr(view.position));
-  glUniform3fv(col_.camera_forward, 1, glm::value_ptr(view.forward));
-  glUniform3fv(col_.fog, 1, glm::value_ptr(fog));
-  glUniform3fv(col_.fog_color, 1, glm::value_ptr(fog_color));
 }
 
-void SceneRenderer::BindTexture(int unit, const Material& material, int property, GLint has_location,
-                                GLint st_location) {
+// Programs take the pass's shared uniforms the first time a pass uses them.
+SceneRenderer::PrimitiveVariant& SceneRenderer::UsePrimitive(int index) {
+  PrimitiveVariant& v = *primitive_variants_[std::size_t(index)];
+  if (current_program_ != v.program.id()) {
+    v.program.Use();
+    current_program_ = v.program.id();
+  }
+  if (v.pass == pass_) return v;
+  v.pass = pass_;
+  const FrameUniforms& f = frame_;
+  glUniformMatrix4fv(v.view_projection, 1, GL_FALSE, glm::value_ptr(f.view_projection));
+  glUniform3fv(v.camera_position, 1, glm::value_ptr(f.camera_position));
+  glUniform3fv(v.camera_forward, 1, glm::value_ptr(f.camera_forward));
+  glUniform3fv(v.ambient, 1, glm::value_ptr(f.ambient));
+  glUniform1i(v.light_count, f.light_count);
+  if (f.light_count > 0) {
+    glUniform3fv(v.light_direction, f.light_count, glm::value_ptr(f.light_direction[0]));
+    glUniform3fv(v.light_color, f.light_count, glm::value_ptr(f.light_color[0]));
+  }
+  glUniform3fv(v.fog, 1, glm::value_ptr(f.fog));
+  glUniform3fv(v.fog_color, 1, glm::value_ptr(f.fog_color));
+  return v;
+}
+
+SceneRenderer::ColorVariant& SceneRenderer::UseColor(int index) {
+  ColorVariant& v = *color_variants_[std::size_t(index)];
+  if (current_program_ != v.program.id()) {
+    v.program.Use();
+    current_program_ = v.program.id();
+  }
+  if (v.pass == pass_) return v;
+  v.pass = pass_;
+  const FrameUniforms& f = frame_;
+  glUniformMatrix4fv(v.view_projection, 1, GL_FALSE, glm::value_ptr(f.view_projection));
+  glUniform3fv(v.camera_position, 1, glm::value_ptr(f.camera_position));
+  glUniform3fv(v.camera_forward, 1, glm::value_ptr(f.camera_forward));
+  glUniform3fv(v.fog, 1, glm::value_ptr(f.fog));
+  glUniform3fv(v.fog_color, 1, glm::value_ptr(f.fog_color));
+  return v;
+}
+
+GLuint SceneRenderer::TextureOf(const Material& material, int property, glm::vec4* scale_offset) {
   const TextureSlot* slot = material.FindTexture(property);
-  GLuint id = slot ? textures_.Get(slot->texture.shared()) : 0;
-  glActiveTexture(GLenum(GL_TEXTURE0 + unit));
-  glBindTexture(GL_TEXTURE_2D, id ? id : white_texture_);
-  glUniform1i(has_location, id ? 1 : 0);
-  if (id && st_location >= 0) glUniform4f(st_location, slot->scale.x, slot->scale.y, slot->offset.x, slot->offset.y);
-}
-
-void SceneRenderer::ApplyMaterial(const Material& m) {
-  static const int skin = Material::PropertyId("_SkinColor");
-  static const int emission = Material::PropertyId("_EmissionColor");
-  static const int gloss = Material::PropertyId("_Glossiness");
-  static const int mask = Material::PropertyId("_PaintableMask");
-  static const int horizon = Material::PropertyId("_HorizonColor");
-  Color c = m.color();
-  if (const Color* s = m.FindColor(skin)) c = {c.r * s->r, c.g * s->g, c.b * s->b, c.a * s->a};
-  if (m.shading == Shading::sky) c = m.GetColor(horizon);
-  glm::vec3 glow(0.0f);
-  if (const Color* e = m.FindColor(emission)) glow = Rgb(*e) * e->a;
-  glUniform4f(prim_.color, c.r, c.g, c.b, c.a);
-  glUniform3fv(prim_.emission, 1, glm::value_ptr(glow));
-  glUniform1f(prim_.gloss, std::clamp(m.GetFloat(gloss), 0.0f, 1.0f));
-  glUniform1i(prim_.shading, int(m.shading));
-  BindTexture(0, m, Material::MainTexId(), prim_.has_main, prim_.main_st);
-  BindTexture(1, m, mask, prim_.has_mask, prim_.mask_st);
+  const GLuint id = slot ? textures_.Get(slot->texture.shared()) : 0;
+  if (id && scale_offset) *scale_offset = {slot->scale.x, slot->scale.y, slot->offset.x, slot->offset.y};
+  return id;
 }
 
 void SceneRenderer::DrawBatch(const PrimitiveBatch& batch) {
+  static const int skin = Material::PropertyId("_SkinColor");
+  static const int emission = Material::PropertyId("_EmissionColor");
+  static const int gloss_id = Material::PropertyId("_Glossiness");
+  static const int mask = Material::PropertyId("_PaintableMask");
+  static const int horizon = Material::PropertyId("_HorizonColor");
+  const Material& m = *batch.material;
   const Mesh& mesh = meshes_[std::size_t(int(batch.shape) * kMeshDetailCount + batch.detail)];
-  ApplyMaterial(*batch.material);
-  glUniform1i(prim_.form, int(FormOf(batch.shape)));
+
+  glm::vec4 main_st(1, 1, 0, 0), mask_st(1, 1, 0, 0);
+  const GLuint main_id = TextureOf(m, Material::MainTexId(), &main_st);
+  const GLuint mask_id = TextureOf(m, mask, &mask_st);
+  const float gloss = std::clamp(m.GetFloat(gloss_id), 0.0f, 1.0f);
+  const PrimitiveVariant& v =
+      UsePrimitive(PrimitiveVariantIndex(ClassOf(m.shading), main_id != 0, mask_id != 0, gloss > kGlossyFrom));
+
+  Color c = m.color();
+  if (const Color* sc = m.FindColor(skin)) c = {c.r * sc->r, c.g * sc->g, c.b * sc->b, c.a * sc->a};
+  if (m.shading == Shading::sky) c = m.GetColor(horizon);
+  glm::vec3 glow(0.0f);
+  if (const Color* e = m.FindColor(emission)) glow = Rgb(*e) * e->a;
+  glUniform4f(v.color, c.r, c.g, c.b, c.a);
+  glUniform3fv(v.emission, 1, glm::value_ptr(glow));
+  glUniform1f(v.gloss, gloss);
+  glUniform1i(v.shading, int(m.shading));
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, main_id ? main_id : white_texture_);
+  if (main_id) glUniform4fv(v.main_st, 1, glm::value_ptr(main_st));
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, mask_id ? mask_id : white_texture_);
+  if (mask_id) glUniform4fv(v.mask_st, 1, glm::value_ptr(mask_st));
+
+  glUniform1i(v.form, int(FormOf(batch.shape)));
   const bool double_sided = IsDoubleSided(batch.shape);
-  glUniform1i(prim_.double_sided, double_sided ? 1 : 0);
+  glUniform1i(v.double_sided, double_sided ? 1 : 0);
   if (double_sided) {
     glDisable(GL_CULL_FACE);
   } else {
@@ -508,17 +590,19 @@ void SceneRenderer::DrawBatch(const PrimitiveBatch& batch) {
   glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
   const auto stride = GLsizei(sizeof(PrimitiveInstance));
   const std::size_t base = std::size_t(batch.first) * sizeof(PrimitiveInstance);
-  for (int c = 0; c < 4; ++c) {
-    glVertexAttribPointer(GLuint(3 + c), 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(base + offsetof(PrimitiveInstance, model) + sizeof(glm::vec4) * c));
+  for (int col = 0; col < 4; ++col) {
+    glVertexAttribPointer(GLuint(3 + col), 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + offsetof(PrimitiveInstance, model) + sizeof(glm::vec4) * col));
   }
-  for (int c = 0; c < 3; ++c) {
-    glVertexAttribPointer(GLuint(7 + c), 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(base + offsetof(PrimitiveInstance, normal) + sizeof(glm::vec4) * c));
+  for (int col = 0; col < 3; ++col) {
+    glVertexAttribPointer(
+        GLuint(7 + col), 3, GL_FLOAT, GL_FALSE, stride,
+        reinterpret_cast<void*>(base + offsetof(PrimitiveInstance, normal) + sizeof(glm::vec4) * col));
   }
   glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride,
                         reinterpret_cast<void*>(base + offsetof(PrimitiveInstance, params)));
   glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_SHORT, nullptr, batch.count);
+  triangles_ += std::int64_t(mesh.index_count / 3) * batch.count;
 }
 
 void SceneRenderer::DrawColored(const ColorRange& range, bool shadow) {
@@ -529,18 +613,17 @@ void SceneRenderer::DrawColored(const ColorRange& range, bool shadow) {
   if (range.material) {
     c = range.material->color();
     shading = range.material->shading == Shading::additive ? Shading::additive : Shading::transparent;
-    if (const TextureSlot* slot = range.material->FindTexture(Material::MainTexId())) {
-      texture = textures_.Get(slot->texture.shared());
-    }
+    texture = TextureOf(*range.material, Material::MainTexId(), nullptr);
   }
   UseBlend(shading);
-  glUniform4f(col_.color, c.r, c.g, c.b, c.a);
   // A shadow fades out in the fog rather than turning fog-coloured.
-  glUniform1i(col_.shading, shadow ? 5 : int(shading));
-  glUniform1i(col_.round, range.round ? 1 : 0);
+  const ColorMode mode = shadow                         ? ColorMode::shadow
+                         : shading == Shading::additive ? ColorMode::additive
+                                                        : ColorMode::blended;
+  const ColorVariant& v = UseColor(ColorVariantIndex(mode, texture != 0, range.round));
+  glUniform4f(v.color, c.r, c.g, c.b, c.a);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture ? texture : white_texture_);
-  glUniform1i(col_.has_main, texture ? 1 : 0);
   glDrawElements(GL_TRIANGLES, range.index_count, GL_UNSIGNED_INT,
                  reinterpret_cast<void*>(std::size_t(range.first_index) * sizeof(std::uint32_t)));
 }
@@ -557,7 +640,13 @@ void SceneRenderer::DrawCamera(World& world, const Camera& camera, int x, int y,
   RenderWorld& rw = world.Service<RenderWorld>();
   list_.Build(rw, rw.settings(), view);
   SetFrameUniforms(world, view);
+  DrawPasses(&world, view, camera.clear == CameraClear::sky);
+}
 
+void SceneRenderer::DrawPasses(World* world, const ViewSetup& view, bool sky) {
+  ++pass_;
+  current_program_ = 0;
+  triangles_ = 0;
   glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list_.instances.size() * sizeof(PrimitiveInstance)), list_.instances.data(),
                GL_STREAM_DRAW);
@@ -574,9 +663,11 @@ void SceneRenderer::DrawCamera(World& world, const Camera& camera, int x, int y,
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  primitive_program_.Use();
   for (const PrimitiveBatch& batch : list_.opaque) DrawBatch(batch);
-  if (camera.clear == CameraClear::sky) DrawSky(world, view);
+  if (sky && world) {
+    DrawSky(*world, view);
+    current_program_ = sky_program_.id();
+  }
 
   // Shadows lie on the ground just drawn; see-through things go over both,
   // far ones first, without hiding what is behind them.
@@ -587,19 +678,19 @@ void SceneRenderer::DrawCamera(World& world, const Camera& camera, int x, int y,
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -4.0f);
     glDepthFunc(GL_LEQUAL);
-    color_program_.Use();
     glBindVertexArray(color_vao_);
     DrawColored(list_.shadows, true);
     glDisable(GL_POLYGON_OFFSET_FILL);
   }
+  // The same depth test with or without shadows, so the see-through
+  // shaders are built once.
+  glDepthFunc(GL_LEQUAL);
   for (const TransparentDraw& draw : list_.transparent) {
     if (draw.kind == TransparentDraw::Kind::primitive) {
       const PrimitiveBatch& batch = list_.transparent_batches[std::size_t(draw.index)];
-      primitive_program_.Use();
       UseBlend(batch.material->shading);
       DrawBatch(batch);
     } else {
-      color_program_.Use();
       glBindVertexArray(color_vao_);
       glDisable(GL_CULL_FACE);
       DrawColored(list_.colored[std::size_t(draw.index)], false);
@@ -611,6 +702,171 @@ void SceneRenderer::DrawCamera(World& world, const Camera& camera, int x, int y,
   glDisable(GL_CULL_FACE);
   glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);
+  glActiveTexture(GL_TEXTURE0);
+}
+
+int SceneRenderer::built_variants() const {
+  int n = 0;
+  for (const auto& v : primitive_variants_) n += v ? 1 : 0;
+  for (const auto& v : color_variants_) n += v ? 1 : 0;
+  return n;
+}
+
+void SceneRenderer::WarmUp(int x, int y, int width, int height) {
+  if (!ready_ || width <= 0 || height <= 0) return;
+  // A picture, made into a texture as any material's is (every format goes
+  // up as RGBA).
+  auto picture = std::make_shared<Texture>(2, 2, TextureFormat::rgb8);
+  const std::shared_ptr<Texture> pictures[] = {nullptr, picture};
+  static const int mask_id = Material::PropertyId("_PaintableMask");
+  static const int gloss_id = Material::PropertyId("_Glossiness");
+
+  // Every way a material can shade, with every picture and mask and with and
+  // without shine.
+  std::vector<std::unique_ptr<Material>> materials;
+  for (Shading shading : {Shading::lit, Shading::unlit, Shading::transparent, Shading::additive}) {
+    const bool lit = ClassOf(shading) == ShadingClass::lit;
+    for (const auto& main : pictures) {
+      for (const auto& mask : pictures) {
+        for (int shine = 0; shine < (lit ? 2 : 1); ++shine) {
+          auto m = std::make_unique<Material>();
+          m->shading = shading;
+          m->SetColor(Color{1.0f, 1.0f, 1.0f, 0.5f});
+          if (main) m->SetTexture(Material::MainTexId(), main);
+          if (mask) m->SetTexture(mask_id, mask);
+          if (shine) m->SetFloat(gloss_id, 0.5f);
+          materials.push_back(std::move(m));
+        }
+      }
+    }
+  }
+
+  // One small primitive in the middle of the picture, drawn with each.
+  list_ = SceneDrawList();
+  PrimitiveInstance instance;
+  const float size = 0.5f;
+  instance.model[0] = {size, 0, 0, 0};
+  instance.model[1] = {0, size, 0, 0};
+  instance.model[2] = {0, 0, size, 0};
+  instance.model[3] = {0, 0, 0.5f, 1};
+  instance.normal[0] = {1, 0, 0, 0};
+  instance.normal[1] = {0, 1, 0, 0};
+  instance.normal[2] = {0, 0, 1, 0};
+  instance.params = {0.5f, 0.5f, 1.0f, 0.0f};
+  list_.instances.push_back(instance);
+  auto batch = [](const Material* m, MeshShape shape, int detail, bool mirrored) {
+    PrimitiveBatch b;
+    b.shape = shape;
+    b.detail = detail;
+    b.material = m;
+    b.mirrored = mirrored;
+    b.first = 0;
+    b.count = 1;
+    return b;
+  };
+  // Every mesh kind at every detail, both windings.
+  for (int shape = 0; shape < kMeshShapeCount; ++shape) {
+    for (int detail = 0; detail < kMeshDetailCount; ++detail) {
+      for (bool mirrored : {false, true}) {
+        list_.opaque.push_back(batch(&DefaultMaterial(), MeshShape(shape), detail, mirrored));
+      }
+    }
+  }
+  for (const auto& m : materials) {
+    if (m->shading == Shading::lit || m->shading == Shading::unlit) {
+      list_.opaque.push_back(batch(m.get(), MeshShape::box, 0, false));
+    } else {
+      list_.transparent.push_back({TransparentDraw::Kind::primitive, int(list_.transparent_batches.size()), 0, 0});
+      list_.transparent_batches.push_back(batch(m.get(), MeshShape::box, 0, false));
+    }
+  }
+  // Coloured quads (lines and particles, by alpha and added, with and
+  // without a picture, round and square) and a shadow.
+  std::vector<std::unique_ptr<Material>> colour_materials;
+  auto quad = [this](ColorRange& range) {
+    const auto first = std::uint32_t(list_.vertices.size());
+    for (int i = 0; i < 4; ++i) {
+      ColorVertex v;
+      v.position = {i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, 0.25f};
+      v.uv = {float(i & 1), float((i >> 1) & 1)};
+      v.color = {1, 1, 1, 0.5f};
+      list_.vertices.push_back(v);
+    }
+    range.first_index = int(list_.indices.size());
+    for (std::uint32_t k : {0u, 1u, 2u, 2u, 1u, 3u}) list_.indices.push_back(first + k);
+    range.index_count = 6;
+  };
+  for (Shading shading : {Shading::transparent, Shading::additive}) {
+    for (const auto& main : pictures) {
+      for (bool round : {false, true}) {
+        ColorRange range;
+        range.round = round;
+        if (main || shading == Shading::additive) {
+          auto m = std::make_unique<Material>();
+          m->shading = shading;
+          if (main) m->SetTexture(Material::MainTexId(), main);
+          range.material = m.get();
+          colour_materials.push_back(std::move(m));
+        }
+        quad(range);
+        list_.transparent.push_back({TransparentDraw::Kind::colored, int(list_.colored.size()), 0, 0});
+        list_.colored.push_back(range);
+      }
+    }
+  }
+  const ColorRange shadow = [&] {
+    ColorRange r;
+    quad(r);
+    return r;
+  }();
+
+  // A picture of nothing in particular: one light, fog on, from in front.
+  ViewSetup view;
+  view.view_projection = glm::mat4(1.0f);
+  view.position = {0, 0, -1};
+  view.width = width;
+  view.height = height;
+  frame_ = FrameUniforms();
+  frame_.view_projection = view.view_projection;
+  frame_.camera_position = view.position;
+  frame_.fog = {0.0f, 10.0f, 1.0f};
+  frame_.light_count = 1;
+  frame_.light_direction[0] = glm::normalize(glm::vec3(0.3f, -1.0f, 0.5f));
+  frame_.light_color[0] = glm::vec3(1.0f);
+
+  auto clear = [&] {
+    glViewport(x, y, width, height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, width, height);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  };
+  // The passes as a camera draws them, and the sky after the opaque ones.
+  clear();
+  list_.shadows = shadow;
+  DrawPasses(nullptr, view, false);
+  glEnable(GL_SCISSOR_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  sky_program_.Use();
+  glBindVertexArray(empty_vao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
+  glBindVertexArray(0);
+  warm_up_draws_ = int(list_.opaque.size() + list_.transparent.size()) + 2;
+  warmed_variants_ = 0;
+  for (const auto& v : primitive_variants_) warmed_variants_ += v && v->pass == pass_ ? 1 : 0;
+  for (const auto& v : color_variants_) warmed_variants_ += v && v->pass == pass_ ? 1 : 0;
+  clear();
+  glDisable(GL_SCISSOR_TEST);
+  glFinish();
+
+  list_ = SceneDrawList();
+  current_program_ = 0;
+  // The pictures made here go at the next sweep.
 }
 
 }  // namespace lumi::render

@@ -6,6 +6,10 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+#include <memory>
 #include <string>
 
 #include "render/gl_api.h"
@@ -38,28 +42,68 @@ class SceneRenderer {
   // What the last camera drawn saw, and from where.
   const DrawListStats& last_stats() const { return list_.stats; }
   const ViewSetup& last_view() const { return view_; }
+  // The primitives' triangles the last camera drew.
+  std::int64_t last_triangles() const { return triangles_; }
   // Frees the graphics memory of pictures nobody uses any more.
   void ReleaseUnused() { textures_.ReleaseUnused(); }
+
+  // Draws every shader variant, every mesh kind and every pass's state once
+  // into the bound framebuffer's rect, so the driver compiles them all now
+  // (a software driver compiles a shader on its first draw) and no frame of
+  // the game pays for it later. Leaves the rect cleared.
+  void WarmUp(int x, int y, int width, int height);
+  // The shader variants (primitive and coloured) and the draws a warm-up
+  // makes, for tests.
+  static constexpr int kPrimitiveVariants = 24;  // 3 shading classes × 8
+  static constexpr int kColorVariants = 12;      // 3 blend modes × 4
+  int warm_up_draws() const { return warm_up_draws_; }
+  // The shader variants built, and how many of them the last warm-up drew.
+  int built_variants() const;
+  int warmed_variants() const { return warmed_variants_; }
 
  private:
   struct Mesh {
     GLuint vao = 0, vertices = 0, indices = 0;
     GLsizei index_count = 0;
   };
-  struct MaterialLook;
+  // A primitive fragment variant's program and its uniform locations.
+  struct PrimitiveVariant {
+    ShaderProgram program;
+    GLint view_projection, camera_position, ambient, light_count, light_direction, light_color, fog, fog_color;
+    GLint form, color, emission, gloss, shading, main_tex, main_st, mask_tex, mask_st, double_sided, camera_forward;
+    std::uint64_t pass = 0;  // the camera pass whose frame uniforms it holds
+  };
+  struct ColorVariant {
+    ShaderProgram program;
+    GLint view_projection, camera_position, fog, fog_color, color, main_tex, camera_forward;
+    std::uint64_t pass = 0;
+  };
+  // What every program of a camera pass shares.
+  struct FrameUniforms {
+    glm::mat4 view_projection{1.0f};
+    glm::vec3 camera_position{0.0f}, camera_forward{0.0f, 0.0f, 1.0f}, ambient{0.0f}, fog{0.0f}, fog_color{0.0f};
+    int light_count = 0;
+    glm::vec3 light_direction[4]{}, light_color[4]{};
+  };
   void Clear(World& world, const Camera& camera);
   void DrawSky(World& world, const ViewSetup& view);
   void SetFrameUniforms(World& world, const ViewSetup& view);
+  // The passes over `list_`: opaque, sky, shadows, see-through.
+  void DrawPasses(World* world, const ViewSetup& view, bool sky);
   void DrawBatch(const PrimitiveBatch& batch);
   void DrawColored(const ColorRange& range, bool shadow);
-  void ApplyMaterial(const Material& material);
-  void BindTexture(int unit, const Material& material, int property, GLint has_location, GLint st_location);
+  PrimitiveVariant& UsePrimitive(int variant);
+  ColorVariant& UseColor(int variant);
+  GLuint TextureOf(const Material& material, int property, glm::vec4* scale_offset);
 
   bool ready_ = false;
   GlDialect dialect_ = GlDialect::desktop_330;
-  ShaderProgram primitive_program_;
-  ShaderProgram color_program_;
+  std::array<std::unique_ptr<PrimitiveVariant>, kPrimitiveVariants> primitive_variants_{};
+  std::array<std::unique_ptr<ColorVariant>, kColorVariants> color_variants_{};
   ShaderProgram sky_program_;
+  GLuint current_program_ = 0;
+  std::uint64_t pass_ = 0;
+  FrameUniforms frame_;
   std::array<Mesh, kMeshShapeCount * kMeshDetailCount> meshes_{};
   GLuint instance_buffer_ = 0;
   GLuint color_vao_ = 0, color_vertices_ = 0, color_indices_ = 0;
@@ -68,16 +112,10 @@ class SceneRenderer {
   GpuTextures textures_;
   SceneDrawList list_;
   ViewSetup view_;
+  int warm_up_draws_ = 0;
+  int warmed_variants_ = 0;
+  std::int64_t triangles_ = 0;
 
-  // Uniform locations, found once.
-  struct {
-    GLint view_projection, camera_position, ambient, light_count, light_direction, light_color, fog, fog_color;
-    GLint form, color, emission, gloss, shading, main_tex, main_st, has_main, mask_tex, mask_st, has_mask, double_sided,
-        camera_forward;
-  } prim_{};
-  struct {
-    GLint view_projection, camera_position, fog, fog_color, color, shading, round, main_tex, has_main, camera_forward;
-  } col_{};
   struct {
     GLint inverse_view_projection, camera_position, top, horizon, tint, sun_direction, sun_color;
   } sky_{};

@@ -9,6 +9,7 @@
 
 #include "platform/game_object.h"
 #include "platform/log.h"
+#include "platform/render/texture.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/ui_service.h"
@@ -38,14 +39,16 @@ void UiDrawList::Clear() {
   clip_ = {};
 }
 
-void UiDrawList::Begin(bool clipped, const UiRect& clip) {
-  bool same = !commands.empty() && commands.back().clipped == clipped && (!clipped || commands.back().clip == clip);
+void UiDrawList::Begin(bool clipped, const UiRect& clip, std::uint64_t picture) {
+  bool same = !commands.empty() && commands.back().clipped == clipped && (!clipped || commands.back().clip == clip) &&
+              commands.back().picture == picture;
   if (same) return;
   if (!commands.empty() && commands.back().index_count == 0) commands.pop_back();
   UiDrawCommand c;
   c.first_index = int(indices.size());
   c.clipped = clipped;
   c.clip = clip;
+  c.picture = picture;
   commands.push_back(c);
 }
 
@@ -154,7 +157,12 @@ void UiDrawList::Panel(const UiElement& e, const UiIcons& icons) {
   if (color.a <= 0.0f) return;
   IconArea area;
   UiFill fill = UiFill::panel;
-  if (!image.sprite.empty()) {
+  if (image.picture()) {
+    // A camera's picture, rows bottom to top like the canvas.
+    fill = UiFill::camera_picture;
+    area = {0.0f, 0.0f, 1.0f, 1.0f};
+    Begin(e.clipped, e.clip, image.picture()->id());
+  } else if (!image.sprite.empty()) {
     if (icons.Find(image.sprite, area)) {
       fill = UiFill::picture;
     } else {
@@ -181,6 +189,7 @@ void UiDrawList::Panel(const UiElement& e, const UiIcons& icons) {
     const glm::vec3 c[4] = {screen(p[0]), screen(p[1]), screen(p[2]), screen(p[3])};
     const glm::vec2 uv[4] = {uv_at(p[0]), uv_at(p[1]), uv_at(p[2]), uv_at(p[3])};
     Quad(c, uv, color, fill, full_px, radius);
+    if (fill == UiFill::camera_picture) Begin(e.clipped, e.clip);
     return;
   }
   // A radial fill: a fan from the centre through the rect's corners that

@@ -28,7 +28,8 @@ class GlyphAtlas;
 class UiIcons;
 
 // What the fragment shader does with a vertex's triangle.
-enum class UiFill : std::uint8_t { panel = 0, letter = 1, picture = 2 };
+// `camera_picture` samples a render texture the command names.
+enum class UiFill : std::uint8_t { panel = 0, letter = 1, picture = 2, camera_picture = 3 };
 
 struct UiVertex {
   glm::vec3 position{0.0f};  // pixels from the bottom-left (z 0); world units for world text
@@ -47,6 +48,8 @@ struct UiDrawCommand {
   int index_count = 0;
   bool clipped = false;
   UiRect clip;
+  // The render texture (its id) a camera picture samples; 0 for none.
+  std::uint64_t picture = 0;
 };
 
 // What the quads of one letter or icon were, for tests: which character,
@@ -86,7 +89,7 @@ class UiDrawList {
 
  private:
   struct Mapper;
-  void Begin(bool clipped, const UiRect& clip);
+  void Begin(bool clipped, const UiRect& clip, std::uint64_t picture = 0);
   void Quad(const glm::vec3 corners[4], const glm::vec2 uv[4], const Color& color, UiFill fill, const UiRect& panel_px,
             float radius);
   void Panel(const UiElement& e, const UiIcons& icons);

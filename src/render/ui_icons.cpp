@@ -428,6 +428,19 @@ void PortraitLumi(Painter& p) {
   p.Paint(Ellipse({0, -0.25f}, {0.09f, 0.05f}), Hex("#D9576BFF"));
 }
 
+// The judges' stickers: a tick on green for a right part, a cross on red
+// for a wrong one.
+void JudgeCorrect(Painter& p) {
+  p.Outlined(Circle({0, 0}, 0.86f), Hex("#34C759FF"), Hex("#FFFFFFFF"), 0.1f);
+  p.Paint(Union(Segment({-0.42f, 0.02f}, {-0.12f, -0.3f}, 0.12f), Segment({-0.12f, -0.3f}, {0.45f, 0.35f}, 0.12f)),
+          Hex("#FFFFFFFF"));
+}
+void JudgeWrong(Painter& p) {
+  p.Outlined(Circle({0, 0}, 0.86f), Hex("#FF3B30FF"), Hex("#FFFFFFFF"), 0.1f);
+  p.Paint(Union(Segment({-0.34f, -0.34f}, {0.34f, 0.34f}, 0.12f), Segment({-0.34f, 0.34f}, {0.34f, -0.34f}, 0.12f)),
+          Hex("#FFFFFFFF"));
+}
+
 struct Entry {
   std::string_view name;
   Recipe paint;
@@ -460,6 +473,8 @@ constexpr Entry kIcons[] = {
     {"convo/pilgrim_boyfriend", PortraitOf<14>},
     {"convo/santa_boyfriend", PortraitOf<15>},
     {"convo/elf_boyfriend", PortraitOf<16>},
+    {"judge/correct", JudgeCorrect},
+    {"judge/wrong", JudgeWrong},
 };
 
 }  // namespace

@@ -41,7 +41,7 @@ void main() {
 
 // Panels round their corners by distance to the rounded rect, a pixel soft;
 // letters are signed distances sharpened to the size they are drawn at;
-// pictures are sampled as they are.
+// pictures (icons, or a camera's picture) are sampled as they are.
 constexpr const char* kUiFragment = R"(
 in vec2 v_uv;
 in vec4 v_color;
@@ -51,6 +51,7 @@ in vec2 v_shape;
 out vec4 frag_color;
 uniform sampler2D u_glyphs;
 uniform sampler2D u_icons;
+uniform sampler2D u_picture;
 void main() {
   vec4 c = v_color;
   float radius = v_shape.x;
@@ -64,8 +65,10 @@ void main() {
     float sd = texture(u_glyphs, v_uv).r;
     float w = max(fwidth(sd) * 0.7, 0.004);
     c.a *= smoothstep(0.5 - w, 0.5 + w, sd);
-  } else {
+  } else if (v_shape.y < 2.5) {
     c *= texture(u_icons, v_uv);
+  } else {
+    c *= vec4(texture(u_picture, v_uv).rgb, 1.0);
   }
   if (c.a < 0.002) discard;
   frag_color = c;
@@ -99,6 +102,7 @@ bool UiRenderer::Init(GlDialect dialect, std::string& error) {
   program_.Use();
   glUniform1i(program_.Uniform("u_glyphs"), 0);
   glUniform1i(program_.Uniform("u_icons"), 1);
+  glUniform1i(program_.Uniform("u_picture"), 2);
 
   glGenVertexArrays(1, &vao_);
   glBindVertexArray(vao_);
@@ -177,6 +181,13 @@ void UiRenderer::Submit(const UiDrawList& list, const float* transform, int x, i
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
   for (const UiDrawCommand& c : list.commands) {
     if (c.index_count == 0) continue;
+    if (c.picture != 0) {
+      const GLuint picture = picture_source_ ? picture_source_(c.picture) : 0;
+      if (picture == 0) continue;
+      glActiveTexture(GL_TEXTURE2);
+      glBindTexture(GL_TEXTURE_2D, picture);
+      glActiveTexture(GL_TEXTURE0);
+    }
     if (c.clipped) {
       int cx = x + int(std::floor(c.clip.min.x)), cy = y + int(std::floor(c.clip.min.y));
       int cw = int(std::ceil(c.clip.max.x)) - int(std::floor(c.clip.min.x));
@@ -225,6 +236,26 @@ void UiRenderer::DrawWorldText(World& world, const ViewSetup& view) {
     list_.AddWorldLabel(*label, glyphs_, icons_);
   }
   Submit(list_, glm::value_ptr(view.view_projection), 0, 0, true);
+}
+
+void UiRenderer::WarmUp(int x, int y, int width, int height) {
+  if (!ready_ || width <= 0 || height <= 0) return;
+  for (std::uint32_t c = 32; c < 127; ++c) {
+    glyphs_.Find(c, false);
+    glyphs_.Find(c, true);
+  }
+  UiDrawList list;
+  list.AddPanel({{0, 0}, {float(width) * 0.5f, float(height) * 0.5f}}, Color(1, 1, 1, 0.5f), 8.0f);
+  TextSettings text;
+  text.width = float(width);
+  text.height = float(height);
+  text.font_size = 24;
+  list.AddText("Lumi <b>Lumi</b> <sprite=0>", {{0, 0}, {float(width), float(height)}}, text, Color(1, 1, 1, 1), glyphs_,
+               icons_);
+  DrawList(list, x, y, width, height);
+  float transform[16];
+  Ortho(width, height, transform);
+  Submit(list, transform, x, y, true);
 }
 
 }  // namespace lumi::render

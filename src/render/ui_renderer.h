@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "render/gl_api.h"
@@ -39,6 +40,17 @@ class UiRenderer {
   // A list made by the front end, in pixels of the rect.
   void DrawList(const UiDrawList& list, int x, int y, int width, int height);
 
+  // Where camera pictures come from: the GL texture of a render texture's
+  // last picture, 0 while none was drawn (the image is then left out).
+  using PictureSource = std::function<GLuint(std::uint64_t render_texture_id)>;
+  void SetPictureSource(PictureSource source) { picture_source_ = std::move(source); }
+
+  // Bakes every letter of the printable ASCII range in both faces and draws
+  // a panel, text and an icon over the rect and in the 3D view's depth test
+  // once, so the driver compiles both now; leaves the rect as it was drawn
+  // (the caller clears it).
+  void WarmUp(int x, int y, int width, int height);
+
   GlyphAtlas& glyphs() { return glyphs_; }
   const UiIcons& icons() const { return icons_; }
   int last_element_count() const { return last_elements_; }
@@ -56,6 +68,7 @@ class UiRenderer {
   GlyphAtlas glyphs_;
   UiIcons icons_;
   UiDrawList list_;
+  PictureSource picture_source_;
   int last_elements_ = 0;
 };
 

@@ -9,6 +9,7 @@
 #include "flow/level_index_data.h"
 #include "flow/level_instance_manager.h"
 #include "flow/level_manager.h"
+#include "levelend/level_complete_scenario.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/spline/spline_path.h"
@@ -250,12 +251,13 @@ void LayoutWidget::MakeParallelPaths() {
     }
     if (!section->active_self() || !copyable) continue;
     if (section->CompareTag(kFinishTag)) {
-      // The finish's own trigger would become the level's; it starts the
-      // level's end with its own part of the game.
-      Log::Once("seam.level-complete-trigger",
-                fmt::format("The level-complete trigger is not in the game yet: the finish \"{}\" starts no "
-                            "scenario",
-                            section->name()));
+      // The lanes end here: the finish's trigger is the level's, and the
+      // rival runs into the same one.
+      if (LevelCompleteTrigger* trigger = section->GetComponentInChildren<LevelCompleteTrigger>()) {
+        LevelCompleteTrigger::instance = trigger;
+      } else {
+        Log::Write(fmt::format("LayoutWidget: the finish \"{}\" has no LevelCompleteTrigger", section->name()));
+      }
       continue;
     }
     if (section->CompareTag(kSpacerTag)) continue;

@@ -71,7 +71,8 @@ class LayoutWidget : public Component {
   void UpdateLayout();
   // Copies every active, copyable section to the bot's lane, names every
   // choice "choice_id-{index}", pairs the twins, and lists the bot's
-  // usable choices in `choiceMetaDataWidgets`.
+  // usable choices in `choiceMetaDataWidgets`. The lanes stop at the finish,
+  // whose LevelCompleteTrigger becomes the level's.
   void MakeParallelPaths();
   // Works out the bot's options at every placed section from the level's
   // required build: the gates (good when blue or green) or the part

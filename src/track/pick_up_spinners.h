@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/ref.h"
@@ -22,6 +24,10 @@ class PickUpSpinners final : public WorldService {
   // looks out of): the ones she has run past.
   static constexpr float kSpinDistance = 45.0f;
   static constexpr float kSpinBehind = 1.0f;
+  // Pick-ups are kept in square cells of the ground this wide, by where
+  // their holders stand, so a frame looks only at the cells round the
+  // camera however long the track.
+  static constexpr float kCellSize = 32.0f;
 
   explicit PickUpSpinners(World& world);
   ~PickUpSpinners() override;
@@ -32,8 +38,10 @@ class PickUpSpinners final : public WorldService {
   // Stops one; 0 or an id already stopped does nothing.
   void Stop(int id);
   std::size_t count() const { return live_; }
-  // The spins turned last frame (for tests and benchmarks).
+  // The spins turned last frame, and those looked at to find them (for
+  // tests and benchmarks).
   std::size_t turned_last_frame() const { return turned_; }
+  std::size_t visited_last_frame() const { return visited_; }
 
  private:
   struct Spin {
@@ -43,15 +51,40 @@ class PickUpSpinners final : public WorldService {
     // One frame's turn, worked out again only when the frame time changes.
     glm::quat step{1.0f, 0.0f, 0.0f, 0.0f};
     float step_dt = -1.0f;
+    // Where it is filed: the object whose place it turns at (its holder, or
+    // the visual itself at the top of a scene) and that place's cell.
+    const GameObject* filed_by = nullptr;
+    std::int64_t cell = 0;
+    bool filed = false;
   };
   void Turn();
+  // Files a spin in the cell of where its holder stands now.
+  void File(std::uint32_t index);
+  void Unfile(std::uint32_t index);
+  void Moved(const GameObject& object);
+  // Turns one spin if it is near and in front of the camera.
+  void TurnOne(Spin& spin, bool have_camera, const glm::vec3& eye, const glm::vec3& ahead, float dt);
+  static std::int64_t CellKey(std::int64_t x, std::int64_t z) { return (x << 32) ^ (z & 0xffffffffLL); }
+  void Compact();
 
   World& world_;
   std::vector<Spin> spins_;
+  std::unordered_map<std::int64_t, std::vector<std::uint32_t>> cells_;
+  // The spins each watched holder carries (usually one).
+  std::unordered_map<const GameObject*, std::vector<std::uint32_t>> by_holder_;
+  std::vector<std::uint32_t> to_file_;
+  // The cells round the camera last frame (x0, x1, z0, z1), kept while the
+  // camera stays over the same ones and no cell is added.
+  std::int64_t range_[4] = {0, -1, 0, -1};
+  bool range_valid_ = false;
+  std::vector<std::vector<std::uint32_t>*> range_cells_;
   std::size_t live_ = 0;
+  std::size_t dead_ = 0;
   std::size_t turned_ = 0;
+  std::size_t visited_ = 0;
   int next_id_ = 1;
   int hook_ = 0;
+  int move_listener_ = 0;
 };
 
 }  // namespace lumi

@@ -119,7 +119,7 @@ TEST(Bake, CheckFailsOnAStaleResultAndBakeWritesItInPlace) {
   const std::string from = "\"STARTING_characterStructureBuildData_SO\": \"builds/lumi_default\"";
   ASSERT_NE(edited.find(from), std::string::npos);
   edited.replace(edited.find(from), from.size(),
-                 "\"STARTING_characterStructureBuildData_SO\": \"builds/strong_start\"");
+                 "\"STARTING_characterStructureBuildData_SO\": \"builds/candy_start\"");
   dir.Write(level, edited);
 
   auto check = test::RunLumi({"check", "--content", dir.path()});

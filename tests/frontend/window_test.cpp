@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 
 #include "support/test_support.h"
 
@@ -44,6 +45,18 @@ TEST(Window, TheWindowShowsTheGameAndKeepsItsShape) {
   ASSERT_TRUE(test::DecodePng(dir.Read("shot.png"), shot));
   EXPECT_EQ(shot.width, 450);
   EXPECT_EQ(shot.height, 800);
+
+  // With --stats the session's frame times are left in the data folder.
+  auto stats = RunLumi({"play", "--scene", "demo", "--frames", "12", "--stats", "--data-dir", dir.File("s")}, xvfb);
+  ASSERT_EQ(stats.exit_code, 0) << stats.out << stats.err;
+  EXPECT_NE(stats.err.find("Frame times of 12 frames"), std::string::npos) << stats.err;
+  const auto times = nlohmann::json::parse(dir.Read("s/frame_times.json"));
+  EXPECT_EQ(times["frames"], 12);
+  std::int64_t counted = 0;
+  for (const auto& bucket : times["frame_histogram"]) counted += bucket["frames"].get<std::int64_t>();
+  EXPECT_EQ(counted, 12);
+  EXPECT_LE(times["frame_ms"]["median_ms"].get<double>(), times["frame_ms"]["worst_ms"].get<double>());
+  EXPECT_EQ(times["screen"], "450x800");
 
   auto tiny = RunLumi({"play", "--scene", "demo", "--size", "1x1", "--frames", "5", "--data-dir", dir.File("d")}, xvfb);
   EXPECT_EQ(tiny.exit_code, 0) << tiny.out << tiny.err;

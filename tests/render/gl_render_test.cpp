@@ -151,6 +151,24 @@ TEST(GlRender, OpenGlEsDrawsTheSamePicture) {
   EXPECT_LT(double(differ) / double(desktop.rgb.size() / 3), 0.01);
 }
 
+// The warm-up at boot draws every shader variant the scene can use, and
+// leaves nothing of itself in the next picture.
+TEST(GlRender, AWarmUpDrawsEveryShaderAndChangesNoPicture) {
+  SKIP_WITHOUT_GL();
+  test::TestWorld w;
+  w->input().SetScreenSize(225, 400);
+  ASSERT_TRUE(w->LoadSceneNow("demo", LoadSceneMode::replace));
+  w.Frames(30);
+  std::string before, after, error;
+  ASSERT_TRUE(Offscreen().Snapshot(*w, 225, 400, before, error)) << error;
+  render::GlRenderer& renderer = *Offscreen().Acquire();
+  renderer.WarmUp(0, 0, 225, 400);
+  EXPECT_GT(renderer.scene().built_variants(), 20);
+  EXPECT_EQ(renderer.scene().warmed_variants(), renderer.scene().built_variants());
+  ASSERT_TRUE(Offscreen().Snapshot(*w, 225, 400, after, error)) << error;
+  EXPECT_EQ(before, after) << "the same picture after a warm-up";
+}
+
 TEST(GlRender, SnapshotsDuringARunAndTheirFaults) {
   SKIP_WITHOUT_GL();
   test::TempDir dir;

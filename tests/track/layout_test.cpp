@@ -224,7 +224,8 @@ TEST(Layout, TheBotsTwinOptionsPointAtTheTwinsOwnGatesAndOnlyRealOptionsReachHer
   ASSERT_NE(bot, nullptr);
   ASSERT_EQ(bot->calc_bot_choice_path.size(), 1u);
   EXPECT_EQ(bot->calc_bot_choice_path[0].choiceMetaDataWidget.get(), twin) << "handed to the bot";
-  EXPECT_TRUE(log.Contains("The level-complete trigger is not in the game yet: the finish \"finish\""));
+  EXPECT_TRUE(log.Contains("LayoutWidget: the finish \"finish\" has no LevelCompleteTrigger"))
+      << "the lanes stop at the finish, which would hand the level its trigger";
 }
 
 TEST(Layout, ALevelWithoutAnOpponentMakesNoCopiesAndSendsTheBotAway) {

@@ -37,7 +37,7 @@
 // boots, has skin colour 0 and legs half as long again (1.5).
 //
 // candy_lane (the third level, a key-item level: start 100 coins, the
-// strong start build, a dragon egg at a tenth of its 100 points). Straight
+// candy start build, a dragon egg at a tenth of its 100 points). Straight
 // down the middle meets five centre ring rows of three gold rings (+5 each,
 // bubble "+1") and two centre coin rows; the side rows, pick-ups and gates
 // are out of reach: egg 10 + 75 = 85, 150 coins, no gate, fifteen "+1"

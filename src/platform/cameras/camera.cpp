@@ -29,6 +29,7 @@ void Camera::Properties(PropertyTable<Camera>& props) {
 void Camera::CheckContent(std::vector<std::string>& problems) const {
   if (field_of_view <= 0 || field_of_view >= 180) problems.push_back("\"field_of_view\" is between 0 and 180 degrees");
   if (near_clip <= 0 || far_clip <= near_clip) problems.push_back("0 < \"near_clip\" < \"far_clip\"");
+  if (orthographic && !(orthographic_size > 0)) problems.push_back("\"orthographic_size\" is above 0");
 }
 
 void Camera::OnEnable() { world().Service<RenderWorld>().Add(*this); }
@@ -69,6 +70,11 @@ glm::mat4 Camera::ViewMatrix() const {
 glm::mat4 Camera::ProjectionMatrix() const {
   float n, f;
   UsableClips(near_clip, far_clip, n, f);
+  if (orthographic) {
+    const float h = std::max(orthographic_size, 1e-4f);
+    const float w = h * aspect();
+    return glm::orthoLH_NO(-w, w, -h, h, n, f);
+  }
   // Left-handed: the camera looks along +z, which clip space keeps as w.
   return glm::perspectiveLH_NO(glm::radians(UsableFov(field_of_view)), aspect(), n, f);
 }
@@ -82,10 +88,12 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world_point) const {
 }
 
 glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen_point) const {
-  const float tan_half = std::tan(glm::radians(UsableFov(field_of_view)) * 0.5f);
   glm::vec2 ndc(screen_point.x / float(pixel_width()) * 2.0f - 1.0f,
                 screen_point.y / float(pixel_height()) * 2.0f - 1.0f);
-  glm::vec3 local(ndc.x * aspect() * tan_half * screen_point.z, ndc.y * tan_half * screen_point.z, screen_point.z);
+  // Half the picture's height at the point's distance.
+  const float half = orthographic ? std::max(orthographic_size, 1e-4f)
+                                  : std::tan(glm::radians(UsableFov(field_of_view)) * 0.5f) * screen_point.z;
+  glm::vec3 local(ndc.x * aspect() * half, ndc.y * half, screen_point.z);
   const Transform& t = transform();
   return t.Position() + t.Rotation() * local;
 }
@@ -95,7 +103,7 @@ Ray Camera::ScreenPointToRay(const glm::vec2& screen_point) const {
   UsableClips(near_clip, far_clip, n, f);
   Ray ray;
   ray.origin = ScreenToWorldPoint({screen_point, n});
-  ray.direction = glm::normalize(ray.origin - transform().Position());
+  ray.direction = orthographic ? transform().Forward() : glm::normalize(ray.origin - transform().Position());
   return ray;
 }
 

@@ -35,6 +35,16 @@ struct Ray {
 
 // Fields:
 //   "field_of_view": 60   vertical, degrees
+//   "orthographic": false, "orthographic_size": 5   a parallel view, half
+//                         the picture's height in world units (a display
+//                         stand's camera: no perspective)
+//   "draw_with_screen": false   with a target texture: drawn into it only
+//                         when the screen is drawn, for a picture the
+//                         interface shows (none is made headless unless a
+//                         snapshot is taken)
+//   "freeze_picture": false     with `draw_with_screen`: once its picture has
+//                         been drawn it is kept as it is (a display that
+//                         stopped turning costs nothing more)
 //   "near_clip": 0.3, "far_clip": 1000
 //   "clear": "sky" | "color" | "depth" | "nothing", "background_color": "#304878"
 //   "depth": 0            cameras draw in increasing depth
@@ -44,6 +54,10 @@ class Camera : public Component {
   LUMI_COMPONENT(Camera)
  public:
   float field_of_view = 60.0f;
+  bool orthographic = false;
+  float orthographic_size = 5.0f;
+  bool draw_with_screen = false;
+  bool freeze_picture = false;
   float near_clip = 0.3f;
   float far_clip = 1000.0f;
   CameraClear clear = CameraClear::sky;
@@ -51,11 +65,16 @@ class Camera : public Component {
   float depth = 0.0f;
   LayerMask culling_mask = LayerMask::Everything();
   // Where it draws; the screen when empty. Set at run time.
+  // Drawn every frame by the render service, unless `draw_with_screen`.
   std::shared_ptr<RenderTexture> target_texture;
 
   template <class V>
   void Fields(V& v) {
     v("field_of_view", field_of_view);
+    v("orthographic", orthographic);
+    v("orthographic_size", orthographic_size);
+    v("draw_with_screen", draw_with_screen);
+    v("freeze_picture", freeze_picture);
     v("near_clip", near_clip);
     v("far_clip", far_clip);
     v("clear", clear);
@@ -68,6 +87,9 @@ class Camera : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void CheckContent(std::vector<std::string>& problems) const override;
+
+  // A camera the render service draws into its target every frame.
+  bool DrawnEveryFrame() const { return target_texture && !draw_with_screen; }
 
   // The main camera of `world` (see RenderWorld::main_camera); null if none.
   static Camera* Main(World& world);

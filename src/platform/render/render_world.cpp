@@ -140,10 +140,10 @@ void HeadlessRenderService::DrawDueCameras() {
     c.target_texture->MarkDrawn(world_.time().FrameCount());
   };
   bool any_target = false;
-  for (const Camera* c : rw.cameras()) any_target = any_target || c->target_texture != nullptr;
+  for (const Camera* c : rw.cameras()) any_target = any_target || c->DrawnEveryFrame();
   if (any_target) {
     for (Camera* c : rw.CamerasInDrawOrder()) {
-      if (!c->IsDestroyed()) draw(*c);
+      if (!c->IsDestroyed() && c->DrawnEveryFrame()) draw(*c);
     }
   }
   std::vector<Ref<Camera>> once;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <glm/vec2.hpp>
+#include <memory>
 #include <string>
 
 #include "platform/color.h"
@@ -12,6 +13,8 @@
 #include "platform/ui/rect_layout.h"
 
 namespace lumi {
+
+class RenderTexture;
 
 // How much of the picture shows: all of it, a bar growing along one axis,
 // or a wedge sweeping round the centre (a countdown ring).
@@ -37,6 +40,9 @@ struct RadialFill {
 //   "corner_radius": 0       rounded corners, canvas units
 //   "raycast_target": true   takes touches (and keeps them from elements
 //       beneath); a button needs one image that does
+// At run time an image may show what a camera draws into a render texture
+// (`SetPicture`: the requirements panel's turning goal model) instead of
+// its sprite, tinted by its colour.
 class Image : public Component {
   LUMI_COMPONENT(Image)
  public:
@@ -65,6 +71,9 @@ class Image : public Component {
 
   void SetFillAmount(float amount) { fill_amount = amount; }
   void SetSprite(const std::string& name) { sprite = name; }
+  // Shows the camera picture `picture` (null: the sprite again).
+  void SetPicture(std::shared_ptr<RenderTexture> picture) { picture_ = std::move(picture); }
+  const std::shared_ptr<RenderTexture>& picture() const { return picture_; }
   // `fill_amount` held to 0..1.
   float ClampedFill() const;
   // The part of `rect` a bar fill shows (all of it without a bar fill).
@@ -74,6 +83,9 @@ class Image : public Component {
   // The corner radius that fits `rect`: at most half its shorter side.
   float CornerRadiusIn(const UiRect& rect) const;
   void CheckContent(std::vector<std::string>& problems) const override;
+
+ private:
+  std::shared_ptr<RenderTexture> picture_;
 };
 
 }  // namespace lumi

@@ -13,6 +13,7 @@
 #include "flow/level_instance_manager.h"
 #include "flow/level_manager.h"
 #include "keyitems/key_item_manager.h"
+#include "levelend/build_requirements_ui.h"
 #include "levelend/cheer_section_widget.h"
 #include "persistence/save_data_manager.h"
 #include "platform/cameras/camera.h"
@@ -172,8 +173,13 @@ void LevelCompleteManager::ActuallySetUp(float percentage) {
   if (assets) {
     if (assets->retry_button) assets->retry_button->gameObject().SetActive(false);
     if (assets->retry_button_TOP) assets->retry_button_TOP->gameObject().SetActive(false);
-    if (assets->buildRequirementsUI) assets->buildRequirementsUI->SetActive(false);
   }
+  BuildRequirementsUI* panel = BuildRequirementsUI::instance;
+  if (panel && panel->theme_requirements_panel) panel->theme_requirements_panel->gameObject().SetActive(false);
+  // The judges' panel and the level number have said their piece; the
+  // screen has its own title.
+  if (panel) panel->gameObject().SetActive(false);
+  if (assets && assets->level_number_text) assets->level_number_text->gameObject().SetActive(false);
   multiplier_ = dynamicCoinMultiplierWidget;
   for (const Ref<DynamicCoinMultiplierWidget>& look : alternative_dynamicCoinMultiplierWidgets) {
     if (look) look->gameObject().SetActive(false);
@@ -199,6 +205,9 @@ void LevelCompleteManager::ActuallySetUp(float percentage) {
   my_main_transform->SetActive(true);
   ShowObject(coin_rewards_panel, true);
   if (level_text) level_text->SetText(fmt::format("LEVEL {0}", LevelInstanceManager::GetLevelNumber()));
+  if (panel && panel->judge_performance_panel && panel->judge_performance_panel->IsActiveAndEnabled()) {
+    panel->judge_performance_panel->SetTrigger("close");
+  }
   if (you_win_animator) {
     const bool rival = level && level->multiplayer;
     you_win_animator->gameObject().SetActive(rival);
@@ -208,6 +217,9 @@ void LevelCompleteManager::ActuallySetUp(float percentage) {
   // 5-7: the reward and the stars.
   calculated_reward = CalculatedReward(percentage, normal_reward);
   stars_ = StarsFor(percentage);
+  for (std::size_t i = 0; i < star_images.size(); ++i) {
+    if (star_images[i]) star_images[i]->color = int(i) < stars_ ? Color::White() : Color(0.3f, 0.2f, 0.35f, 0.6f);
+  }
   bonus_system_ = level && level->gameMode == GameMode::key_item && KeyItemManager::LevelKeyItemID() == KeyItemID::money_roll;
   ShowObject(bonus_text, bonus_system_);
   ShowObject(bonus_sticker, bonus_system_);

@@ -22,6 +22,7 @@
 #include "platform/routine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_layout.h"
 #include "presentation/generic_indication_widget.h"
@@ -43,6 +44,7 @@ namespace lumi {
 //   set allowing a custom multiplier picks one by its id,
 //   "NOAdsAvailableNormal_bonus_sticker", "NOAdsAvailableNormal_bonus_amount_text",
 //   "genericIndicationWidget", "multiplier_rv_backgrounds",
+//   "star_images": ["screen/stars/a", …]   lit for the stars won
 //   "normal_reward": 100        coins of a level before its percentage
 //
 // A screen is collected once: the first collect or multiplier press takes
@@ -86,6 +88,7 @@ class LevelCompleteManager : public Component {
   Ref<Label> NOAdsAvailableNormal_bonus_amount_text;
   Ref<GenericIndicationWidget> genericIndicationWidget;
   std::vector<Ref<GameObject>> multiplier_rv_backgrounds;
+  std::vector<Ref<Image>> star_images;
   float normal_reward = 100.0f;
 
   template <class V>
@@ -116,6 +119,7 @@ class LevelCompleteManager : public Component {
     v("NOAdsAvailableNormal_bonus_amount_text", NOAdsAvailableNormal_bonus_amount_text);
     v("genericIndicationWidget", genericIndicationWidget);
     v("multiplier_rv_backgrounds", multiplier_rv_backgrounds);
+    v("star_images", star_images);
     v("normal_reward", normal_reward);
     v("calculated_reward", calculated_reward, kFieldWriteOnly);
     v("track_state", track_state, kFieldWriteOnly);

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <glm/gtc/quaternion.hpp>
 
+#include "flow/level_instance_manager.h"
 #include "home/home_ids.h"
 #include "persistence/save_data_manager.h"
 #include "character/character_structure_widget.h"
@@ -224,7 +225,11 @@ void ObjectRevealProgressionUIWidget::ShowModel(const StoreItemMetaData_SO& item
       if (!character_animator) {
         if (GameObject* dancer = MakeModel(dancer_template, "dancer")) {
           CharacterStructureWidget* character = dancer->GetComponent<CharacterStructureWidget>();
-          if (character && dancer_build) character->DressUp(*dancer_build, false, false);
+          const LevelInstanceManager* level = LevelInstanceManager::instance;
+          if (character && dancer_build) {
+            character->SetUp(std::make_shared<CharacterStructureBuildData_SO>(*dancer_build),
+                             level ? level->BODY_PARTS_DATABASE : nullptr);
+          }
           character_animator = dancer->GetComponentInChildren<Animator>(true);
         }
       }

@@ -134,6 +134,8 @@ void CoinParticleSystem::CreditCoins(int amount, MoneyCountDisplayWidget* counte
   if (SaveDataManager* save = SaveDataManager::saveDataManager) {
     save->save_data.IncrementCoinCount(amount);
     save->saveGame();
+    // The counter learns the new total now (it still shows the old one).
+    if (counter) counter->UpdateMoneyCount(save->save_data.coin_count);
   } else {
     Log::Once("coin_flight.no_save", "CoinParticleSystem: no save manager is live; the coins are only shown");
   }

@@ -149,7 +149,7 @@ void LevelContinueWidget::VideoAdRewardedListener(const AdResponseData& response
 }
 
 void LevelContinueWidget::Revive() {
-  Log::Write("LevelContinueWidget: the Lumi is revived");
+  Log::Info("LevelContinueWidget: the Lumi is revived, shielded for {0} s", kReviveShieldSeconds);
   world().time().SetTimeScale(1.0);
   BringBack();
   // A moment in which the wrong choices around her cannot touch her.

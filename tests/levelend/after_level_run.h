@@ -15,6 +15,7 @@
 #include "platform/game_object.h"
 #include "platform/test_hooks.h"
 #include "platform/ui/button.h"
+#include "platform/sdk/local_sdks.h"
 #include "platform/world.h"
 #include "store/chest_rewards_system_widget.h"
 
@@ -65,6 +66,12 @@ struct AfterLevelRun : BootRun {
     return ok;
   }
   bool Press(Button* button) { return button && button->IsInteractable() && button->Click(); }
+  // Lines of the SDK record holding `text` ("\"call\":\"LevelRevived\"").
+  int SdkLines(const std::string& text) {
+    int n = 0;
+    for (const std::string& line : sdk().lines()) n += line.find(text) != std::string::npos ? 1 : 0;
+    return n;
+  }
   bool RunUntil(const std::function<bool()>& done, int max_frames = 600) {
     for (int i = 0; i < max_frames && !done(); ++i) Frames(1);
     return done();

@@ -61,7 +61,7 @@ serve-web:
 # same-logic test (the web build's lumi sim under node against the native one).
 web-test: web build
 	node tests/web/same_logic.mjs --native $(LUMI) --web $(WEB_BUILD)/lumi.js
-	node tests/web/browser_test.mjs --dir build/web --shots build/web-test
+	node tests/web/browser_test.mjs --dir build/web --native $(LUMI) --shots build/web-test
 
 web-deps:
 	@scripts/deps web

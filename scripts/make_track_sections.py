@@ -184,7 +184,7 @@ def finishes():
             "name": name,
             "tag": "LevelCompleteScenario",
             "components": [{"type": "JudgePodiumLevelCompleteScenario", "podium_tip": "podium/tip",
-                            "boyfriendCharacterStructureWidget": "boyfriend", "cheerSectionWidget": "cheering",
+                            "boyfriendCharacterStructureWidget": "boyfriend", "cheerSectionWidget": "cheering", "cheerSectionWidget": "cheering",
                             "frame_character_vcam": "judge_camera", "frame_character_target_group": "judge_camera",
                             "character_judge_standing_points": ["judge_spot_lumi", "judge_spot_rival"],
                             "podium_mover_transform": "podium", "confetti_shower_effect": "confetti"}],
@@ -224,7 +224,7 @@ def finishes():
         "name": "finish_podium",
         "tag": "LevelCompleteScenario",
         "components": [{"type": "PodiumLevelCompleteScenario", "podium_animator": "podium",
-                        "boyfriendCharacterStructureWidget": "boyfriend",
+                        "boyfriendCharacterStructureWidget": "boyfriend", "cheerSectionWidget": "cheering",
                         "podium_tip": "podium/lift/tip", "frame_character_vcam": "podium_camera",
                         "frame_character_target_group": "podium_camera", "confetti_shower_effect": "confetti"}],
         "children": [
@@ -240,6 +240,8 @@ def finishes():
             camera("podium_camera", [0, 2.6, 2], 12, 0.8),
             confetti(0, 10),
             {"template": "boyfriend/boyfriend", "name": "boyfriend", "position": [1.4, 0, 10.4], "rotation": [0, 200, 0]},
+            {"template": "levelend/cheer_section", "name": "cheering", "position": [0, 0, 10],
+             "rotation": [0, 180, 0]},
         ],
     })
 

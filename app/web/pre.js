@@ -56,6 +56,8 @@
     });
   });
 
+  var mainStarted = 0;
+  Module.onRuntimeInitialized = function () { mainStarted = performance.now(); };
   var started;
   var ready = new Promise(function (resolve) { started = resolve; });
 
@@ -63,6 +65,8 @@
     dataChanged: writeBack,
     started: function () {
       say('');
+      console.log('Lumi: the first frame ' + Math.round(performance.now()) + ' ms after the page opened' +
+                  ' (the game began ' + Math.round(mainStarted) + ' ms after it)');
       started();
     },
     fail: function (text) {

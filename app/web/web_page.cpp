@@ -52,7 +52,7 @@ EM_JS(int, lumi_js_open_tab, (const char* url), { return Module.lumiPage.openTab
 EM_JS(int, lumi_js_software_gl, (), { return Module.lumiPage.softwareGl() ? 1 : 0; });
 // A parameter of the page's address ("" when absent), in memory the caller frees.
 EM_JS(char*, lumi_js_url_parameter, (const char* name), {
-  var value = new URLSearchParams(location.search).get(UTF8ToString(name)) || '';
+  var value = new URLSearchParams(location.search).get(UTF8ToString(name)) || "";
   var size = lengthBytesUTF8(value) + 1;
   var at = _malloc(size);
   stringToUTF8(value, at, size);
@@ -304,8 +304,10 @@ const UiElement* FindButton(World& w, const std::string& name) {
 }
 
 int Start() {
-  auto page = std::make_unique<Page>();
-  Page& p = *page;
+  // The page lives as long as the program: the browser's event handlers
+  // and the frame loop reach it from the first handler registered.
+  g_page = new Page();
+  Page& p = *g_page;
   Log::SetStream(LogStream::standard_output);  // the browser's console
 
   WorldOptions wo;
@@ -381,7 +383,6 @@ int Start() {
     return 1;
   }
   p.last_ms = emscripten_get_now();
-  g_page = page.release();
   emscripten_set_main_loop(Frame, 0, EM_FALSE);
   return 0;
 }
@@ -408,7 +409,7 @@ EMSCRIPTEN_KEEPALIVE const char* lumi_web_import_save(const char* bytes, int len
   }
   Log::Info("Save taken in ({} bytes); the game starts again from it", length);
   p->stopped = true;
-  p->fingers->CancelAll();
+  if (p->fingers) p->fingers->CancelAll();
   emscripten_cancel_main_loop();
   p->answer.clear();
   return p->answer.c_str();

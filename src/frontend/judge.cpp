@@ -262,8 +262,7 @@ int RunJudge(const JudgeRequest& request, std::ostream& out, std::ostream& err) 
     GameObject* object = world.InstantiateTemplate(template_name);
     CharacterStructureWidget* character = object ? object->GetComponent<CharacterStructureWidget>() : nullptr;
     if (!character) {
-      err << fmt::format("lumi judge: the content's \"{}\" template has no CharacterStructureWidget\n",
-                         template_name);
+      err << fmt::format("lumi judge: the content's \"{}\" template has no CharacterStructureWidget\n", template_name);
       return nullptr;
     }
     object->transform().SetLocalPosition({x, 0.0f, 0.0f});

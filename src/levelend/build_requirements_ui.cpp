@@ -2,9 +2,12 @@
 
 #include <fmt/format.h>
 
+#include "flow/assets_manager.h"
 #include "flow/level_instance_manager.h"
 #include "levelend/lumi_requirements_widget.h"
 #include "levelend/match_scoring.h"
+#include "persistence/save_data_manager.h"
+#include "platform/cameras/camera.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 
@@ -21,13 +24,15 @@ void BuildRequirementsUI::Operations(OperationTable<BuildRequirementsUI>& ops) {
   ops.Add("SetPerformanceMessage", &BuildRequirementsUI::SetPerformanceMessage);
   ops.Add("ForceHide", &BuildRequirementsUI::ForceHide);
   ops.Add("ShowForVerdict", &BuildRequirementsUI::ShowForVerdict);
+  ops.Add("TestImageSave", &BuildRequirementsUI::TestImageSave);
+  ops.Add("TestLoadImage", &BuildRequirementsUI::TestLoadImage);
 }
 
 void BuildRequirementsUI::CheckContent(std::vector<std::string>& problems) const {
   if (judgePerformanceDisplayWidgets.size() != 2) {
-    problems.push_back(fmt::format(
-        "\"judgePerformanceDisplayWidgets\" holds the Lumi's score display and the rival's: two, not {}",
-        judgePerformanceDisplayWidgets.size()));
+    problems.push_back(
+        fmt::format("\"judgePerformanceDisplayWidgets\" holds the Lumi's score display and the rival's: two, not {}",
+                    judgePerformanceDisplayWidgets.size()));
   }
 }
 
@@ -175,6 +180,22 @@ void BuildRequirementsUI::SetPerformanceMessage(float percentage) {
 
 void BuildRequirementsUI::ShowForVerdict() {
   if (my_animator) my_animator->SetTrigger("center_top");
+}
+
+void BuildRequirementsUI::TestImageSave() {
+  AssetsManager* assets = AssetsManager::MyAssets;
+  if (!assets) {
+    Log::Write("PHOTO False");
+    return;
+  }
+  assets->TakeSaveablePhoto(Camera::Main(world()), image_path,
+                            [](bool saved) { Log::Info("PHOTO {0}", saved ? "True" : "False"); });
+}
+
+void BuildRequirementsUI::TestLoadImage() {
+  SaveDataManager* saves = SaveDataManager::saveDataManager;
+  std::optional<std::vector<std::uint8_t>> pixels = saves ? saves->LoadImage(image_path) : std::nullopt;
+  output = pixels ? std::move(*pixels) : std::vector<std::uint8_t>{};
 }
 
 void BuildRequirementsUI::ForceHide(bool hide) {

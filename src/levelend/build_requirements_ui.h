@@ -171,6 +171,13 @@ class BuildRequirementsUI : public Component {
   // card back at the top centre ("center_top").
   void ShowForVerdict();
 
+  // Test hooks: a photo of the main camera's view into `image_path` (logged
+  // "PHOTO True" or "PHOTO False"), and that file read back into `output`
+  // (256 × 256 RGB, rows bottom to top; empty when there is none).
+  void TestImageSave();
+  void TestLoadImage();
+  std::vector<std::uint8_t> output;
+
   // The instruction of a key-item level carrying `key_item`.
   static std::string KeyItemInstruction(KeyItemID key_item);
 

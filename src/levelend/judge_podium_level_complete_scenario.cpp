@@ -75,11 +75,6 @@ JudgingRules LevelRules() {
   return rules;
 }
 
-bool CanShowBoyfriendStuff() {
-  const LevelManager* catalogue = LevelManager::instance;
-  return !catalogue || catalogue->CanShowBoyfriendStuff();
-}
-
 int Anim(const char* name) { return AnimatorParameterId(name); }
 
 Transform* ParentOf(CharacterStructureWidget& character) {
@@ -97,9 +92,10 @@ void JudgePodiumLevelCompleteScenario::Operations(OperationTable<JudgePodiumLeve
 
 void JudgePodiumLevelCompleteScenario::CheckContent(std::vector<std::string>& problems) const {
   if (character_judge_standing_points.size() != 2) {
-    problems.push_back(fmt::format("\"character_judge_standing_points\" holds the Lumi's spot and the rival's: two, "
-                                   "not {}",
-                                   character_judge_standing_points.size()));
+    problems.push_back(
+        fmt::format("\"character_judge_standing_points\" holds the Lumi's spot and the rival's: two, "
+                    "not {}",
+                    character_judge_standing_points.size()));
   }
 }
 
@@ -112,22 +108,7 @@ std::string JudgePodiumLevelCompleteScenario::OpponentName(int level_ID, const s
 // ----------------------------------------------------------------- arrival --
 
 void JudgePodiumLevelCompleteScenario::OnFirstFrame() {
-  CheerSectionWidget* crowd = cheerSectionWidget.get();
-  if (CanShowBoyfriendStuff()) {
-    if (crowd) crowd->Show(false);
-    return;
-  }
-  if (!crowd) {
-    Log::Write("JudgePodium: boyfriend content is off but the finish has no cheering crowd");
-    return;
-  }
-  crowd->SetUp();
-  if (Transform* mover = podium_mover_transform.get()) mover->SetPosition(crowd->transform().Position());
-}
-
-void JudgePodiumLevelCompleteScenario::CrowdCheers() {
-  Log::Write("JudgePodium: the crowd cheers");
-  if (CheerSectionWidget* crowd = cheerSectionWidget.get()) crowd->ActivateLevelCompleteRoutine();
+  PrepareCrowd(cheerSectionWidget.get(), podium_mover_transform.get());
 }
 
 void JudgePodiumLevelCompleteScenario::TriggerBotScenario() {
@@ -169,10 +150,10 @@ Routine JudgePodiumLevelCompleteScenario::ScenarioRoutine() {
   Log::Write("JudgePodium: to the judges");
   BotControllerWidget* bot = Rival();
   if (BotControllerWidget::instance) BotControllerWidget::instance->StopActiveMovementRoutine();
-  const Transform* spot_0 = character_judge_standing_points.size() > 0 ? character_judge_standing_points[0].get()
-                                                                       : nullptr;
-  const Transform* spot_1 = character_judge_standing_points.size() > 1 ? character_judge_standing_points[1].get()
-                                                                       : nullptr;
+  const Transform* spot_0 =
+      character_judge_standing_points.size() > 0 ? character_judge_standing_points[0].get() : nullptr;
+  const Transform* spot_1 =
+      character_judge_standing_points.size() > 1 ? character_judge_standing_points[1].get() : nullptr;
   if (LumiCharacterControllerWidget* runner = Runner()) {
     co_await StartRoutine(MoveToJudgementRoutine(runner, const_cast<Transform*>(spot_0)));
   }
@@ -233,10 +214,10 @@ void JudgePodiumLevelCompleteScenario::MountFraming(CharacterStructureWidget& lu
 
 void JudgePodiumLevelCompleteScenario::NormalFraming() {
   TargetGroup* group = frame_character_target_group.get();
-  const Transform* spot_0 = character_judge_standing_points.size() > 0 ? character_judge_standing_points[0].get()
-                                                                       : nullptr;
-  const Transform* spot_1 = character_judge_standing_points.size() > 1 ? character_judge_standing_points[1].get()
-                                                                       : nullptr;
+  const Transform* spot_0 =
+      character_judge_standing_points.size() > 0 ? character_judge_standing_points[0].get() : nullptr;
+  const Transform* spot_1 =
+      character_judge_standing_points.size() > 1 ? character_judge_standing_points[1].get() : nullptr;
   if (!spot_0) return;
   Transform* foot = MakePoint("foot_point", nullptr, spot_0->Position());
   foot_point = foot;
@@ -259,8 +240,8 @@ void JudgePodiumLevelCompleteScenario::NormalFraming() {
 }
 
 void JudgePodiumLevelCompleteScenario::DressUpFraming() {
-  const Transform* spot_0 = character_judge_standing_points.size() > 0 ? character_judge_standing_points[0].get()
-                                                                       : nullptr;
+  const Transform* spot_0 =
+      character_judge_standing_points.size() > 0 ? character_judge_standing_points[0].get() : nullptr;
   if (!spot_0) return;
   Transform* foot = MakePoint("foot_point", nullptr, spot_0->Position());
   foot_point = foot;
@@ -326,7 +307,12 @@ Routine JudgePodiumLevelCompleteScenario::FrameJudgementRoutine() {
 }
 
 void JudgePodiumLevelCompleteScenario::FrameGiftGiving() {
-  if (!bf_gift_framing_point || !foot_point) return;
+  if (!bf_gift_framing_point) return;
+  if (!foot_point) {
+    // Framed on her mount there is no anchor yet: the gift gets one.
+    foot_point = MakePoint("foot_point", nullptr, bf_gift_framing_point->Position());
+    if (TargetGroup* group = frame_character_target_group.get()) group->AddMember(*foot_point, 1.0f, 1.0f);
+  }
   foot_point->SetPosition(bf_gift_framing_point->Position());
 }
 
@@ -349,8 +335,8 @@ Routine JudgePodiumLevelCompleteScenario::ShowJudgementStickersRoutine(std::vect
 }
 
 Routine JudgePodiumLevelCompleteScenario::IndicateJudgeSticker(std::optional<JudgePartData> own,
-                                                               std::optional<JudgePartData> opponent,
-                                                               int display_index, bool force_player_correct) {
+                                                               std::optional<JudgePartData> opponent, int display_index,
+                                                               bool force_player_correct) {
   const bool player_side = display_index == 0;
   const StickerOutcome outcome = DecideSticker(own, opponent, force_player_correct, player_side);
   BuildRequirementsUI* panel = BuildRequirementsUI::instance;
@@ -487,7 +473,7 @@ Routine JudgePodiumLevelCompleteScenario::ScoringCompleteRoutine(float player_pe
     co_await StartRoutine(MoveGirlToBoyRoutine());
     if (!CanShowBoyfriendStuff()) {
       co_await WaitSeconds(kCrowdDelay);
-      CrowdCheers();
+      CrowdCheers(cheerSectionWidget.get());
     }
     HandOverWin(player_percent / 100.0f);
   } else {
@@ -518,7 +504,8 @@ Routine JudgePodiumLevelCompleteScenario::MoveGirlToBoyRoutine() {
     if (!r || !to) co_return;
     r->SetPositionManually(glm::mix(from, to->Position(), std::clamp(t, 0.0f, 1.0f)),
                            glm::slerp(turn_from, turn_to, std::clamp(3.0f * t, 0.0f, 1.0f)));
-    if (foot_point && r->characterStructureWidget) foot_point->SetPosition(ParentOf(*r->characterStructureWidget)->Position());
+    if (foot_point && r->characterStructureWidget)
+      foot_point->SetPosition(ParentOf(*r->characterStructureWidget)->Position());
     if (t >= 1.0f) break;
     co_await NextFrame();
   }
@@ -539,7 +526,7 @@ Routine JudgePodiumLevelCompleteScenario::CustomDressUpRoutine() {
   }
   co_await StartRoutine(MoveGirlToBoyRoutine());
   if (!CanShowBoyfriendStuff()) {
-    CrowdCheers();
+    CrowdCheers(cheerSectionWidget.get());
     verdict_won_ = true;
     HandOverWin(1.0f);
     co_return;

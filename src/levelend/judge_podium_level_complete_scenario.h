@@ -138,8 +138,6 @@ class JudgePodiumLevelCompleteScenario : public LevelCompleteScenario {
   Transform* MakePoint(const char* name, Transform* parent, const glm::vec3& world);
   void ShowDisplayPercent(int display_index, float percent);
   void ShowJudgePanel();
-  // After a win without boyfriend content: the crowd reacts.
-  void CrowdCheers();
   void MountFraming(CharacterStructureWidget& lumi);
 
   std::optional<bool> verdict_won_;

@@ -6,8 +6,9 @@
 
 #include "bot/bot_controller_widget.h"
 #include "character/character_structure_widget.h"
-#include "flow/level_instance_manager.h"
 #include "flow/level_fail_manager.h"
+#include "flow/level_instance_manager.h"
+#include "flow/level_manager.h"
 #include "flow/tutorial_guide_widget.h"
 #include "levelend/build_requirements_ui.h"
 #include "levelend/level_complete_manager.h"
@@ -178,6 +179,29 @@ void LevelCompleteScenario::BoyfriendStopAllReactions() {
   if (BoyfriendCharacterStructureWidget* boyfriend = Boyfriend()) boyfriend->StopAllReactions();
 }
 
+bool LevelCompleteScenario::CanShowBoyfriendStuff() {
+  const LevelManager* catalogue = LevelManager::instance;
+  return !catalogue || catalogue->CanShowBoyfriendStuff();
+}
+
+void LevelCompleteScenario::PrepareCrowd(CheerSectionWidget* crowd, Transform* mover) {
+  if (CanShowBoyfriendStuff()) {
+    if (crowd) crowd->Show(false);
+    return;
+  }
+  if (!crowd) {
+    Log::Write(fmt::format("{}: boyfriend content is off but the finish has no cheering crowd", gameObject().Path()));
+    return;
+  }
+  crowd->SetUp();
+  if (mover) mover->SetPosition(crowd->transform().Position());
+}
+
+void LevelCompleteScenario::CrowdCheers(CheerSectionWidget* crowd) {
+  Log::Write("The crowd cheers");
+  if (crowd) crowd->ActivateLevelCompleteRoutine();
+}
+
 void LevelCompleteScenario::PlaySound(bool win) {
   SoundsManager::Play(win ? &SoundsManager::level_win_sound : &SoundsManager::level_failed_sound, kSoundVolume);
 }
@@ -210,7 +234,8 @@ Routine LevelCompleteScenario::TurnTowardsCamera(Ref<CharacterStructureWidget> c
   const double start = world().time().GameClock();
   for (;;) {
     const float t = float((world().time().GameClock() - start) / kTurnSeconds);
-    if (CharacterStructureWidget* c = character.get()) c->transform().SetRotation(glm::slerp(from, to, EndSmoothstep(t)));
+    if (CharacterStructureWidget* c = character.get())
+      c->transform().SetRotation(glm::slerp(from, to, EndSmoothstep(t)));
     if (t >= 1.0f) co_return;
     co_await NextFrame();
   }

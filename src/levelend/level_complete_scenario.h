@@ -11,6 +11,7 @@
 #include <string>
 
 #include "character/boyfriend_character_structure_widget.h"
+#include "levelend/cheer_section_widget.h"
 #include "platform/animation/animator.h"
 #include "platform/component.h"
 #include "platform/routine.h"
@@ -105,6 +106,14 @@ class LevelCompleteScenario : public Component {
   void BoyfriendTrigger(const char* trigger);
   void BoyfriendParticles(bool happy);
   void BoyfriendStopAllReactions();
+
+  // ---- the crowd that celebrates instead where the level may not show
+  // boyfriend content.
+  static bool CanShowBoyfriendStuff();
+  // When the finish wakes: hidden with boyfriend content, else set up, with
+  // `mover` (the podium) brought to it.
+  void PrepareCrowd(CheerSectionWidget* crowd, Transform* mover);
+  void CrowdCheers(CheerSectionWidget* crowd);
 
   // ---- the hand-over.
   // The rewards screen with `percentage` (a fraction) and the win sound.

@@ -113,8 +113,9 @@ void CheckLevel(Content& content, const std::string& scene, AuthoringOutput& out
   const bool podium = dynamic_cast<const PodiumLevelCompleteScenario*>(scenario) != nullptr;
   const bool free_dress_up = manager->dress_up_mode == DressUpMode::freely_choose;
   if (judge_podium && !manager->multiplayer && !free_dress_up) {
-    fault("a judge podium with no rival would score her as 0: give the level an opponent, or end it on the podium "
-          "(track/sections/finish_podium)");
+    fault(
+        "a judge podium with no rival would score her as 0: give the level an opponent, or end it on the podium "
+        "(track/sections/finish_podium)");
   }
 
   const CharacterStructureBuildData_SO* required = manager->REQUIREMENTS_characterStructureBuildData_SO.get();
@@ -125,9 +126,9 @@ void CheckLevel(Content& content, const std::string& scene, AuthoringOutput& out
   }
   // What the finish judges: the outfit, except a free dress-up level's
   // photo and a pet or key-item podium's own score.
-  const bool judges_the_outfit =
-      !free_dress_up && manager->gameMode != GameMode::dress_your_pet &&
-      !(podium && manager->gameMode == GameMode::key_item) && !manager->force_set_final_percentage;
+  const bool judges_the_outfit = !free_dress_up && manager->gameMode != GameMode::dress_your_pet &&
+                                 !(podium && manager->gameMode == GameMode::key_item) &&
+                                 !manager->force_set_final_percentage;
   if (!judges_the_outfit) return;
   if (!AsksForSomething(*required)) {
     fault(fmt::format("the required build \"{}\" asks for nothing: the judges would check nothing and score 0 %",
@@ -135,9 +136,10 @@ void CheckLevel(Content& content, const std::string& scene, AuthoringOutput& out
     return;
   }
   if (!required->bodyModificationDatas.empty()) {
-    fault(fmt::format("the required build \"{}\" asks for body changes, but the judges count every change of the "
-                      "body as wrong",
-                      required->asset_name()));
+    fault(
+        fmt::format("the required build \"{}\" asks for body changes, but the judges count every change of the "
+                    "body as wrong",
+                    required->asset_name()));
   }
 
   // Every slot the judges check must be one the track can make right.
@@ -148,14 +150,15 @@ void CheckLevel(Content& content, const std::string& scene, AuthoringOutput& out
     if (AnythingAllowed(*required, type)) continue;
     if (wanted == worn) continue;
     if (wanted == BodyPartID::none) {
-      fault(fmt::format("she starts with {} as her {} and the required build wants none there: nothing on the track "
-                        "takes it off",
-                        EnumText(worn), EnumText(type)));
+      fault(
+          fmt::format("she starts with {} as her {} and the required build wants none there: nothing on the track "
+                      "takes it off",
+                      EnumText(worn), EnumText(type)));
       continue;
     }
     if (!offers.parts.count({type, wanted})) {
-      fault(fmt::format("the required {} \"{}\" is on no gate or pick-up of the track and not in her start", EnumText(type),
-                        EnumText(wanted)));
+      fault(fmt::format("the required {} \"{}\" is on no gate or pick-up of the track and not in her start",
+                        EnumText(type), EnumText(wanted)));
     }
   }
   const StandardColor skin = required->skin_standardColor_id;

@@ -68,8 +68,7 @@ ScoreParts CheckCharacter(const CharacterStructureWidget& character,
   parts.body = GetModificationMatchPercentage(character);
   Log::Info("Modification = C:{0},W:{1},T:{2}", parts.body.correct_count, parts.body.wrong_count,
             parts.body.total_non_default_checked_amount);
-  parts.build = required_build.PercentageMatch(character.working_character_structure_build_data(),
-                                               rules.dress_up_mode);
+  parts.build = required_build.PercentageMatch(character.working_character_structure_build_data(), rules.dress_up_mode);
   Log::Info("BodyParts = C:{0},W:{1},T:{2}", parts.build.correct_count, parts.build.wrong_count,
             parts.build.total_non_default_checked_amount);
   return parts;
@@ -87,12 +86,13 @@ PercentageMatchData GetModificationMatchPercentage(const CharacterStructureWidge
     // Legs only count on normal legs: a tail or a mermaid has no legs to
     // have stretched.
     const LowerBodyWidget* lower = character.active_lowerbody_widget();
-    const bool on_legs = character.working_character_structure_build_data().lowerbody_id ==
-                             BodyPartID::normal_female_legs ||
-                         (lower && lower->bodyPartID == BodyPartID::normal_female_legs);
+    const bool on_legs =
+        character.working_character_structure_build_data().lowerbody_id == BodyPartID::normal_female_legs ||
+        (lower && lower->bodyPartID == BodyPartID::normal_female_legs);
     if (on_legs) CheckBone(First(rig->legs_scaler_bone), result);
   }
-  if (WithinShare(character.proportions().neck_distance, character.proportions().default_neck_distance, kNeckTolerance)) {
+  if (WithinShare(character.proportions().neck_distance, character.proportions().default_neck_distance,
+                  kNeckTolerance)) {
     Log::Info("<color=yellow>Color:neck_distance DEFAULT_SCALE {0}</color>", character.proportions().neck_distance);
   } else {
     Log::Info("<color=red>Color:neck_distance NOT_DEFAULT_SCALE {0}</color>", character.proportions().neck_distance);

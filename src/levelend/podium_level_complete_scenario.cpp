@@ -53,6 +53,8 @@ float PodiumLevelCompleteScenario::GetSuccessPercentage() const {
   return GetPodiumSuccessPercentage(*lumi, *level->REQUIREMENTS_characterStructureBuildData_SO, rules, progress);
 }
 
+void PodiumLevelCompleteScenario::OnFirstFrame() { PrepareCrowd(cheerSectionWidget.get(), nullptr); }
+
 void PodiumLevelCompleteScenario::TriggerScenario() {
   if (scenario_triggered()) return;
   LevelCompleteScenario::TriggerScenario();
@@ -138,7 +140,8 @@ Routine PodiumLevelCompleteScenario::PodiumRoutine() {
 }
 
 Routine PodiumLevelCompleteScenario::TurnTowardsCameraRoutine() {
-  if (LumiCharacterControllerWidget* runner = Runner()) co_await StartRoutine(TurnTowardsCamera(runner->characterStructureWidget));
+  if (LumiCharacterControllerWidget* runner = Runner())
+    co_await StartRoutine(TurnTowardsCamera(runner->characterStructureWidget));
 }
 
 void PodiumLevelCompleteScenario::LateTick() {
@@ -148,8 +151,8 @@ void PodiumLevelCompleteScenario::LateTick() {
   if (!runner || !lumi || !podium_tip) return;
   // The display stand: she stays on its tip and turns with it.
   const float dt = world().time().FrameTime();
-  const glm::quat turn = EulerDegrees(podium_rotation_vector.x * dt, podium_rotation_vector.y * dt,
-                                      podium_rotation_vector.z * dt);
+  const glm::quat turn =
+      EulerDegrees(podium_rotation_vector.x * dt, podium_rotation_vector.y * dt, podium_rotation_vector.z * dt);
   runner->SetPositionManually(podium_tip->Position(), lumi->transform().Rotation() * turn);
 }
 
@@ -180,6 +183,7 @@ Routine PodiumLevelCompleteScenario::IndicatePercentageMatchRoutine(float percen
     if (confetti_shower_effect) confetti_shower_effect->Play();
     BoyfriendTrigger("dance");
     BoyfriendParticles(true);
+    if (!CanShowBoyfriendStuff()) CrowdCheers(cheerSectionWidget.get());
     if (panel && panel->holder) panel->holder->SetActive(false);
     if (mode == GameMode::dress_your_pet) {
       if (panel && panel->extra_message_line_1_text) {

@@ -20,6 +20,8 @@ namespace lumi {
 //   "confetti_shower_effect": "confetti",
 //   "frame_character_vcam": "podium_camera", "frame_character_target_group": "podium_camera",
 //   "podium_rotation_vector": [0, 180, 0]   her turn on the stand, degrees a second
+//   "cheerSectionWidget": "cheering"      where the level may not show
+//       boyfriend content, the crowd that cheers her win instead
 class PodiumLevelCompleteScenario : public LevelCompleteScenario {
   LUMI_COMPONENT(PodiumLevelCompleteScenario)
  public:
@@ -30,6 +32,7 @@ class PodiumLevelCompleteScenario : public LevelCompleteScenario {
   Ref<VirtualCamera> frame_character_vcam;
   Ref<TargetGroup> frame_character_target_group;
   glm::vec3 podium_rotation_vector{0.0f, 180.0f, 0.0f};
+  Ref<CheerSectionWidget> cheerSectionWidget;
 
   template <class V>
   void Fields(V& v) {
@@ -40,12 +43,14 @@ class PodiumLevelCompleteScenario : public LevelCompleteScenario {
     v("frame_character_vcam", frame_character_vcam);
     v("frame_character_target_group", frame_character_target_group);
     v("podium_rotation_vector", podium_rotation_vector);
+    v("cheerSectionWidget", cheerSectionWidget);
   }
   static void Operations(OperationTable<PodiumLevelCompleteScenario>& ops);
 
   // The framing anchor (at the podium tip, or the gift point).
   Ref<Transform> foot_point;
 
+  void OnFirstFrame() override;
   void TriggerScenario() override;
   void FrameGiftGiving() override;
   void LateTick() override;

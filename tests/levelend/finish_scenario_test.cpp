@@ -6,9 +6,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <glm/gtc/quaternion.hpp>
 #include <optional>
 #include <utility>
-#include <glm/gtc/quaternion.hpp>
 
 #include "bot/bot_controller_widget.h"
 #include "character/character_structure_widget.h"
@@ -23,7 +23,10 @@
 #include "levelend/build_requirements_ui.h"
 #include "levelend/judge_podium_level_complete_scenario.h"
 #include "levelend/level_complete_manager.h"
+#include "levelend/mount_requirements_widget.h"
 #include "levelend/podium_level_complete_scenario.h"
+#include "persistence/save_data_manager.h"
+#include "platform/audio/audio.h"
 #include "platform/content.h"
 #include "platform/physics.h"
 #include "platform/ui/ui_service.h"
@@ -52,7 +55,9 @@ struct FinishRun {
     EXPECT_TRUE(run.RunUntilLogged("ActuallStartGamePlay"));
     run.Frames(2);
   }
-  CharacterStructureWidget* Lumi() const { return LumiCharacterControllerWidget::instance->characterStructureWidget.get(); }
+  CharacterStructureWidget* Lumi() const {
+    return LumiCharacterControllerWidget::instance->characterStructureWidget.get();
+  }
   CharacterStructureWidget* Rival() const {
     return BotControllerWidget::instance ? BotControllerWidget::instance->characterStructureWidget.get() : nullptr;
   }
@@ -163,7 +168,8 @@ TEST(JudgePodium, TheVerdictsReactionsAndHandOver) {
     f.Dress(f.Lumi(), c.lumi);
     f.Dress(f.Rival(), c.rival);
     LumiCharacterControllerWidget::instance->controls_horizontal_dir = c.controls_reversed ? -1.0f : 1.0f;
-    auto* scenario = dynamic_cast<JudgePodiumLevelCompleteScenario*>(LevelCompleteTrigger::instance->levelCompleteScenario.get());
+    auto* scenario =
+        dynamic_cast<JudgePodiumLevelCompleteScenario*>(LevelCompleteTrigger::instance->levelCompleteScenario.get());
     ASSERT_NE(scenario, nullptr);
     if (c.scores) {
       scenario->StartRoutine(scenario->ScoringCompleteRoutine(c.scores->first, c.scores->second));
@@ -189,6 +195,19 @@ TEST(JudgePodium, TheVerdictsReactionsAndHandOver) {
     if (c.scores) continue;
     EXPECT_EQ(scenario->fished_sticker_count, int(2 * scenario->final_judge_list.size()))
         << "every sticker landed, the hidden ones too";
+    // A sound for each shown sticker of the Lumi's side: the tick or the buzz.
+    int right = 0, wrong = 0;
+    for (const JudgePartPairData& pair : scenario->final_judge_list) {
+      const StickerOutcome own = DecideSticker(pair.player_judge_data, pair.bot_judge_data, false, true);
+      if (own.shown) (own.correct ? right : wrong) += 1;
+    }
+    int ticks = 0, buzzes = 0;
+    for (const SoundPlayRecord& play : f.run.w->Service<Audio>().plays()) {
+      ticks += play.clip == "sounds/judge_correct";
+      buzzes += play.clip == "sounds/judge_wrong";
+    }
+    EXPECT_EQ(ticks, right);
+    EXPECT_EQ(buzzes, wrong);
     EXPECT_EQ(panel->Display(0)->percentage_text->text, PercentText(scenario->NOTED_PLAYER_SCORE));
     EXPECT_EQ(panel->Display(1)->percentage_text->text, PercentText(scenario->NOTED_BOT_SCORE));
     // Turned to face the camera that looks up the track: (0, 180, 0), or
@@ -202,7 +221,8 @@ TEST(JudgePodium, TheVerdictsReactionsAndHandOver) {
 
 TEST(JudgePodium, TheFailureScreensReRunAdjustsTheDisplaysAndJudgesAgain) {
   FinishRun f(1);
-  auto* scenario = dynamic_cast<JudgePodiumLevelCompleteScenario*>(LevelCompleteTrigger::instance->levelCompleteScenario.get());
+  auto* scenario =
+      dynamic_cast<JudgePodiumLevelCompleteScenario*>(LevelCompleteTrigger::instance->levelCompleteScenario.get());
   ASSERT_NE(scenario, nullptr);
   scenario->NOTED_PLAYER_SCORE = 70;
   scenario->NOTED_BOT_SCORE = 90;
@@ -236,9 +256,8 @@ TEST(JudgePodium, AFreeDressUpLevelEndsWithThePhoto) {
 }
 
 TEST(JudgePodium, WithoutBoyfriendContentAFreeDressUpLevelEndsAtOnceWithoutThePhoto) {
-  FinishRun f(3, [](SaveData& s) {
-    s.player_selected_game_goal_censored = SaveData::PlayerSelectedGameGoal::fun_and_fashion;
-  });
+  FinishRun f(
+      3, [](SaveData& s) { s.player_selected_game_goal_censored = SaveData::PlayerSelectedGameGoal::fun_and_fashion; });
   LevelManager::instance->levelIndexDataSet_SO->allow_player_select_game_goal_censored = true;
   ASSERT_FALSE(LevelManager::instance->CanShowBoyfriendStuff());
   LevelCompleteTrigger::instance->TriggerPlayerScenario();
@@ -282,10 +301,10 @@ TEST(Podium, JudgesTheLumiAloneFromFiftyPercent) {
       if (child->name() == "head_point") head_point = child;
     }
     ASSERT_NE(head_point, nullptr);
-    const float head_height = glm::distance(f.Lumi()->active_head_widget()->transform().Position(),
-                                            f.Lumi()->body->transform().Position());
-    EXPECT_NEAR(head_point->transform().Position().y - foot->Position().y, head_height + (c.won ? 2.0f : 3.0f),
-                0.1f) << "(she has posed since)";
+    const float head_height =
+        glm::distance(f.Lumi()->active_head_widget()->transform().Position(), f.Lumi()->body->transform().Position());
+    EXPECT_NEAR(head_point->transform().Position().y - foot->Position().y, head_height + (c.won ? 2.0f : 3.0f), 0.1f)
+        << "(she has posed since)";
   }
 }
 
@@ -299,6 +318,94 @@ TEST(DefeatLineUp, OpensTheFailureScreenAQuarterSecondAfterTheArrival) {
   EXPECT_EQ(f.Failed(), 0);
   f.run.Frames(2);
   EXPECT_EQ(f.Failed(), 1) << "it would leave the player at the finish; it ends as a lost judgement";
+}
+
+TEST(JudgePodium, TheRivalsNameComesFromTheListByLevel) {
+  const std::vector<std::string> names = {"Ava", "Mia", "Zoe"};
+  struct Case {
+    int level_ID;
+    std::vector<std::string> names;
+    const char* name;
+  };
+  const Case cases[] = {{0, names, "Ava"}, {4, names, "Mia"}, {-1, names, "Ava"}, {7, {}, ""}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(JudgePodiumLevelCompleteScenario::OpponentName(c.level_ID, c.names), c.name)
+        << c.level_ID << " of " << c.names.size() << " (no names: no name, not a division by zero)";
+  }
+}
+
+TEST(PetLevel, TheRiddenMountsOutfitIsSavedTheTallMountsTipRaisedAndTheGiftFramed) {
+  FinishRun f(0);  // meadow_run, played as a pet level
+  LevelInstanceManager::instance->gameMode = GameMode::dress_your_pet;
+  CharacterStructureWidget* lumi = f.Lumi();
+  lumi->SetMount(MountID::dragon);
+  f.run.Frames(2);
+  MountWidget* dragon = lumi->active_mount();
+  ASSERT_NE(dragon, nullptr);
+  dragon->SetMountPart(MountPartID::dragon_witch_hat);
+  auto* podium =
+      dynamic_cast<PodiumLevelCompleteScenario*>(LevelCompleteTrigger::instance->levelCompleteScenario.get());
+  ASSERT_NE(podium, nullptr);
+  const float tip_y = podium->podium_tip->local_position().y;
+  LevelCompleteTrigger::instance->TriggerPlayerScenario();
+  EXPECT_NEAR(podium->podium_tip->local_position().y - tip_y, 2.65f, 1e-4f) << "the dragon stands higher";
+  const MountData* saved = SaveDataManager::saveDataManager->save_data.GetActiveMountData(MountID::dragon);
+  ASSERT_NE(saved, nullptr) << "the pet's outfit is kept";
+  EXPECT_EQ(saved->mountPartIDs, std::vector<MountPartID>{MountPartID::dragon_witch_hat});
+  const auto stored = test::ReadSave(f.run.w.data.path());
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_NE(stored->GetActiveMountData(MountID::dragon), nullptr) << "and written to the save file";
+  ASSERT_TRUE(f.RunUntilHandedOver());
+  EXPECT_FLOAT_EQ(f.Received(), 1.0f) << "a pet level always wins";
+  EXPECT_EQ(BuildRequirementsUI::instance->extra_message_line_1_text->text, "Awesome!");
+
+  // The gift conversation frames the boyfriend: the anchor exists with a
+  // mount too.
+  GameObject& gift = f.run.w->CreateObject("gift_point");
+  gift.transform().SetPosition({1.0f, 2.0f, 3.0f});
+  podium->bf_gift_framing_point = &gift.transform();
+  podium->FrameGiftGiving();
+  ASSERT_NE(podium->foot_point.get(), nullptr);
+  EXPECT_LT(glm::distance(podium->foot_point->Position(), glm::vec3(1.0f, 2.0f, 3.0f)), 1e-4f);
+}
+
+TEST(MountRequirement, DressesTheRequiredMountPartByPart) {
+  test::TestWorld w;
+  GameObject* alpaca = w->InstantiateTemplate("mounts/alpaca");
+  ASSERT_NE(alpaca, nullptr);
+  auto look = std::make_shared<MountStructureBuildData_SO>();
+  look->mount = MountID::alpaca;
+  look->hat = MountPartID::alpaca_cowboi_hat;
+  look->glasses = MountPartID::alpaca_shades_glasses;
+  look->necklace = MountPartID::alpaca_scarf_necklace;
+  GameObject& stand = w->CreateObject("stand");
+  stand.SetActive(false);
+  auto& widget = stand.AddComponent<MountRequirementsWidget>();
+  widget.mountStructureBuildData_SO = Asset<MountStructureBuildData_SO>(look);
+  widget.mountPartsDatabase_SO =
+      Asset<MountPartsDatabase_SO>(w->content().GetAsset<MountPartsDatabase_SO>("mount_parts_database"));
+  widget.target_mount = alpaca->GetComponent<MountWidget>();
+  stand.SetActive(true);
+  w.Frames(1);
+  EXPECT_TRUE(widget.target_mount->ACTIVE_mountPartWidgets().empty()) << "it waits a frame";
+  w.Frames(2);
+  std::vector<MountPartID> worn;
+  for (const auto& part : widget.target_mount->ACTIVE_mountPartWidgets()) worn.push_back(part->mountPartID);
+  EXPECT_EQ(worn, (std::vector<MountPartID>{MountPartID::alpaca_cowboi_hat, MountPartID::alpaca_shades_glasses,
+                                            MountPartID::alpaca_scarf_necklace}));
+}
+
+TEST(FinishCast, AFinishWithoutABoyfriendSkipsHisReactionsWithALine) {
+  FinishRun f(0);
+  auto* podium =
+      dynamic_cast<PodiumLevelCompleteScenario*>(LevelCompleteTrigger::instance->levelCompleteScenario.get());
+  ASSERT_NE(podium, nullptr);
+  podium->boyfriendCharacterStructureWidget = nullptr;
+  f.Dress(f.Lumi(), "meadow_ballerina_required");
+  LevelCompleteTrigger::instance->TriggerPlayerScenario();
+  ASSERT_TRUE(f.RunUntilHandedOver());
+  EXPECT_EQ(f.run.Count("The finish has no boyfriend: his reactions are left out"), 1);
+  EXPECT_FLOAT_EQ(f.Received(), 1.0f);
 }
 
 }  // namespace

@@ -39,8 +39,8 @@ TEST(JudgeCommand, TheHandWorkedExample) {
   EXPECT_EQ(names(j["lumi_parts"]),
             (std::vector<std::string>{"head_scaler_bone-", "hair +", "head +", "torso +", "lower body +", "outfit -",
                                       "skirt +", "cape -", "Skin+"}));
-  EXPECT_EQ(names(j["bot_parts"]), (std::vector<std::string>{"hair -", "head +", "torso +", "lower body +",
-                                                             "outfit +", "skirt -", "shoes -", "Skin-"}));
+  EXPECT_EQ(names(j["bot_parts"]), (std::vector<std::string>{"hair -", "head +", "torso +", "lower body +", "outfit +",
+                                                             "skirt -", "shoes -", "Skin-"}));
 
   // The ten pairs: Lumi side | rival side, with outcomes.
   const std::vector<std::array<std::string, 4>> stickers = {
@@ -125,13 +125,18 @@ TEST(JudgeCommand, BadInputIsNamedWithItsFileAndField) {
     std::vector<std::string> says;
   };
   const std::vector<Case> cases = {
-      {"an unknown part id", {"judge", "lumi_default", dir.File("bad_id.json")}, {"bad_id.json", "/hair_id", "blue_hair"}},
-      {"a part in another slot", {"judge", "lumi_default", dir.File("wrong_slot.json")}, {"wrong_slot.json", "santa_hat"}},
+      {"an unknown part id",
+       {"judge", "lumi_default", dir.File("bad_id.json")},
+       {"bad_id.json", "/hair_id", "blue_hair"}},
+      {"a part in another slot",
+       {"judge", "lumi_default", dir.File("wrong_slot.json")},
+       {"wrong_slot.json", "santa_hat"}},
       {"not JSON", {"judge", "lumi_default", dir.File("not_json.json")}, {"not_json.json"}},
       {"another kind of asset", {"judge", "lumi_default", dir.File("wrong_type.json")}, {"wrong_type.json", "/type"}},
       {"no such build", {"judge", "lumi_default", "nobody_required"}, {"nobody_required", "neither a file"}},
       {"an unknown multiplier", {"judge", "lumi_default", "lumi_default", "--lumi-multipliers", "tail=2"}, {"tail"}},
-      {"a multiplier without a number", {"judge", "lumi_default", "lumi_default", "--lumi-multipliers", "head="},
+      {"a multiplier without a number",
+       {"judge", "lumi_default", "lumi_default", "--lumi-multipliers", "head="},
        {"head="}},
       {"an unknown mode", {"judge", "lumi_default", "lumi_default", "--mode", "fancy"}, {"--mode", "fancy"}},
   };

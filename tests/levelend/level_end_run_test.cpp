@@ -19,8 +19,8 @@ struct ShippedLevel {
   const char* name;
   int passed_levels;  // the save's level counter that opens it
   const char* scenario;
-  bool judged;        // the judges score (not the photo of a free dress-up level)
-  bool always_wins;   // free dress-up
+  bool judged;       // the judges score (not the photo of a free dress-up level)
+  bool always_wins;  // free dress-up
 };
 
 const ShippedLevel kLevels[] = {
@@ -47,55 +47,62 @@ int FindPrefix(const test::FlowSim& sim, const std::string& text, int from) {
   return -1;
 }
 
-TEST(LevelEnd, EveryShippedLevelIsWonSteeringGoodAndLostSteeringBad) {
-  for (const ShippedLevel& level : kLevels) {
-    for (const char* mode : {"good", "bad"}) {
-      const bool good = std::string(mode) == "good";
-      const bool wins = good || level.always_wins;
-      SCOPED_TRACE(std::string(level.name) + " " + mode);
-      test::FlowSim sim;
-      Play(sim, level, mode);
-      ASSERT_EQ(sim.result.exit_code, 0) << sim.result.err;
+// One test a level, so the runs share the machine's cores.
+class LevelEnd : public testing::TestWithParam<ShippedLevel> {};
 
-      // The scenario's steps in order, from the finish to the hand-over.
-      std::vector<std::string> steps = {"LevelCompleteTrigger TriggerPlayerScenario",
-                                        std::string("LevelCompleteScenario TriggerScenario ") + level.scenario};
-      if (std::string(level.scenario) == "JudgePodiumLevelCompleteScenario") {
-        steps.push_back("LevelInstanceManager.instance.level_ID:" + std::to_string(level.passed_levels));
-        steps.push_back("JudgePodium: to the judges");
-        if (level.judged) {
-          steps.insert(steps.end(), {"JudgePodium: the judges look", "Modification = ", "BodyParts = ",
-                                     "JudgePodium verdict: " + std::string(wins ? "win" : "loss")});
-        } else {
-          steps.insert(steps.end(), {"JudgePodium: a free dress-up finale", "JudgePodium: she runs to the boyfriend",
-                                     "Autoplay: answers with the first answer", "JudgePodium: the photo"});
-        }
+TEST_P(LevelEnd, IsWonSteeringGoodAndLostSteeringBad) {
+  const ShippedLevel& level = GetParam();
+  for (const char* mode : {"good", "bad"}) {
+    const bool good = std::string(mode) == "good";
+    const bool wins = good || level.always_wins;
+    SCOPED_TRACE(std::string(level.name) + " " + mode);
+    test::FlowSim sim;
+    Play(sim, level, mode);
+    ASSERT_EQ(sim.result.exit_code, 0) << sim.result.err;
+
+    // The scenario's steps in order, from the finish to the hand-over.
+    std::vector<std::string> steps = {"LevelCompleteTrigger TriggerPlayerScenario",
+                                      std::string("LevelCompleteScenario TriggerScenario ") + level.scenario};
+    if (std::string(level.scenario) == "JudgePodiumLevelCompleteScenario") {
+      steps.push_back("LevelInstanceManager.instance.level_ID:" + std::to_string(level.passed_levels));
+      steps.push_back("JudgePodium: to the judges");
+      if (level.judged) {
+        steps.insert(steps.end(), {"JudgePodium: the judges look", "Modification = ", "BodyParts = ",
+                                   "JudgePodium verdict: " + std::string(wins ? "win" : "loss")});
       } else {
-        steps.insert(steps.end(), {"Podium: onto the podium", "Modification = ", "BodyParts = ",
-                                   "Podium verdict: " + std::string(wins ? "win" : "loss")});
+        steps.insert(steps.end(), {"JudgePodium: a free dress-up finale", "JudgePodium: she runs to the boyfriend",
+                                   "Autoplay: answers with the first answer", "JudgePodium: the photo"});
       }
-      steps.push_back(wins ? "LevelCompleteManager SetUp " : "LevelFailManager SetUp");
-      steps.push_back("Autoplay: the run is over");
-      int at = 0;
-      for (const std::string& step : steps) {
-        const int found = FindPrefix(sim, step, at);
-        ASSERT_GE(found, 0) << "\"" << step << "\" after line " << at << "\n" << sim.result.out;
-        at = found;
-      }
-      if (wins) {
-        const int handed = FindPrefix(sim, "LevelCompleteManager SetUp ", 0);
-        const double fraction = std::stod(sim.lines[std::size_t(handed)].text.substr(27));
-        if (level.judged) {
-          EXPECT_GT(fraction, 0.5) << "the score handed on as a fraction";
-        } else {
-          EXPECT_EQ(fraction, 1.0) << "the photo ends a free dress-up level at 100 %";
-        }
+    } else {
+      steps.insert(steps.end(), {"Podium: onto the podium", "Modification = ", "BodyParts = ",
+                                 "Podium verdict: " + std::string(wins ? "win" : "loss")});
+    }
+    steps.push_back(wins ? "LevelCompleteManager SetUp " : "LevelFailManager SetUp");
+    steps.push_back("Autoplay: the run is over");
+    int at = 0;
+    for (const std::string& step : steps) {
+      const int found = FindPrefix(sim, step, at);
+      ASSERT_GE(found, 0) << "\"" << step << "\" after line " << at << "\n" << sim.result.out;
+      at = found;
+    }
+    if (wins) {
+      const int handed = FindPrefix(sim, "LevelCompleteManager SetUp ", 0);
+      const double fraction = std::stod(sim.lines[std::size_t(handed)].text.substr(27));
+      if (level.judged) {
+        EXPECT_GT(fraction, 0.5) << "the score handed on as a fraction";
+      } else {
+        EXPECT_EQ(fraction, 1.0) << "the photo ends a free dress-up level at 100 %";
       }
     }
   }
 }
 
-TEST(LevelEnd, TheSameRunTwiceGivesTheSameLog) {
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelEnd, testing::ValuesIn(kLevels),
+                         [](const testing::TestParamInfo<ShippedLevel>& shipped) {
+                           return std::string(shipped.param.name);
+                         });
+
+TEST(LevelEndRun, TheSameRunTwiceGivesTheSameLog) {
   // The level with the most going on at its end: both runners, stickers,
   // the verdict.
   std::string first;

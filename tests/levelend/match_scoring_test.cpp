@@ -1,12 +1,13 @@
 // The judges' scoring: the body check, the pairing of two part lists, what
 // each sticker shows, the performance message bands, and the verdict over
 // characters dressed from the shipped builds.
+#include "levelend/match_scoring.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "character/character_structure_widget.h"
-#include "levelend/match_scoring.h"
 #include "platform/content.h"
 #include "platform/log.h"
 #include "platform/time.h"
@@ -84,8 +85,8 @@ TEST(JudgeSticker, OwnPartDecidesElseTheOpponentsRightPartCountsAgainst) {
       {"own right part", Part("hair ", true), Part("hair ", false), false, true, true, true, "hair "},
       {"own wrong part", Part("hair ", false), Part("hair ", true), false, true, true, false, "hair "},
       {"lacks a part the other had right", std::nullopt, Part("shoes ", true), false, true, true, false, "shoes "},
-      {"lacks a part the other had wrong: hidden, counts as right", std::nullopt, Part("shoes ", false), false,
-       false, false, true, "shoes "},
+      {"lacks a part the other had wrong: hidden, counts as right", std::nullopt, Part("shoes ", false), false, false,
+       false, true, "shoes "},
       {"an empty name is no part", Part("", true), Part("cape ", true), false, true, true, false, "cape "},
       {"forced: the player's side is right", Part("hair ", false), Part("hair ", true), true, true, true, true,
        "hair "},
@@ -102,12 +103,12 @@ TEST(JudgeSticker, OwnPartDecidesElseTheOpponentsRightPartCountsAgainst) {
 
 TEST(JudgeSticker, NamesReadAsWords) {
   const std::vector<std::pair<std::string, std::string>> cases = {{"hair ", "Hair"},
-                                                                   {"lower body ", "Lower Body"},
-                                                                   {"Skin", "Skin"},
-                                                                   {"Neck", "Neck"},
-                                                                   {"head_scaler_bone", "Head Size"},
-                                                                   {"arm_scaler_L", "Arm Size"},
-                                                                   {"legs_scaler_L", "Legs Size"}};
+                                                                  {"lower body ", "Lower Body"},
+                                                                  {"Skin", "Skin"},
+                                                                  {"Neck", "Neck"},
+                                                                  {"head_scaler_bone", "Head Size"},
+                                                                  {"arm_scaler_L", "Arm Size"},
+                                                                  {"legs_scaler_L", "Legs Size"}};
   for (const auto& [raw, shown] : cases) EXPECT_EQ(StickerDisplayName(raw), shown) << raw;
 }
 

@@ -88,14 +88,22 @@ TEST(RequirementsPanel, PetAndKeyItemLevelsNameWhatTheyAsk) {
   level.panel().SetUp();
   EXPECT_EQ(level.panel().instructions_text->text, "Dress your Pet!");
   const std::vector<std::pair<KeyItemID, const char*>> items = {
-      {KeyItemID::ears, "Build a Lumi with Huge Ears!"},    {KeyItemID::strong_body, "Build a Super Strong Lumi!"},
-      {KeyItemID::neck, "Build a Lumi with a Long Neck!"},  {KeyItemID::legs, "Build a Lumi with Long Legs!"},
-      {KeyItemID::large_hands, "Build a Lumi with Huge Hands!"}, {KeyItemID::large_heads, "Build a Lumi with a Big Head!"},
-      {KeyItemID::sunflower, "Grow your Flower!"},          {KeyItemID::gift, "Grow your Gift!"},
-      {KeyItemID::feather, "Grow your Wings!"},             {KeyItemID::snowflake, "Grow your Snowball!"},
-      {KeyItemID::cat, "Grow your Cat!"},                   {KeyItemID::money_roll, "Grow your Money!"},
-      {KeyItemID::elephant_ears, "Grow your Ears!"},        {KeyItemID::long_hair, "Grow your Egg!"},
-      {KeyItemID::dino_egg, "Grow your Egg!"},              {KeyItemID::none, "Grow your Egg!"},
+      {KeyItemID::ears, "Build a Lumi with Huge Ears!"},
+      {KeyItemID::strong_body, "Build a Super Strong Lumi!"},
+      {KeyItemID::neck, "Build a Lumi with a Long Neck!"},
+      {KeyItemID::legs, "Build a Lumi with Long Legs!"},
+      {KeyItemID::large_hands, "Build a Lumi with Huge Hands!"},
+      {KeyItemID::large_heads, "Build a Lumi with a Big Head!"},
+      {KeyItemID::sunflower, "Grow your Flower!"},
+      {KeyItemID::gift, "Grow your Gift!"},
+      {KeyItemID::feather, "Grow your Wings!"},
+      {KeyItemID::snowflake, "Grow your Snowball!"},
+      {KeyItemID::cat, "Grow your Cat!"},
+      {KeyItemID::money_roll, "Grow your Money!"},
+      {KeyItemID::elephant_ears, "Grow your Ears!"},
+      {KeyItemID::long_hair, "Grow your Egg!"},
+      {KeyItemID::dino_egg, "Grow your Egg!"},
+      {KeyItemID::none, "Grow your Egg!"},
   };
   LevelInstanceManager::instance->gameMode = GameMode::key_item;
   for (const auto& [item, text] : items) {
@@ -121,6 +129,20 @@ TEST(RequirementsPanel, ThePerformanceMessageShowsBothLinesAndForceHideHidesAll)
   EXPECT_EQ(panel.my_canvasGroup->alpha, 0.0f);
   panel.ForceHide(false);
   EXPECT_EQ(panel.my_canvasGroup->alpha, 1.0f);
+}
+
+TEST(RequirementsPanel, ThePhotoTestHooksSaveAndReadBackAPicture) {
+  OpenLevel level(0);
+  BuildRequirementsUI& panel = level.panel();
+  panel.image_path = "panel_test.dat";
+  panel.TestImageSave();
+  ASSERT_TRUE(level.run.RunUntilLogged("PHOTO", 30));
+  EXPECT_NE(level.run.Find("PHOTO True"), nullptr);
+  panel.TestLoadImage();
+  EXPECT_EQ(panel.output.size(), 256u * 256u * 3u);
+  panel.image_path = "no_such_photo.dat";
+  panel.TestLoadImage();
+  EXPECT_TRUE(panel.output.empty());
 }
 
 TEST(GoalModel, WearsTheLevelsGoalAndRestsOnceTheRunHasStarted) {

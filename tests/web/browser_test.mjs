@@ -72,9 +72,10 @@ const RECORD_TOUCHES = `(() => { window.__touchFrames = [];
   (function record() { __touchFrames.push(lumi.touches()); requestAnimationFrame(record); })(); })()`;
 
 // The intervals between animation frames over `ms`, in milliseconds.
-const FRAME_INTERVALS = (ms) => `new Promise((resolve) => { const out = []; let last = 0; const end = performance.now() + ${ms};
-  (function frame(t) { if (last) out.push(t - last); last = t; if (t < end) requestAnimationFrame(frame); else resolve(out); })
-  (performance.now()); requestAnimationFrame((t) => { last = t; }); })`;
+const FRAME_INTERVALS = (ms) => `new Promise((resolve) => {
+  const out = []; let last = null; const end = performance.now() + ${ms};
+  function frame(t) { if (last !== null) out.push(t - last); last = t; if (t < end) requestAnimationFrame(frame); else resolve(out); }
+  requestAnimationFrame(frame); })`;
 
 function percentile(sorted, p) {
   return sorted[Math.min(sorted.length - 1, Math.floor((p / 100) * sorted.length))];
@@ -157,7 +158,12 @@ async function main() {
     // ---- 2. tap to play, then hold and steer.
     const start = await centreOf(page, 'start_button');
     check(start !== null, 'the start control is on the screen');
+    const silentBefore = !page.console.some((c) => c.text.startsWith('Sound:'));
+    const tapped = page.console.length;
     if (start) await tap(page, start);
+    const sound = await page.waitConsole('Sound: ', { timeoutMs: 5000, since: tapped }).catch(() => null);
+    check(silentBefore && sound !== null && sound.text.includes('OpenAL'),
+      'sound starts with the first touch, through the browser\'s OpenAL', sound ? sound.text : 'no sound line');
     const startedCall = await page.waitConsole(LEVEL_STARTED_CALL, { timeoutMs: 5000 }).catch(() => null);
     const startedAnswer = await page.waitConsole(LEVEL_STARTED_ANSWER, { timeoutMs: 5000 }).catch(() => null);
     const tutorial = await centreOf(page, 'tutorial_close_button', 1500);
@@ -171,9 +177,12 @@ async function main() {
     const holdStart = Date.now();
     let second = false;
     let shot = false;
-    await page.eval('lumi.frameFigures()');
-    const intervals = page.eval(FRAME_INTERVALS(5500));
-    while (Date.now() - holdStart < 6000) {
+    // The frame rate is taken over the last four seconds of the hold, after
+    // the second finger and the screenshot (which holds a frame back).
+    const MEASURE_FROM = 2.6;
+    const HOLD = MEASURE_FROM + 4.2;
+    let intervals = null;
+    while (Date.now() - holdStart < HOLD * 1000) {
       const t = (Date.now() - holdStart) / 1000;
       const finger = { ...hold, x: 225 + 110 * Math.sin(t * 2.2) };
       const points = [finger];
@@ -184,9 +193,13 @@ async function main() {
       } else {
         await page.touch('touchMove', points);
       }
-      if (t > 2.2 && !shot) {
+      if (t > 2.0 && !shot) {
         shot = true;
         await page.screenshot(path.join(shots, 'run.png'));
+      }
+      if (t > MEASURE_FROM && !intervals) {
+        await page.eval('lumi.frameFigures()');
+        intervals = page.eval(FRAME_INTERVALS(4000));
       }
       await sleep(30);
     }
@@ -199,6 +212,14 @@ async function main() {
     await sleep(100);
     await page.touch('touchCancel', []);
     await sleep(150);
+    // The mouse, as on a desktop: finger 0, pressed, dragged, released.
+    await page.mouse('mousePressed', 150, 450);
+    for (let x = 150; x <= 300; x += 30) {
+      await page.mouse('mouseMoved', x, 450);
+      await sleep(40);
+    }
+    await page.mouse('mouseReleased', 300, 450);
+    await sleep(150);
     const seen = (await page.eval('__touchFrames')).flat();
     const phases = (finger) => new Set(seen.filter((t) => t.finger === finger).map((t) => t.phase));
     const f0 = phases(0);
@@ -207,6 +228,10 @@ async function main() {
       [...f0].join(' '));
     check(f1.has('began') && f1.has('ended'), 'a second finger is engine finger 1 while the first is down', [...f1].join(' '));
     check(f0.has('cancelled'), 'a touch the system cancels reaches the game cancelled');
+    const mouseFrames = seen.filter((t) => t.finger === 0 && t.x >= 140 && t.x <= 310 && Math.abs(t.y - 350) < 2);
+    const mousePhases = new Set(mouseFrames.map((t) => t.phase));
+    check(mousePhases.has('began') && mousePhases.has('moved') && mousePhases.has('ended'),
+      'the mouse is finger 0: pressed, dragged and released', [...mousePhases].join(' '));
     const xs = seen.filter((t) => t.finger === 0 && t.phase === 'moved').map((t) => t.x);
     check(xs.length > 10 && Math.max(...xs) - Math.min(...xs) > 150, 'dragging moves the finger across the picture',
       `${xs.length} moves, ${xs.length ? (Math.max(...xs) - Math.min(...xs)).toFixed(0) : 0} px`);
@@ -330,10 +355,10 @@ async function main() {
       const over = await auto.waitConsole('Autoplay: the run is over', { timeoutMs: 180000 }).catch(() => null);
       const lines = auto.console.map((c) => c.text);
       const gates = lines.filter((l) => l.includes('Gate Collected Player')).length;
-      const verdict = lines.find((l) => /verdict|LevelCompleted|LevelFailed/i.test(l));
-      check(over !== null && gates > 0 && !lines.some((l) => l.startsWith('Autoplay stopped')),
-        `with ?autoplay=good the level plays itself to the end of the track (${gates} gates` +
-        `${verdict ? `; ${verdict}` : '; the game has no verdict yet'})`, over ? '' : lines.slice(-5).join(' | '));
+      const verdict = lines.find((l) => / verdict: /.test(l));
+      check(over !== null && gates > 0 && verdict !== undefined && !lines.some((l) => l.startsWith('Autoplay stopped')),
+        `with ?autoplay=good the level plays itself to the verdict (${gates} gates; ${verdict})`,
+        over ? '' : lines.slice(-5).join(' | '));
       await auto.screenshot(path.join(shots, 'verdict.png'));
     }
   } finally {

@@ -43,8 +43,7 @@ void CoinParticleSystem::AbandonFlights() {
     const int index = p.flight;
     p.phase = Phase::idle;
     p.flight = -1;
-    if (GameObject* o = p.transport.piece.get()) o->SetActive(false);
-    if (GameObject* s = p.sparkle.get()) s->SetActive(false);
+    HidePiece(p);
     if (index < 0 || std::size_t(index) >= flights_.size()) continue;
     Flight& flight = flights_[std::size_t(index)];
     if (flight.active && flight.holds_counter && flight.counter) flight.counter->CoinsLanded(p.transport.value);
@@ -89,6 +88,12 @@ void CoinParticleSystem::PlaceTargetOn(Transform* destination) {
   mark->SetScreenPosition({where.min.x + 0.2f * where.size().x, where.center().y});
 }
 
+void CoinParticleSystem::HidePiece(Piece& piece) {
+  if (piece.xf) piece.xf->SetLocalScale(glm::vec3(0.0f));
+  if (piece.sparkle_clip) piece.sparkle_clip->Stop();
+  if (piece.sparkle_picture) piece.sparkle_picture->color.a = 0.0f;
+}
+
 int CoinParticleSystem::NewFlightSlot() {
   for (std::size_t i = 0; i < flights_.size(); ++i) {
     if (!flights_[i].active) return int(i);
@@ -108,15 +113,19 @@ int CoinParticleSystem::TakeIdlePiece() {
   Piece p;
   GameObject* copy = world().Instantiate(*coin_template, coins_holder.get());
   if (!copy) return -1;
-  copy->SetActive(false);
   p.transport.piece = copy;
   p.xf = &copy->transform();
+  p.picture = copy->GetComponent<Image>();
+  copy->SetActive(true);
   if (sparkle_particle_system) {
     if (GameObject* sparkle = world().Instantiate(*sparkle_particle_system, coins_holder.get())) {
-      sparkle->SetActive(false);
       p.sparkle = sparkle;
+      p.sparkle_picture = sparkle->GetComponent<Image>();
+      p.sparkle_clip = sparkle->GetComponent<ClipPlayer>();
+      sparkle->SetActive(true);
     }
   }
+  HidePiece(p);
   pieces_.push_back(std::move(p));
   return int(pieces_.size()) - 1;
 }
@@ -183,6 +192,7 @@ float CoinParticleSystem::StartFlight(int amount, int coin_amount, MoneyAddedCal
   }
 
   PlaceTargetOn(destination);
+  const std::size_t fresh_from = pieces_.size();
   RandomStream& random = world().random().Get("presentation");
   const double now = world().time().GameClock();
   for (int i = 0; i < coin_amount; ++i) {
@@ -210,8 +220,16 @@ float CoinParticleSystem::StartFlight(int amount, int coin_amount, MoneyAddedCal
                                 : start_positions[std::size_t(random.Range(0, int(start_positions.size())))].get();
     p.start = spot ? HolderPoint(*spot) : glm::vec2(0.0f);
     p.xf->SetLocalPosition(glm::vec3(p.start, 0.0f));
-    p.xf->SetLocalScale(kLandedScale);
     p.spin = float(random.Range(0, 360));
+  }
+  // New pieces' sparkles all play once, now, and stop: the animation pass
+  // makes room for as many as may flare together while the coins fly.
+  for (std::size_t i = fresh_from; i < pieces_.size(); ++i) {
+    if (pieces_[i].sparkle_clip) pieces_[i].sparkle_clip->Play();
+  }
+  for (std::size_t i = fresh_from; i < pieces_.size(); ++i) {
+    if (pieces_[i].sparkle_clip) pieces_[i].sparkle_clip->Stop();
+    if (pieces_[i].sparkle_picture) pieces_[i].sparkle_picture->color.a = 0.0f;
   }
   return delay_between_coins * float(coin_amount);
 }
@@ -241,14 +259,12 @@ void CoinParticleSystem::Tick() {
         if (now - p.phase_start < p.delay) continue;
         if (GameObject* sparkle = p.sparkle.get()) {
           sparkle->transform().SetLocalPosition(glm::vec3(p.start, 0.0f));
-          sparkle->SetActive(false);
-          sparkle->SetActive(true);  // its clip plays from the start
+          if (p.sparkle_clip) p.sparkle_clip->Play();  // it flares from alpha 1
         }
         p.phase = Phase::sparkled;
         p.phase_start = now;
         continue;
       case Phase::sparkled:
-        piece->SetActive(true);
         p.phase = Phase::growing;
         p.phase_start = now;
         [[fallthrough]];
@@ -289,8 +305,7 @@ void CoinParticleSystem::Tick() {
 
 void CoinParticleSystem::Land(Piece& piece) {
   piece.phase = Phase::idle;
-  if (GameObject* o = piece.transport.piece.get()) o->SetActive(false);
-  if (GameObject* s = piece.sparkle.get()) s->SetActive(false);
+  HidePiece(piece);
   const int index = piece.flight;
   piece.flight = -1;
   if (index < 0 || std::size_t(index) >= flights_.size()) return;

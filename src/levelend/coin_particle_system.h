@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/animation/clip_player.h"
 #include "platform/animation/curve.h"
 #include "platform/component.h"
 #include "platform/game_object.h"
+#include "platform/ui/image.h"
 #include "store/money_count_display_widget.h"
 
 namespace lumi {
@@ -140,10 +142,16 @@ class CoinParticleSystem : public Component {
   // shows every coin (they are all in the save already); no callback comes.
   void AbandonFlights();
   enum class Phase { idle, waiting, sparkled, growing, pausing, flying };
+  // A pooled piece stays active and enabled for the life of the scene and
+  // hides at scale 0 (its sparkle at alpha 0), so reusing it wakes nothing:
+  // no component starts again and nothing is allocated while coins fly.
   struct Piece {
     MoneyTransport transport;
     Ref<Transform> xf;
+    Ref<Image> picture;
     Ref<GameObject> sparkle;
+    Ref<Image> sparkle_picture;
+    Ref<ClipPlayer> sparkle_clip;
     Phase phase = Phase::idle;
     int flight = -1;
     double phase_start = 0;
@@ -168,6 +176,7 @@ class CoinParticleSystem : public Component {
   void Land(Piece& piece);
   void FinishFlight(int index);
   void PlaceTargetOn(Transform* destination);
+  static void HidePiece(Piece& piece);
   void Spin(Piece& piece, float dt);
   static glm::vec2 HolderPoint(const Transform& t);
 

@@ -220,14 +220,19 @@ void DynamicCoinMultiplierWidget::ChooseSection(float angle) {
 }
 
 void DynamicCoinMultiplierWidget::ShowButtonTexts() {
-  // Written when the multiplier changes, not every frame.
+  // Written when the multiplier changes, not every frame, and in place: the
+  // swing makes no new strings.
   if (calc_multiplier == shown_multiplier_ || !claim_multiply_rv_button) return;
   shown_multiplier_ = calc_multiplier;
+  fmt::memory_buffer buffer;
   if (Label* title = claim_multiply_rv_button->title_text.get()) {
-    title->SetText(fmt::format(kTitleText, calc_multiplier));
+    fmt::format_to(std::back_inserter(buffer), kTitleText, calc_multiplier);
+    title->text.assign(buffer.data(), buffer.size());
   }
   if (Label* text = claim_multiply_rv_button->main_text.get()) {
-    text->SetText(fmt::format(kMainText, base_reward * calc_multiplier));
+    buffer.clear();
+    fmt::format_to(std::back_inserter(buffer), kMainText, base_reward * calc_multiplier);
+    text->text.assign(buffer.data(), buffer.size());
   }
 }
 

@@ -242,9 +242,9 @@ void LevelCompleteManager::ActuallySetUp(float percentage) {
     save->current_level_index = NextLevelIndex(level_ID, GlobalSystemsManager::max_level_index);
     save->fake_current_level_index += 1;
     save->star_count += stars_;
+    SaveNow();
     Log::Info("Coins granted: {0} (picked up on the track)", save->coin_count - coins_at_level_start_);
     Log::Info("Level passed with {0} stars: level {1} opens next", stars_, save->fake_current_level_index + 1);
-    SaveNow();
   }
 
   // 10: the boyfriend's words after the level.
@@ -362,7 +362,6 @@ void LevelCompleteManager::GrantCoinRewards(float base_reward, float multiplier)
   ShowCollectControls(false);
   const float amount = base_reward * multiplier;
   const int coins = int(std::trunc(amount));
-  Log::Info("Coins granted: {0} (level reward {1} x{2})", coins, base_reward, multiplier);
   if (genericIndicationWidget) {
     const RectLayout* screen = my_main_transform ? my_main_transform->GetComponent<RectLayout>() : nullptr;
     const glm::vec2 at = screen ? screen->ScreenPosition() : glm::vec2(0.0f);
@@ -373,6 +372,7 @@ void LevelCompleteManager::GrantCoinRewards(float base_reward, float multiplier)
     if (assets->retry_button) assets->retry_button->gameObject().SetActive(false);
     if (assets->buildRequirementsUI) assets->buildRequirementsUI->SetActive(false);
   }
+  if (coins_sound) coins_sound->Play();
   Transform* destination = nullptr;
   if (assets && assets->main_money_count_display && assets->main_money_count_display->money_text_display) {
     destination = &assets->main_money_count_display->money_text_display->transform();
@@ -386,6 +386,8 @@ void LevelCompleteManager::GrantCoinRewards(float base_reward, float multiplier)
     if (MoneyCountDisplayWidget* counter = MoneyCountDisplayWidget::instance) counter->CoinsLanded(coins);
     DoNext();
   }
+  // Logged once the coins are in the save.
+  Log::Info("Coins granted: {0} (level reward {1} x{2})", coins, base_reward, multiplier);
   ShowObject(coin_rewards_panel, false);
 }
 

@@ -17,6 +17,7 @@
 #include "levelend/object_reveal_progression_ui_widget.h"
 #include "levelend/reward_item_so.h"
 #include "platform/animation/clip_player.h"
+#include "platform/audio/sound_source.h"
 #include "platform/component.h"
 #include "platform/game_object.h"
 #include "platform/routine.h"
@@ -45,6 +46,7 @@ namespace lumi {
 //   "NOAdsAvailableNormal_bonus_sticker", "NOAdsAvailableNormal_bonus_amount_text",
 //   "genericIndicationWidget", "multiplier_rv_backgrounds",
 //   "star_images": ["screen/stars/a", …]   lit for the stars won
+//   "coins_sound": "screen/coins_sound"    plays as the coins take off
 //   "normal_reward": 100        coins of a level before its percentage
 //
 // A screen is collected once: the first collect or multiplier press takes
@@ -89,6 +91,7 @@ class LevelCompleteManager : public Component {
   Ref<GenericIndicationWidget> genericIndicationWidget;
   std::vector<Ref<GameObject>> multiplier_rv_backgrounds;
   std::vector<Ref<Image>> star_images;
+  Ref<SoundSource> coins_sound;
   float normal_reward = 100.0f;
 
   template <class V>
@@ -120,6 +123,7 @@ class LevelCompleteManager : public Component {
     v("genericIndicationWidget", genericIndicationWidget);
     v("multiplier_rv_backgrounds", multiplier_rv_backgrounds);
     v("star_images", star_images);
+    v("coins_sound", coins_sound);
     v("normal_reward", normal_reward);
     v("calculated_reward", calculated_reward, kFieldWriteOnly);
     v("track_state", track_state, kFieldWriteOnly);

@@ -20,6 +20,8 @@ void MoneyCountDisplayWidget::Operations(OperationTable<MoneyCountDisplayWidget>
 
 void MoneyCountDisplayWidget::OnCreate() {
   if (set_as_global_static) instance = this;
+  // Room for any count, so counting coins in never grows the text.
+  if (money_text_display) money_text_display->text.reserve(32);
 }
 
 void MoneyCountDisplayWidget::OnDestroy() {

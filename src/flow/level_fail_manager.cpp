@@ -124,7 +124,8 @@ Routine LevelFailManager::SpoilRoutine() {
     Log::Write("LevelFailManager: the rival's outfit is spoilt");
   }
   co_await WaitSeconds(kSpoilStepSeconds);
-  Ref<JudgePodiumLevelCompleteScenario> judges(dynamic_cast<JudgePodiumLevelCompleteScenario*>(LevelCompleteScenario::instance));
+  Ref<JudgePodiumLevelCompleteScenario> judges(
+      dynamic_cast<JudgePodiumLevelCompleteScenario*>(LevelCompleteScenario::instance));
   if (!judges) {
     Log::Write("LevelFailManager: the level's end is not judged; nothing is scored again");
     co_return;

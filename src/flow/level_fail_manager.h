@@ -58,7 +58,7 @@ class LevelFailManager : public RewardableBaseClass {
 
   // The scores after a spoil: the Lumi's up and the rival's down by 20,
   // each within 0..200.
-  static float SpoiledPlayerScore(float noted) ;
+  static float SpoiledPlayerScore(float noted);
   static float SpoiledBotScore(float noted);
 
  private:

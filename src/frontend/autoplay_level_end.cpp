@@ -14,8 +14,8 @@
 #include "levelend/level_complete_manager.h"
 #include "levelend/object_reveal_progression_ui_widget.h"
 #include "platform/game_object.h"
-#include "platform/world.h"
 #include "platform/ui/button.h"
+#include "platform/world.h"
 #include "store/chest_rewards_system_widget.h"
 
 namespace lumi {
@@ -52,8 +52,8 @@ class ContinueOfferScreen final : public AutoplayScreen {
   bool Showing(AutoplayContext&) override {
     const AssetsManager* assets = AssetsManager::MyAssets;
     LevelContinueWidget* offer = assets && assets->levelContinueWidget
-                                           ? assets->levelContinueWidget->GetComponent<LevelContinueWidget>()
-                                           : nullptr;
+                                     ? assets->levelContinueWidget->GetComponent<LevelContinueWidget>()
+                                     : nullptr;
     offer_ = offer;
     return offer && offer->is_open();
   }

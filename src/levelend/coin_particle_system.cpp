@@ -1,8 +1,9 @@
 #include "levelend/coin_particle_system.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
-#include <fmt/format.h>
 
 #include "persistence/save_data_manager.h"
 #include "platform/animation/clip_player.h"

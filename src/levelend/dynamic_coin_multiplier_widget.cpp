@@ -1,8 +1,9 @@
 #include "levelend/dynamic_coin_multiplier_widget.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
-#include <fmt/format.h>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/trigonometric.hpp>
 

@@ -1,7 +1,8 @@
 #include "levelend/level_complete_manager.h"
 
-#include <cmath>
 #include <fmt/format.h>
+
+#include <cmath>
 
 #include "ads/ads_manager.h"
 #include "ads/bonus_level_offer_ui_widget.h"
@@ -152,10 +153,10 @@ Routine LevelCompleteManager::SetUpRoutine(float percentage) {
   const LevelInstanceManager* level = LevelInstanceManager::instance;
   if (!(level && level->is_bonus_level)) co_await WaitSeconds(kSetUpDelaySeconds);
   Log::Info("LevelCompleteManager SetUp {0}", percentage);
-  world().Service<Sdks>().publishing().LevelCompleted(
-      LevelInstanceManager::GetLevelNumber(), "", [self = Ref<LevelCompleteManager>(this), percentage] {
-        if (self) self->ActuallySetUp(percentage);
-      });
+  world().Service<Sdks>().publishing().LevelCompleted(LevelInstanceManager::GetLevelNumber(), "",
+                                                      [self = Ref<LevelCompleteManager>(this), percentage] {
+                                                        if (self) self->ActuallySetUp(percentage);
+                                                      });
 }
 
 void LevelCompleteManager::ShowMainCanvas(bool show) {
@@ -192,8 +193,8 @@ void LevelCompleteManager::ActuallySetUp(float percentage) {
     }
   }
   if (BONUS_dynamicCoinMultiplierWidget) BONUS_dynamicCoinMultiplierWidget->gameObject().SetActive(false);
-  for (const Ref<Button>* b : {&normal_reward_button, &bonus_collect_reward_button, &next_level_button,
-                               &NOAdsAvailableNormalCollectButton}) {
+  for (const Ref<Button>* b :
+       {&normal_reward_button, &bonus_collect_reward_button, &next_level_button, &NOAdsAvailableNormalCollectButton}) {
     ShowButton(*b, false);
   }
   ShowObject(NOAdsAvailableNormal_bonus_sticker, false);
@@ -220,7 +221,8 @@ void LevelCompleteManager::ActuallySetUp(float percentage) {
   for (std::size_t i = 0; i < star_images.size(); ++i) {
     if (star_images[i]) star_images[i]->color = int(i) < stars_ ? Color::White() : Color(0.3f, 0.2f, 0.35f, 0.6f);
   }
-  bonus_system_ = level && level->gameMode == GameMode::key_item && KeyItemManager::LevelKeyItemID() == KeyItemID::money_roll;
+  bonus_system_ =
+      level && level->gameMode == GameMode::key_item && KeyItemManager::LevelKeyItemID() == KeyItemID::money_roll;
   ShowObject(bonus_text, bonus_system_);
   ShowObject(bonus_sticker, bonus_system_);
   if (bonus_system_) {
@@ -312,7 +314,8 @@ void LevelCompleteManager::HideMultiplierBackgrounds() {
 // ------------------------------------------------------------- collect --
 
 void LevelCompleteManager::ShowCollectControls(bool interactable) {
-  for (const Ref<Button>* b : {&normal_reward_button, &bonus_collect_reward_button, &NOAdsAvailableNormalCollectButton}) {
+  for (const Ref<Button>* b :
+       {&normal_reward_button, &bonus_collect_reward_button, &NOAdsAvailableNormalCollectButton}) {
     if (*b) (*b)->SetInteractable(interactable);
   }
 }
@@ -378,8 +381,8 @@ void LevelCompleteManager::GrantCoinRewards(float base_reward, float multiplier)
     destination = &assets->main_money_count_display->money_text_display->transform();
   }
   if (coinParticleSystem) {
-    coinParticleSystem->SetUp(coins, CoinPiecesFor(multiplier), {}, [this] { DoNext(); }, Camera::Main(world()),
-                              destination, true);
+    coinParticleSystem->SetUp(
+        coins, CoinPiecesFor(multiplier), {}, [this] { DoNext(); }, Camera::Main(world()), destination, true);
   } else {
     // No show to wait for: the coins are in, and the steps go on.
     CoinParticleSystem::CreditCoins(coins, nullptr);
@@ -451,9 +454,9 @@ void LevelCompleteManager::OpenChests() {
   const int keys = save ? save->chest_keys_count : 0;
   Log::Info("chest_keys_count : {0}", keys);
   AssetsManager* assets = AssetsManager::MyAssets;
-  ChestRewardsSystemWidget* chests =
-      assets && assets->chestRewardsSystemWidget ? assets->chestRewardsSystemWidget->GetComponent<ChestRewardsSystemWidget>()
-                                                 : nullptr;
+  ChestRewardsSystemWidget* chests = assets && assets->chestRewardsSystemWidget
+                                         ? assets->chestRewardsSystemWidget->GetComponent<ChestRewardsSystemWidget>()
+                                         : nullptr;
   if (keys < 3 || !chests) {
     if (keys >= 3) LogNoHandOver("chest screen");
     DoNext();
@@ -474,7 +477,8 @@ void LevelCompleteManager::ShowFinalButtons() {
   my_main_transform->SetActive(true);
   if (multiplier_) multiplier_->CloseSystem();
   if (BONUS_dynamicCoinMultiplierWidget) BONUS_dynamicCoinMultiplierWidget->CloseSystem();
-  for (const Ref<Button>* b : {&normal_reward_button, &bonus_collect_reward_button, &NOAdsAvailableNormalCollectButton}) {
+  for (const Ref<Button>* b :
+       {&normal_reward_button, &bonus_collect_reward_button, &NOAdsAvailableNormalCollectButton}) {
     ShowButton(*b, false);
   }
   ShowObject(coin_rewards_panel, false);
@@ -554,8 +558,7 @@ void LevelCompleteManager::CheckRewards() {
             int(std::trunc(progress * 100.0f)));
   UpdateRewardsSystemProgress(progress);
   objectRevealProgressionUIWidget->SetUp(
-      *reward, progress,
-      [this](const RewardItem_SO& r, RevealStatus status, float p) { RevealCallback(r, status, p); },
+      *reward, progress, [this](const RewardItem_SO& r, RevealStatus status, float p) { RevealCallback(r, status, p); },
       [self = Ref<LevelCompleteManager>(this)] {
         if (self) self->DoNext();
       });

@@ -1,17 +1,18 @@
 #include "levelend/object_reveal_progression_ui_widget.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
-#include <fmt/format.h>
 #include <glm/gtc/quaternion.hpp>
 
+#include "character/character_structure_widget.h"
 #include "flow/level_instance_manager.h"
 #include "home/home_ids.h"
 #include "persistence/save_data_manager.h"
-#include "character/character_structure_widget.h"
 #include "platform/game_object.h"
-#include "platform/physics.h"
 #include "platform/log.h"
+#include "platform/physics.h"
 #include "platform/transform.h"
 #include "platform/world.h"
 #include "player/lumi_character_controller_widget.h"
@@ -234,7 +235,8 @@ void ObjectRevealProgressionUIWidget::ShowModel(const StoreItemMetaData_SO& item
         }
       }
       if (character_animator) {
-        if (CharacterStructureWidget* dancer = character_animator->GetComponentInParent<CharacterStructureWidget>(true)) {
+        if (CharacterStructureWidget* dancer =
+                character_animator->GetComponentInParent<CharacterStructureWidget>(true)) {
           dancer->gameObject().SetActive(true);
         }
         StartRoutine(ShowDanceRoutine(LumiCharacterControllerWidget::GetDanceAnimInt(item.itemID)));

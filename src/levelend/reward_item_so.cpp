@@ -33,15 +33,15 @@ void RewardItemsDataSet_SO::CheckContent(std::vector<std::string>& problems) con
   for (std::size_t i = 0; i < rewards.size(); ++i) {
     for (std::size_t j = 0; j < i; ++j) {
       if (rewards[i] && rewards[j] && rewards[i]->item() == rewards[j]->item()) {
-        problems.push_back(fmt::format("rewards/{} grants {} again (as rewards/{} does): it would never come",
-                                       i, EnumText(rewards[i]->item()), j));
+        problems.push_back(fmt::format("rewards/{} grants {} again (as rewards/{} does): it would never come", i,
+                                       EnumText(rewards[i]->item()), j));
       }
     }
   }
 }
 
 const RewardItem_SO* RewardItemsDataSet_SO::GetAvailableReward(const StoreSaveData& record,
-                                                                ItemCategoryID category_to_ignore) const {
+                                                               ItemCategoryID category_to_ignore) const {
   for (const Asset<RewardItem_SO>& reward : rewards) {
     const RewardItem_SO* r = reward.get();
     if (!r || r->item() == ItemID::none) continue;

@@ -154,10 +154,9 @@ Routine ChestRewardsSystemWidget::OpeningRoutine(Ref<ChestButtonWidget> chest, i
   coins_waiting_ -= prize;
   if (chest) chest->IndicatePrize(fmt::format("${}", prize), test_sprite);
   if (my_audio_source) my_audio_source->Play();
-  Transform* destination =
-      moneyCountDisplayWidget && moneyCountDisplayWidget->money_text_display
-          ? &moneyCountDisplayWidget->money_text_display->transform()
-          : nullptr;
+  Transform* destination = moneyCountDisplayWidget && moneyCountDisplayWidget->money_text_display
+                               ? &moneyCountDisplayWidget->money_text_display->transform()
+                               : nullptr;
   if (coinParticleSystem) {
     coinParticleSystem->SetUpCredited(
         prize, kPrizeCoinPieces, [this](float amount) { IndicateMoneyAdded(amount); }, {}, destination);

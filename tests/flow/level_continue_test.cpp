@@ -159,13 +159,13 @@ TEST(FailureScreen, ALostJudgementSpoiledForAVideoIsScoredAgain) {
   EXPECT_NE(run.Find("LevelFailManager: the rival's outfit is spoilt"), nullptr);
   const BotControllerWidget* bot = BotControllerWidget::instance;
   EXPECT_EQ(bot->characterStructureWidget->active_smell_widget() != nullptr, true) << "she smells";
-  const std::string expected = fmt::format("LevelFailManager: scored again {0} against {1}",
-                                           LevelFailManager::SpoiledPlayerScore(player_before),
-                                           LevelFailManager::SpoiledBotScore(bot_before));
+  const std::string expected =
+      fmt::format("LevelFailManager: scored again {0} against {1}", LevelFailManager::SpoiledPlayerScore(player_before),
+                  LevelFailManager::SpoiledBotScore(bot_before));
   EXPECT_NE(run.Find(expected), nullptr) << expected;
   ASSERT_TRUE(run.RunUntilLogged("JudgePodium verdict: ", 600));
-  const bool now_wins = LevelFailManager::SpoiledPlayerScore(player_before) >
-                        LevelFailManager::SpoiledBotScore(bot_before);
+  const bool now_wins =
+      LevelFailManager::SpoiledPlayerScore(player_before) > LevelFailManager::SpoiledBotScore(bot_before);
   EXPECT_EQ(run.CountStartingWith("JudgePodium verdict: loss"), now_wins ? 1 : 2);
   if (now_wins) {
     EXPECT_TRUE(run.RunUntilLogged("LevelCompleteManager SetUp", 400)) << "the new verdict hands over the win";

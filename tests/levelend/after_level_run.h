@@ -13,17 +13,16 @@
 #include "levelend/level_complete_manager.h"
 #include "persistence/save_data_manager.h"
 #include "platform/game_object.h"
+#include "platform/sdk/local_sdks.h"
 #include "platform/test_hooks.h"
 #include "platform/ui/button.h"
-#include "platform/sdk/local_sdks.h"
 #include "platform/world.h"
 #include "store/chest_rewards_system_widget.h"
 
 namespace lumi::test {
 
 struct AfterLevelRun : BootRun {
-  explicit AfterLevelRun(const std::function<void(LocalSdkSettings&)>& settings = {},
-                         const std::string& content = {})
+  explicit AfterLevelRun(const std::function<void(LocalSdkSettings&)>& settings = {}, const std::string& content = {})
       : BootRun(content) {
     Configure([&](LocalSdkSettings& s) {
       s.ready_delay_seconds = 0;

@@ -3,6 +3,7 @@
 // chests; a loss's retry; a death's continue offer; a kill at any moment of
 // the rewards screen; and the autoplay twice round the whole catalogue with
 // every coin of the save accounted for in the log.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -10,7 +11,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <fcntl.h>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -79,10 +79,16 @@ TEST(AfterLevel, AWinCollectedPlainlyFillsTheRewardAndOpensTheNextLevel) {
     {"wait_log": "Level container scene \"level_1\" opened"},
     {"wait_frames": 10}]})");
   ASSERT_EQ(sim.result.exit_code, 0) << sim.result.err << sim.result.out;
-  const char* in_order[] = {"LevelCompleteManager SetUp 0.8", "LevelCompleteManager ActuallySetUp 0.8",
-                            "Coins granted: 0 (picked up on the track)", "Level passed with 2 stars",
-                            "Coins granted: 100 (level reward 100 x1)", "DoNext() => -1",
-                            "Reward chicken_dance: 0% to 34%", "DoNext() => 0", "chest_keys_count : 0", "DoNext() => 4",
+  const char* in_order[] = {"LevelCompleteManager SetUp 0.8",
+                            "LevelCompleteManager ActuallySetUp 0.8",
+                            "Coins granted: 0 (picked up on the track)",
+                            "Level passed with 2 stars",
+                            "Coins granted: 100 (level reward 100 x1)",
+                            "DoNext() => -1",
+                            "Reward chicken_dance: 0% to 34%",
+                            "DoNext() => 0",
+                            "chest_keys_count : 0",
+                            "DoNext() => 4",
                             "Level container scene \"level_1\" opened: entry 1 \"frost_bend\""};
   int at = 0;
   for (const char* text : in_order) {
@@ -115,7 +121,8 @@ TEST(AfterLevel, TheMultiplierPaysTheSectionUnderThePointerOnlyForAWatchedVideo)
     test::FlowSim sim;
     test::SeedSave(sim.data(), [](SaveData& s) { s.main_tutorial_given = true; });
     WriteSdk(sim, std::string(R"({"ready_delay_seconds": 0, "advert_seconds": 1, "closed_early_seconds": 0.5,
-                                  "rewarded": {"outcome": ")") + c.outcome + R"("}})");
+                                  "rewarded": {"outcome": ")") +
+                      c.outcome + R"("}})");
     // Tapped half way through the first swing: −87.5°, X5's band. A video
     // closed early leaves the plain collect.
     const std::string then = c.multiplied ? "" : R"({"press": "normal_reward_button"},)";
@@ -125,7 +132,8 @@ TEST(AfterLevel, TheMultiplierPaysTheSectionUnderThePointerOnlyForAWatchedVideo)
       {"wait_log": "LevelCompleteManager ActuallySetUp"},
       {"wait_frames": 32},
       {"press": "claim"},
-      {"wait_seconds": 3},)" + then + R"(
+      {"wait_seconds": 3},)" +
+                then + R"(
       {"wait_log": "DoNext() => -1"}]})",
             {}, {"--sdk", sim.dir().File("sdk.json")});
     ASSERT_EQ(sim.result.exit_code, 0) << sim.result.err << sim.result.out;

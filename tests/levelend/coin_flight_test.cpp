@@ -80,17 +80,20 @@ TEST(CoinFlight, TheGrantIsSavedAtTheStartAndTheCounterCountsItInAsThePiecesLand
 TEST(CoinFlight, FlightsReuseThePoolAndOverlappingFlightsAddUpExactly) {
   FlightRun run;
   int completed_a = 0, completed_b = 0, completed_c = 0;
-  run.flight->SetUp(300, 30, {}, [&] { ++completed_a; }, nullptr, run.Destination(), true);
+  run.flight->SetUp(
+      300, 30, {}, [&] { ++completed_a; }, nullptr, run.Destination(), true);
   run.Frames(200);
   ASSERT_EQ(completed_a, 1);
   EXPECT_EQ(run.flight->pool_size(), 30);
   // A second flight of 25 after one of 30 reuses 25 pieces of the pool.
-  run.flight->SetUp(250, 25, {}, [&] { ++completed_b; }, nullptr, run.Destination(), true);
+  run.flight->SetUp(
+      250, 25, {}, [&] { ++completed_b; }, nullptr, run.Destination(), true);
   EXPECT_EQ(run.flight->pool_size(), 30);
   run.Frames(20);
   // A third starts while the second is in the air: it takes the idle five
   // and makes the rest.
-  run.flight->SetUp(275, 25, {}, [&] { ++completed_c; }, nullptr, run.Destination(), true);
+  run.flight->SetUp(
+      275, 25, {}, [&] { ++completed_c; }, nullptr, run.Destination(), true);
   EXPECT_EQ(run.flight->pool_size(), 50);
   EXPECT_EQ(run.flight->flights_in_progress(), 2);
   run.Frames(240);
@@ -104,11 +107,13 @@ TEST(CoinFlight, FlightsReuseThePoolAndOverlappingFlightsAddUpExactly) {
 TEST(CoinFlight, AFlightOfNoPiecesCompletesAtOnceAndOneCutShortLosesNothing) {
   FlightRun run;
   int completed = 0;
-  run.flight->SetUp(40, 0, {}, [&] { ++completed; }, nullptr, run.Destination(), true);
+  run.flight->SetUp(
+      40, 0, {}, [&] { ++completed; }, nullptr, run.Destination(), true);
   EXPECT_EQ(completed, 1);
   EXPECT_EQ(run.counter->shown_count(), 1040);
 
-  run.flight->SetUp(200, 40, {}, [&] { ++completed; }, nullptr, run.Destination(), true);
+  run.flight->SetUp(
+      200, 40, {}, [&] { ++completed; }, nullptr, run.Destination(), true);
   run.Frames(80);  // some pieces in
   ASSERT_GT(run.counter->shown_count(), 1040);
   ASSERT_LT(run.counter->shown_count(), 1240);

@@ -19,10 +19,10 @@ TEST(CoinMultiplier, TheSectionUnderThePointer) {
     int section;
     const char* why;
   };
-  for (const BandCase& c : {BandCase{-100, 2, "|−100| lies in [90, 150)"}, BandCase{0, 0, "the first band starts at 0"},
-                            BandCase{-30, 1, "a band's upper end belongs to the next"},
-                            BandCase{45, 1, "the bands read the angle's size"},
-                            BandCase{-180, -1, "past the last band: no section, X1"}}) {
+  for (const BandCase& c :
+       {BandCase{-100, 2, "|−100| lies in [90, 150)"}, BandCase{0, 0, "the first band starts at 0"},
+        BandCase{-30, 1, "a band's upper end belongs to the next"}, BandCase{45, 1, "the bands read the angle's size"},
+        BandCase{-180, -1, "past the last band: no section, X1"}}) {
     EXPECT_EQ(W::SectionByBands(bands, c.angle), c.section) << c.why;
   }
   EXPECT_EQ(W::SectionByBands({}, -10), -1) << "no sections, no section";
@@ -76,12 +76,13 @@ TEST(CoinMultiplier, TheDialSwingsOnTheGameClockAndItsButtonOffersWhatIsUnderIt)
 TEST(CoinMultiplier, OnePressPerOfferAndOnlyAFailedVideoGivesTheButtonBack) {
   struct Case {
     RewardedOutcome outcome;
-    int calls;          // the callback with the multiplier
-    bool button_back;   // the button takes taps again afterwards
-    bool open;          // the offer is still shown
+    int calls;         // the callback with the multiplier
+    bool button_back;  // the button takes taps again afterwards
+    bool open;         // the offer is still shown
   };
-  for (const Case& c : {Case{RewardedOutcome::rewarded, 1, false, false}, Case{RewardedOutcome::closed_early, 0, true, true},
-                        Case{RewardedOutcome::failed, 0, true, true}}) {
+  for (const Case& c :
+       {Case{RewardedOutcome::rewarded, 1, false, false}, Case{RewardedOutcome::closed_early, 0, true, true},
+        Case{RewardedOutcome::failed, 0, true, true}}) {
     SCOPED_TRACE(EnumText(c.outcome));
     MultiplierRun run(c.outcome);
     int calls = 0;

@@ -40,7 +40,8 @@ TEST(RewardItems, LumiCheckRefusesARewardWithoutATypeOrThatNeverFills) {
   content.Data("rewards/stuck", R"({"type": "RewardItem_SO", "rewardType": "free",
                                    "storeItemMetaData_SO": "store/items/eagle",
                                    "unlock_percentage_increment_per_level": 0})");
-  content.Data("store/items/eagle", R"({"type": "StoreItemMetaData_SO", "itemCategoryID": "dance", "itemID": "eagle"})");
+  content.Data("store/items/eagle",
+               R"({"type": "StoreItemMetaData_SO", "itemCategoryID": "dance", "itemID": "eagle"})");
   test::TestWorld w(content.root());
   std::string error;
   EXPECT_EQ(w->content().FindAsset("rewards/untyped", error), nullptr);
@@ -49,8 +50,9 @@ TEST(RewardItems, LumiCheckRefusesARewardWithoutATypeOrThatNeverFills) {
   EXPECT_NE(error.find("the bar would never fill"), std::string::npos) << error;
 }
 
-const char* const kRewardOrder[] = {"chicken_dance",  "alpaca_mount",    "waldo_boyfriend", "magic_mirror", "gangnam_dance",
-                                    "rainbow_makeup", "mario_boyfriend", "lava_lamp",       "robot_dance"};
+const char* const kRewardOrder[] = {"chicken_dance",   "alpaca_mount",  "waldo_boyfriend",
+                                    "magic_mirror",    "gangnam_dance", "rainbow_makeup",
+                                    "mario_boyfriend", "lava_lamp",     "robot_dance"};
 
 // A level won with the active reward at `progress` of its bar, the coins
 // already collected: the reveal has filled and shows its buttons.
@@ -167,9 +169,9 @@ TEST(RewardItems, EachTypeOffersItsButtonsAndAFreeRewardIsBoughtOnce) {
     RevealRun run(c.reward, c.progress);
     EXPECT_EQ(run.Buttons(), c.buttons);
     const ItemCategoryID category =
-        c.reward == ItemID::chicken_dance ? ItemCategoryID::dance
-                                          : (c.reward == ItemID::alpaca_mount ? ItemCategoryID::mount
-                                                                               : ItemCategoryID::meta_item);
+        c.reward == ItemID::chicken_dance
+            ? ItemCategoryID::dance
+            : (c.reward == ItemID::alpaca_mount ? ItemCategoryID::mount : ItemCategoryID::meta_item);
     const bool free_and_full = c.reward == ItemID::chicken_dance && c.progress > 0.5f;
     EXPECT_EQ(run.Owned(category, c.reward), free_and_full ? 1 : 0) << "a free reward is bought exactly once";
   }

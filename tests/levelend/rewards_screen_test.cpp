@@ -62,11 +62,11 @@ TEST(RewardsScreen, ThePassIsSavedBeforeAnyCollect) {
 TEST(RewardsScreen, EachCollectGrantsItsAmountOnceAndStartsTheStepsOnce) {
   struct Case {
     const char* name;
-    bool video;                 // a rewarded video is there
-    RewardedOutcome outcome;    // what a video does
-    const char* tap;            // the control the player uses
-    int wait_frames;            // after the set-up, before the tap
-    int granted;                // coins the screen grants
+    bool video;               // a rewarded video is there
+    RewardedOutcome outcome;  // what a video does
+    const char* tap;          // the control the player uses
+    int wait_frames;          // after the set-up, before the tap
+    int granted;              // coins the screen grants
   };
   const Case cases[] = {
       // 0.8: the reward text shows 80; the plain collect under the

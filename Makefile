@@ -4,7 +4,7 @@ PRESET ?= release
 BUILD := build/$(PRESET)
 LUMI := $(BUILD)/lumi
 
-.PHONY: play test build deps asan-test bench check format tidy clean web serve-web web-test web-deps
+.PHONY: play test build deps asan-test bench check format tidy clean fuzz soak web serve-web web-test web-deps
 
 play: build
 	$(LUMI) play
@@ -24,6 +24,28 @@ asan-test: deps
 	@[ -f build/asan/build.ninja ] || cmake --preset asan >/dev/null
 	cmake --build build/asan -j $(JOBS)
 	ctest --test-dir build/asan --output-on-failure -j $(JOBS)
+
+# The fuzzers of the readers, each for FUZZ_SECONDS (10 minutes by default),
+# FUZZ_PARALLEL at a time; corpora grow in build/fuzz/corpus/, crashes land
+# in build/fuzz/crashes/ (keep each as a case in tests/fuzz/<target>/).
+FUZZ_SECONDS ?= 600
+FUZZ_PARALLEL ?= 2
+fuzz:
+	@scripts/deps fuzz
+	@[ -f build/fuzz/build.ninja ] || cmake --preset fuzz >/dev/null
+	cmake --build build/fuzz -j $(JOBS) --target fuzz_targets
+	scripts/run-fuzz build/fuzz $(FUZZ_SECONDS) $(FUZZ_PARALLEL)
+
+# The long runs: 300 levels in a row (release and ASan), a few minutes of
+# them under valgrind, and 2,000 kills of a saving game.
+SOAK_LEVELS ?= 300
+soak: deps
+	@scripts/deps soak
+	@[ -f $(BUILD)/build.ninja ] || cmake --preset $(PRESET) >/dev/null
+	@[ -f build/asan/build.ninja ] || cmake --preset asan >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
+	cmake --build build/asan -j $(JOBS)
+	scripts/soak $(BUILD) build/asan $(SOAK_LEVELS)
 
 bench: build
 	$(BUILD)/bench/lumi_bench --benchmark_min_time=0.2

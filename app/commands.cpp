@@ -15,11 +15,17 @@
 #include "platform/content.h"
 #include "platform/json_document.h"
 #include "platform/log.h"
+#include "platform/printable.h"
 #include "platform/storage.h"
 #include "platform/time.h"
 #include "platform/world.h"
 
 namespace lumi::app {
+
+namespace {
+// The longest run the options take: more than two years of frames.
+constexpr std::int64_t kMostFrames = 4'000'000'000;
+}  // namespace
 
 CLI::App* AddSimCommand(CLI::App& app, SimArgs& args) {
   CLI::App* cmd = app.add_subcommand("sim", "Run the game headless: virtual clock, scripted input, log on stdout");
@@ -30,8 +36,25 @@ CLI::App* AddSimCommand(CLI::App& app, SimArgs& args) {
   cmd->add_option("--now", args.now_text, "Device clock at start: 2026-12-23T10:00:00 (local) or ticks");
   cmd->add_option("--scene", o.scene, "First scene")->capture_default_str();
   cmd->add_option("--script", o.script_path, "JSON script of touches, presses, calls and waits (its steps below)");
-  auto* frames = cmd->add_option("--frames", o.frames, "Run exactly this many frames");
-  cmd->add_option("--seconds", o.seconds, "Run this many seconds of frames")->excludes(frames);
+  auto* frames = cmd->add_option("--frames", o.frames, "Run exactly this many frames")
+                     ->check(CLI::Range(std::int64_t(0), kMostFrames));
+  cmd->add_option("--seconds", o.seconds, "Run this many seconds of frames")
+      ->excludes(frames)
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            // NaN passes every comparison's "not below", so say what is wanted.
+            double seconds = 0;
+            try {
+              seconds = std::stod(text);
+            } catch (const std::exception&) {
+              return std::string("not a number of seconds");
+            }
+            if (!(seconds >= 0 && seconds <= double(kMostFrames) / 60.0)) {
+              return fmt::format("{} is not a number of seconds from 0 to {}", text, kMostFrames / 60);
+            }
+            return std::string();
+          },
+          "SECONDS"));
   cmd->add_option("--dump", o.dump_path, "Write the scene state as JSON at the end");
   cmd->add_option("--sdk", o.sdk_path,
                   "JSON settings of the local SDKs: ready delay, advert outcomes, remote configuration");
@@ -60,10 +83,20 @@ CLI::App* AddSimCommand(CLI::App& app, SimArgs& args) {
 
 namespace {
 
+// "450x800": two whole numbers from 1 to 8192 (a larger one does not wrap
+// round to a small or negative one).
 bool ParseSize(const std::string& text, int& width, int& height) {
-  char x = 0;
-  char rest = 0;
-  return std::sscanf(text.c_str(), "%d%c%d%c", &width, &x, &height, &rest) == 3 && (x == 'x' || x == 'X');
+  const auto x = text.find_first_of("xX");
+  if (x == std::string::npos) return false;
+  auto number = [](std::string_view digits, int& out) {
+    if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string_view::npos) {
+      return false;
+    }
+    out = std::stoi(std::string(digits));
+    return out >= 1 && out <= 8192;
+  };
+  const std::string_view all(text);
+  return number(all.substr(0, x), width) && number(all.substr(x + 1), height);
 }
 
 bool ParseSnapshotAt(const std::string& text, std::int64_t& frame, std::string& path) {
@@ -89,7 +122,8 @@ int RunSim(SimArgs& args) {
   }
   if (!args.screen_text.empty() &&
       !ParseSize(args.screen_text, args.options.screen_width, args.options.screen_height)) {
-    fmt::print(stderr, "lumi sim: --screen \"{}\" is not a size like 450x800\n", args.screen_text);
+    fmt::print(stderr, "lumi sim: --screen \"{}\" is not a size like 450x800 (1 to 8192 each way)\n",
+               args.screen_text);
     return 2;
   }
   for (const std::string& text : args.snapshot_at) {
@@ -297,11 +331,18 @@ bool Confirm(const std::string& question) {
 int RunSaveShow(const SaveArgs& args) {
   Storage storage(args.data_dir);
   std::string bytes, text, error;
+  // What the file says reaches the terminal only as UTF-8, without control
+  // characters in a message.
   if (!ReadSaveFile(storage, bytes, &text, error)) {
-    fmt::print(stderr, "lumi save show: {}\n", error);
+    fmt::print(stderr, "lumi save show: {}\n", PrintableLine(error));
     return 1;
   }
-  fmt::print("{}\n", text);
+  std::size_t replaced = 0;
+  fmt::print("{}\n", ValidUtf8(text, &replaced));
+  if (replaced > 0) {
+    fmt::print(stderr, "lumi save show: {} byte{} of the file {} not UTF-8 and {} shown as U+FFFD\n", replaced,
+               replaced == 1 ? "" : "s", replaced == 1 ? "is" : "are", replaced == 1 ? "is" : "are");
+  }
   return 0;
 }
 
@@ -309,7 +350,7 @@ int RunSaveExport(const SaveArgs& args) {
   Storage storage(args.data_dir);
   std::string bytes, error;
   if (!ReadSaveFile(storage, bytes, nullptr, error)) {
-    fmt::print(stderr, "lumi save export: {}\n", error);
+    fmt::print(stderr, "lumi save export: {}\n", PrintableLine(error));
     return 1;
   }
   FileOperations& ops = storage.ops();
@@ -322,7 +363,7 @@ int RunSaveExport(const SaveArgs& args) {
     return 1;
   }
   if (!ops.WriteAtomic(args.file, bytes, error)) {
-    fmt::print(stderr, "lumi save export: {}\n", error);
+    fmt::print(stderr, "lumi save export: {}\n", PrintableLine(error));
     return 1;
   }
   fmt::print("Exported the save ({} bytes) to {}.\n", bytes.size(), args.file);
@@ -332,8 +373,15 @@ int RunSaveExport(const SaveArgs& args) {
 int RunSaveImport(const SaveArgs& args) {
   Storage storage(args.data_dir);
   std::string bytes, error;
+  // A game playing on the folder would write its own record over the one
+  // brought in.
+  DataFolderLock lock;
+  if (storage.ops().IsDirectory(storage.data_dir()) && !storage.Lock(lock, error)) {
+    fmt::print(stderr, "lumi save import: {}; close it first\n", error);
+    return 1;
+  }
   if (!ReadSaveFileAt(storage, args.file, bytes, nullptr, error)) {
-    fmt::print(stderr, "lumi save import: {}\n", error);
+    fmt::print(stderr, "lumi save import: {}\n", PrintableLine(error));
     return 1;
   }
   const std::string path = storage.PathOf(SaveDataManager::SAVE_GAME_DATA_FILE_NAME);
@@ -343,7 +391,7 @@ int RunSaveImport(const SaveArgs& args) {
     return 1;
   }
   if (!InstallSaveFile(storage, bytes, error)) {
-    fmt::print(stderr, "lumi save import: {}\n", error);
+    fmt::print(stderr, "lumi save import: {}\n", PrintableLine(error));
     return 1;
   }
   fmt::print("Imported {} as the save file {}.\n", args.file, path);
@@ -354,6 +402,13 @@ int RunSaveReset(const SaveArgs& args) {
   Storage storage(args.data_dir);
   const std::string path = storage.PathOf(SaveDataManager::SAVE_GAME_DATA_FILE_NAME);
   FileOperations& ops = storage.ops();
+  // A game playing on the folder would write its record straight back.
+  DataFolderLock lock;
+  std::string lock_error;
+  if (ops.IsDirectory(storage.data_dir()) && !storage.Lock(lock, lock_error)) {
+    fmt::print(stderr, "lumi save reset: {}; close it first\n", lock_error);
+    return 1;
+  }
   if (!ops.Exists(path)) {
     fmt::print("There is no save file at {}; nothing to remove.\n", path);
     return 0;

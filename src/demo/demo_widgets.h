@@ -38,7 +38,7 @@ class DemoRunnerWidget : public Component {
   template <class V>
   void Fields(V& v) {
     v("waypoints", waypoints);
-    v("speed", speed);
+    v("speed", speed, kSpeedRange);
     v("autorun", autorun);
     v("steer_world_per_pixel", steer_world_per_pixel);
     v("corridor_half_width", corridor_half_width);

@@ -50,7 +50,7 @@ bool Simulation::Start(std::string& error) {
     return false;
   }
   std::string storage_error;
-  if (!world.storage().Prepare(storage_error)) {
+  if (!world.storage().Prepare(storage_error) || !world.storage().Lock(folder_lock_, storage_error)) {
     error = storage_error;
     return false;
   }
@@ -270,6 +270,13 @@ void Simulation::StepFrame() {
   auto start = std::chrono::steady_clock::now();
   world_->StepFrame(kFrameTicks);
   wall_us_ += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+  // A scene that cannot be loaded leaves the game on its loading screen for
+  // good: the run fails with its faults instead.
+  for (World::FailedSceneLoad& failed : world_->TakeFailedSceneLoads()) {
+    if (!failed_.empty()) continue;
+    failed_ = fmt::format("the scene \"{}\" cannot be loaded:", failed.scene);
+    for (const auto& e : failed.errors) failed_ += "\n  " + e.ToString();
+  }
   const std::int64_t frame = world_->time().FrameCount();
   while (next_snapshot_ < options_.snapshots_at.size() && options_.snapshots_at[next_snapshot_].first <= frame) {
     if (options_.snapshots_at[next_snapshot_].first == frame && snapshot_failure_.empty()) {
@@ -329,7 +336,7 @@ int Simulation::Run() {
   bool until_script = limit < 0 && !until_autoplay && !script_.steps.empty();
   if (limit < 0 && !until_script && !until_autoplay) limit = 600;
   std::int64_t frames = 0;
-  while (failure_.empty()) {
+  while (failure_.empty() && failed_.empty()) {
     if (until_autoplay) {
       if (autoplay_->finished()) break;
       if (frames >= options_.max_frames) {
@@ -349,7 +356,7 @@ int Simulation::Run() {
     StepFrame();
     ++frames;
   }
-  if (until_script && failure_.empty()) {
+  if (until_script && failure_.empty() && failed_.empty()) {
     // Let the last actions of the script take effect.
     StepFrame();
   }
@@ -370,6 +377,10 @@ int Simulation::Run() {
     }
   }
   if (options_.stats) fmt::print(stderr, "{}", StatsText());
+  if (!failed_.empty()) {
+    fmt::print(stderr, "lumi sim: {}\n", failed_);
+    return 1;
+  }
   if (!snapshot_failure_.empty()) {
     fmt::print(stderr, "lumi sim: {}\n", snapshot_failure_);
     return 1;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "frontend/sim_script.h"
+#include "platform/storage.h"
 
 namespace lumi {
 
@@ -89,6 +90,9 @@ class Simulation {
   void FinishSnapshots();
 
   SimOptions options_;
+  // The data folder is this run's alone while it lives (after the world,
+  // which logs as it goes, has gone).
+  DataFolderLock folder_lock_;
   // Declared before the world: the world's render service draws with it.
   std::unique_ptr<render::OffscreenRenderer> offscreen_;
   std::unique_ptr<World> world_;
@@ -100,6 +104,8 @@ class Simulation {
   bool log_seen_ = false;
   int log_observer_ = 0;
   std::string failure_;
+  // A fault of the game itself (a scene that cannot be loaded).
+  std::string failed_;
   double wall_us_ = 0;
   std::string snapshot_failure_;
   std::size_t next_snapshot_ = 0;

@@ -46,12 +46,25 @@ struct Content::FileContext {
 
 namespace {
 
-void ListJsonFiles(const fs::path& dir, std::vector<std::string>& out) {
+// The content files of a folder by name; a ".json" name that is not a
+// regular file (a folder, a pipe, a device) is listed as a fault instead.
+void ListJsonFiles(const fs::path& dir, std::vector<std::string>& out, std::vector<FieldError>& odd) {
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) return;
   for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
        it.increment(ec)) {
-    if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
+    if (it->path().extension() != ".json") continue;
+    std::error_code kind_error;
+    const fs::file_status status = it->status(kind_error);
+    if (!fs::is_regular_file(status)) {
+      const char* what = kind_error                     ? "cannot be looked at"
+                         : fs::is_directory(status)     ? "is a folder, not a content file"
+                         : status.type() == fs::file_type::not_found ? "is a link that leads nowhere"
+                                                                     : "is a pipe, a device or a socket, not a content file";
+      odd.push_back({it->path().string(), "", what});
+      if (fs::is_directory(status)) it.disable_recursion_pending();
+      continue;
+    }
     // The iterator's paths start with `dir`, so the name is found from the
     // text alone, without asking the file system for every file.
     fs::path rel = it->path().lexically_relative(dir);
@@ -83,9 +96,9 @@ Content::~Content() {
 }
 
 void Content::Scan() {
-  ListJsonFiles(fs::path(root_) / "scenes", scene_names_);
-  ListJsonFiles(fs::path(root_) / "templates", template_names_);
-  ListJsonFiles(fs::path(root_) / "data", asset_names_);
+  ListJsonFiles(fs::path(root_) / "scenes", scene_names_, odd_files_);
+  ListJsonFiles(fs::path(root_) / "templates", template_names_, odd_files_);
+  ListJsonFiles(fs::path(root_) / "data", asset_names_, odd_files_);
 }
 
 bool Content::Exists() const {
@@ -653,7 +666,7 @@ void Content::ReportMissingAsset(std::string_view name, const std::string& type,
 // --------------------------------------------------------------- check --
 
 std::vector<FieldError> Content::CheckAll() {
-  std::vector<FieldError> all;
+  std::vector<FieldError> all = odd_files_;
   for (const std::string& name : asset_names_) {
     std::string error;
     if (!FindAsset(name, error)) {

@@ -114,6 +114,8 @@ class Content final : public ContentResolver {
   World& world_;
   std::string root_;
   std::vector<std::string> scene_names_;
+  // ".json" names that are not regular files, for `lumi check`.
+  std::vector<FieldError> odd_files_;
   std::vector<std::string> template_names_;
   std::vector<std::string> asset_names_;
   std::map<std::string, GameObject*, std::less<>> prototypes_;  // owned

@@ -1,5 +1,9 @@
 #include "platform/log.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -10,7 +14,9 @@ namespace {
 
 struct LogState {
   LogStream stream = LogStream::standard_error;
-  std::FILE* file = nullptr;
+  int file = -1;
+  std::int64_t file_bytes = 0;
+  bool file_cut = false;
   Log::PrefixFunction prefix;
   std::map<int, Log::Observer> observers;
   int next_observer = 1;
@@ -21,6 +27,27 @@ struct LogState {
 LogState& State() {
   static LogState state;
   return state;
+}
+
+// One write of the whole line, so a kill never leaves half of one.
+void WriteWhole(int fd, std::string_view text) {
+  while (!text.empty()) {
+    ssize_t n = ::write(fd, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // a full disk: the line is lost, the game goes on
+    text.remove_prefix(std::size_t(n));
+  }
+}
+
+void WriteToFile(LogState& s, std::string_view text) {
+  if (s.file < 0 || s.file_cut) return;
+  if (s.file_bytes + std::int64_t(text.size()) > Log::kMaxFileBytes) {
+    WriteWhole(s.file, "The log of this run is cut here at 1 MB.\n");
+    s.file_cut = true;
+    return;
+  }
+  WriteWhole(s.file, text);
+  s.file_bytes += std::int64_t(text.size());
 }
 
 }  // namespace
@@ -37,8 +64,9 @@ void Log::Write(std::string_view line) {
       std::fwrite(text.data(), 1, text.size(), stderr);
     } else if (s.stream == LogStream::standard_output) {
       std::fwrite(text.data(), 1, text.size(), stdout);
+      std::fflush(stdout);
     }
-    if (s.file) std::fwrite(text.data(), 1, text.size(), s.file);
+    WriteToFile(s, text);
   }
   if (!s.observers.empty()) {
     // Copy so an observer may remove itself.
@@ -59,13 +87,21 @@ void Log::SetStream(LogStream stream) { State().stream = stream; }
 bool Log::SetFile(const std::string& path) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
-  if (s.file) {
-    std::fclose(s.file);
-    s.file = nullptr;
+  if (s.file >= 0) {
+    ::close(s.file);
+    s.file = -1;
   }
+  s.file_bytes = 0;
+  s.file_cut = false;
   if (path.empty()) return true;
-  s.file = std::fopen(path.c_str(), "ab");
-  return s.file != nullptr;
+  // lumi.log.3 becomes lumi.log.4, ..., lumi.log becomes lumi.log.1.
+  for (int i = kKeptRuns - 1; i >= 1; --i) {
+    const std::string older = fmt::format("{}.{}", path, i);
+    const std::string newer = i == 1 ? path : fmt::format("{}.{}", path, i - 1);
+    ::rename(newer.c_str(), older.c_str());
+  }
+  s.file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0644);
+  return s.file >= 0;
 }
 
 void Log::SetPrefix(PrefixFunction prefix) { State().prefix = std::move(prefix); }
@@ -82,10 +118,9 @@ void Log::RemoveObserver(int id) { State().observers.erase(id); }
 void Log::ResetOnce() { State().once_keys.clear(); }
 
 void Log::Flush() {
-  LogState& s = State();
+  // The file is written a whole line at a time and needs none.
   std::fflush(stdout);
   std::fflush(stderr);
-  if (s.file) std::fflush(s.file);
 }
 
 LogCapture::LogCapture() {

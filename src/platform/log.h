@@ -1,5 +1,7 @@
 // The game's diagnostic log: lines to standard error (standard output under
-// the headless simulation) and to "lumi.log" in the data folder.
+// the headless simulation) and to "lumi.log" in the data folder. Each line
+// reaches the file whole as it is written, so a run that is killed loses no
+// line it logged; the file keeps the last runs, each cut at a megabyte.
 #pragma once
 
 #include <fmt/format.h>
@@ -27,8 +29,14 @@ class Log {
   // that would otherwise repeat every frame.
   static void Once(std::string_view key, std::string_view line);
 
+  // A run's log file holds at most this much; the last runs' files are kept
+  // beside it as "lumi.log.1" (the one before) to "lumi.log.4".
+  static constexpr std::int64_t kMaxFileBytes = 1024 * 1024;
+  static constexpr int kKeptRuns = 5;
+
   static void SetStream(LogStream stream);
-  // Opens (appends to) the log file; an empty path closes it.
+  // Starts this run's log file at `path`, after moving the earlier runs'
+  // files up by one (the oldest goes); an empty path closes it.
   static bool SetFile(const std::string& path);
   // Under the simulation every line starts with the frame number and game
   // clock, never the wall clock, so two runs give identical text.

@@ -488,7 +488,8 @@ void World::EndOfFrame() {
   while (!pending_loads_.empty()) {
     PendingLoad load = pending_loads_.front();
     pending_loads_.erase(pending_loads_.begin());
-    LoadSceneNow(load.name, load.mode);
+    std::vector<FieldError> errors;
+    if (!LoadSceneNow(load.name, load.mode, &errors)) failed_loads_.push_back({load.name, std::move(errors)});
   }
 }
 

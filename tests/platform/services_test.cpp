@@ -187,12 +187,12 @@ TEST(Physics, BroadPhaseFindsExactlyThePairsABruteForceFinds) {
 class FailingFiles : public FileOperations {
  public:
   bool fail_writes = false;
-  bool WriteAtomic(const std::string& path, std::string_view data, std::string& error) override {
+  long Write(int fd, const char* data, std::size_t size, std::string& error) override {
     if (fail_writes) {
       error = "disk full";
-      return false;
+      return -1;
     }
-    return FileOperations::WriteAtomic(path, data, error);
+    return FileOperations::Write(fd, data, size, error);
   }
 };
 
@@ -207,7 +207,7 @@ TEST(Storage, AtomicReplaceLeavesTheOldFileWholeWhenAWriteFails) {
   ASSERT_TRUE(storage.ops().WriteAtomic(path, "second", error));
   files->fail_writes = true;
   EXPECT_FALSE(storage.ops().WriteAtomic(path, "third", error));
-  EXPECT_EQ(error, "disk full");
+  EXPECT_NE(error.find("disk full"), std::string::npos) << error;
   std::string text;
   ASSERT_TRUE(storage.ops().ReadAll(path, text, error));
   EXPECT_EQ(text, "second");

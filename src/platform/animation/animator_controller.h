@@ -126,7 +126,7 @@ struct AnimatorState {
     v("name", name, kFieldRequired);
     v("clip", clip);
     v("pose", pose);
-    v("speed", speed);
+    v("speed", speed, kSpeedRange);
     v("length", length);
     v("on_enter", on_enter);
     v("on_end", on_end);

@@ -219,10 +219,10 @@ TEST(AfterLevel, ALossAgainstTheRivalIsRetriedAndADeathOffersToContinue) {
 
 // ---------------------------------------------------------------- kill --
 
-// `lumi sim` with its log lines written through to `out_fd` as they come
-// (stdbuf), so the test sees how far it got; the pid, or -1.
+// `lumi sim` writing its log to `out_fd` (a line at a time, as it always
+// does), so the test sees how far it got; the pid, or -1.
 pid_t StartSim(const std::vector<std::string>& args, int out_fd) {
-  std::vector<std::string> all = {"stdbuf", "-oL", LUMI_BINARY, "sim"};
+  std::vector<std::string> all = {LUMI_BINARY, "sim"};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& a : all) argv.push_back(a.data());
@@ -232,7 +232,7 @@ pid_t StartSim(const std::vector<std::string>& args, int out_fd) {
   posix_spawn_file_actions_adddup2(&actions, out_fd, 1);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   pid_t pid = -1;
-  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
   posix_spawn_file_actions_destroy(&actions);
   return pid;
 }

@@ -16,6 +16,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/layout_group.h"
 #include "platform/ui/scroll_view.h"
+#include "platform/ui/slider.h"
 
 namespace lumi {
 namespace {
@@ -43,6 +44,7 @@ struct UiService::Parts {
   LayoutGroup* layout = nullptr;
   RectMask* mask = nullptr;
   ScrollView* scroll = nullptr;
+  Slider* slider = nullptr;
 };
 
 namespace {
@@ -58,6 +60,7 @@ struct UiTypes {
   const ComponentType* layout = &LayoutGroup::StaticType();
   const ComponentType* mask = &RectMask::StaticType();
   const ComponentType* scroll = &ScrollView::StaticType();
+  const ComponentType* slider = &Slider::StaticType();
 };
 }  // namespace
 
@@ -86,6 +89,8 @@ UiService::Parts UiService::PartsOf(const GameObject& object) {
       if (!p.mask) p.mask = static_cast<RectMask*>(raw);
     } else if (type == kTypes.scroll) {
       if (!p.scroll) p.scroll = static_cast<ScrollView*>(raw);
+    } else if (type == kTypes.slider) {
+      if (!p.slider) p.slider = static_cast<Slider*>(raw);
     }
   }
   return p;
@@ -270,7 +275,9 @@ UiService::Hit UiService::HitTest(glm::vec2 screen) const {
     hit.target = e.object;
     for (GameObject* o = e.object; o; o = o->parent()) {
       Parts parts = PartsOf(*o);
-      if (!hit.button && !hit.scroll && parts.button && parts.button->IsActiveAndEnabled()) hit.button = parts.button;
+      const bool inner = !hit.button && !hit.slider && !hit.scroll;
+      if (inner && parts.button && parts.button->IsActiveAndEnabled()) hit.button = parts.button;
+      if (inner && !hit.button && parts.slider && parts.slider->IsActiveAndEnabled()) hit.slider = parts.slider;
       if (!hit.scroll && parts.scroll && parts.scroll->IsActiveAndEnabled()) hit.scroll = parts.scroll;
       if (o == &e.canvas->gameObject()) break;
     }

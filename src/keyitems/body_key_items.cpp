@@ -7,6 +7,7 @@
 
 #include "character/body_scale.h"
 #include "character/character_structure_widget.h"
+#include "character/head_widget.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/time.h"
@@ -25,6 +26,20 @@ LUMI_REGISTER_COMPONENT(StrongBodyKeyItemWidget)
 // ------------------------------------------------------------------ ears --
 
 void EarsKeyItemWidget::SetUp() {
+  // Left empty, the ears are the owner's own head's.
+  if (ears_scalers.empty()) {
+    CharacterStructureWidget* owner = OwnerOrSayOnce("grow her ears");
+    if (HeadWidget* head = owner ? owner->OwnHead() : nullptr) {
+      ears_scalers = head->ears_scaler_bone;
+      if (!ears_holder) ears_holder = head->ears_holder;
+      if (ears_renderers.empty()) {
+        for (const Ref<Transform>& ear : ears_scalers) {
+          if (Renderer* r = ear ? ear->gameObject().GetComponent<Renderer>() : nullptr) ears_renderers.push_back(r);
+        }
+      }
+    }
+  }
+  if (!display_renderer && !ears_renderers.empty()) display_renderer = ears_renderers.front();
   if (Renderer* renderer = display_renderer.get()) material_instance = renderer->OwnMaterial(0);
   // The ears flash as one: every ear wears the same copy, untinted.
   if (material_instance) {

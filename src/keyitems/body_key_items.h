@@ -22,11 +22,14 @@ class RollingEggKeyItemWidget : public KeyItemWidget {
 
 // Her own ears grow, after every frame's poses, from the small reference
 // pose's scale to the big one's by the shown score.
-//   "ears_scalers": [".../ear_L", ".../ear_R"]   the head's two ear scalers
-//   "ears_renderers": [".../ear_L/ear", ...]     they flash as one: each takes
+//   "ears_scalers": [".../ear_L", ".../ear_R"]   the two ear scalers
+//   "ears_renderers": [".../ear_L", ...]         they flash as one: each takes
 //                                                the display renderer's copy
 //   "ears_holder": ".../ears"                    shown when the item comes out
-//                                                (the head keeps its ears hidden)
+//                                                (a head keeps its ears hidden)
+// Left empty, all three are the owner's own head's (its ear scalers, the
+// renderers on them and its ears holder), and the display renderer is the
+// first ear's.
 class EarsKeyItemWidget : public KeyItemWidget {
   LUMI_COMPONENT(EarsKeyItemWidget)
  public:

@@ -328,8 +328,8 @@ def body_items():
              dict(keyItemID="legs", MAX_DISTANCE=0.9, **grow))
     key_item("long_neck", "A long neck: it stretches from its rest length (0.1) to 0.8 at the top score.",
              "NeckKeyItemWidget", dict(keyItemID="neck", MAX_NECK_DISTANCE=0.8, **grow))
-    key_item("large_hands", "Large hands: both hands grow evenly from their own size to seven times it.",
-             "LargeHandsKeyItemWidget", dict(keyItemID="large_hands", min_scale=1, max_scale=7, **grow))
+    key_item("large_hands", "Large hands: both hands grow evenly from their own size to four times it.",
+             "LargeHandsKeyItemWidget", dict(keyItemID="large_hands", min_scale=1, max_scale=4, **grow))
     key_item("strong_body", "A strong body: her torso starts slimmer than usual and grows to twice the strong torso; "
              "the camera backs away as she grows.", "StrongBodyKeyItemWidget",
              dict(keyItemID="strong_body", min_scale=0.75, strong_scale_multiplier_max=2, **grow))

@@ -9,6 +9,7 @@
 #include "character/mount_widget.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
+#include "platform/physics.h"
 #include "platform/time.h"
 #include "platform/world.h"
 
@@ -62,6 +63,18 @@ void RidingKeyItemWidget::LateTick() {
     if (seat->local_scale() != glm::vec3(1.0f)) seat->SetLocalScale(glm::vec3(1.0f));
   }
   AfterScaling(*ridden);
+}
+
+void RidingKeyItemWidget::PhysicsStep() {
+  CharacterStructureWidget* owner = my_characterStructureWidget();
+  Collider* collider = owner && mount_ ? owner->main_collider.get() : nullptr;
+  if (!collider) return;
+  Transform& t = collider->transform();
+  glm::vec3 p = t.Position();
+  const float ground = owner->transform().Position().y;
+  if (p.y == ground) return;
+  p.y = ground;
+  t.SetPosition(p);
 }
 
 glm::vec3 MoneyRollKeyItemWidget::MountScale(float p) const {

@@ -23,6 +23,11 @@ class RidingKeyItemWidget : public KeyItemWidget {
   // the seat itself leaves the mount for the mount's parent.
   void SetUp() override;
   void LateTick() override;
+  // Her seat rises with the mount, but what she runs through lies on the
+  // track: every physics step her collider is brought back down to her
+  // feet's height on the ground (after her character has placed it by her
+  // body, which is made before the item and steps first).
+  void PhysicsStep() override;
 
   // The mount she rides for this item, when set up.
   MountWidget* mount() const { return mount_.get(); }

@@ -31,6 +31,10 @@ class LevelCompleteManager : public Component {
   // What the last `SetUp` was handed; negative before any.
   float received_percentage() const { return received_; }
 
+  // An egg hatched its pet at this level's finish (the screen's pet
+  // conversation asks).
+  bool WAS_PET_UNLOCKED_THIS_LEVEL = false;
+
  private:
   Routine RestartRoutine();
   float received_ = -1.0f;

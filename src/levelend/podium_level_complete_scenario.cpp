@@ -145,7 +145,8 @@ Routine PodiumLevelCompleteScenario::TurnTowardsCameraRoutine() {
 }
 
 void PodiumLevelCompleteScenario::LateTick() {
-  if (!on_stand_) return;
+  WatchRivalAtFinish();
+  if (!on_stand_ || lumi_released()) return;
   LumiCharacterControllerWidget* runner = Runner();
   CharacterStructureWidget* lumi = Lumi();
   if (!runner || !lumi || !podium_tip) return;

@@ -15,11 +15,18 @@
 #include "platform/content.h"
 #include "platform/json_document.h"
 #include "platform/log.h"
+#include "platform/random.h"
+#include "platform/printable.h"
 #include "platform/storage.h"
 #include "platform/time.h"
 #include "platform/world.h"
 
 namespace lumi::app {
+
+namespace {
+// The longest run the options take: more than two years of frames.
+constexpr std::int64_t kMostFrames = 4'000'000'000;
+}  // namespace
 
 CLI::App* AddSimCommand(CLI::App& app, SimArgs& args) {
   CLI::App* cmd = app.add_subcommand("sim", "Run the game headless: virtual clock, scripted input, log on stdout");
@@ -30,12 +37,31 @@ CLI::App* AddSimCommand(CLI::App& app, SimArgs& args) {
   cmd->add_option("--now", args.now_text, "Device clock at start: 2026-12-23T10:00:00 (local) or ticks");
   cmd->add_option("--scene", o.scene, "First scene")->capture_default_str();
   cmd->add_option("--script", o.script_path, "JSON script of touches, presses, calls and waits (its steps below)");
-  auto* frames = cmd->add_option("--frames", o.frames, "Run exactly this many frames");
-  cmd->add_option("--seconds", o.seconds, "Run this many seconds of frames")->excludes(frames);
+  auto* frames = cmd->add_option("--frames", o.frames, "Run exactly this many frames")
+                     ->check(CLI::Range(std::int64_t(0), kMostFrames));
+  cmd->add_option("--seconds", o.seconds, "Run this many seconds of frames")
+      ->excludes(frames)
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            // NaN passes every comparison's "not below", so say what is wanted.
+            double seconds = 0;
+            try {
+              seconds = std::stod(text);
+            } catch (const std::exception&) {
+              return std::string("not a number of seconds");
+            }
+            if (!(seconds >= 0 && seconds <= double(kMostFrames) / 60.0)) {
+              return fmt::format("{} is not a number of seconds from 0 to {}", text, kMostFrames / 60);
+            }
+            return std::string();
+          },
+          "SECONDS"));
   cmd->add_option("--dump", o.dump_path, "Write the scene state as JSON at the end");
   cmd->add_option("--sdk", o.sdk_path,
                   "JSON settings of the local SDKs: ready delay, advert outcomes, remote configuration");
   cmd->add_flag("--stats", o.stats, "Print time per frame phase to stderr");
+  cmd->add_option("--log-level", args.log_level,
+                  "info|warning|error: print only log lines of this severity or worse (lumi.log keeps them all)");
   cmd->add_option("--screen", args.screen_text, "Screen size in pixels, WIDTHxHEIGHT (default 1080x1920)");
   cmd->add_option("--snapshot", o.snapshot_path, "Write a PNG picture of the screen after the last frame");
   cmd->add_option("--autoplay", o.autoplay,
@@ -52,10 +78,20 @@ CLI::App* AddSimCommand(CLI::App& app, SimArgs& args) {
 
 namespace {
 
+// "450x800": two whole numbers from 1 to 8192 (a larger one does not wrap
+// round to a small or negative one).
 bool ParseSize(const std::string& text, int& width, int& height) {
-  char x = 0;
-  char rest = 0;
-  return std::sscanf(text.c_str(), "%d%c%d%c", &width, &x, &height, &rest) == 3 && (x == 'x' || x == 'X');
+  const auto x = text.find_first_of("xX");
+  if (x == std::string::npos) return false;
+  auto number = [](std::string_view digits, int& out) {
+    if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string_view::npos) {
+      return false;
+    }
+    out = std::stoi(std::string(digits));
+    return out >= 1 && out <= 8192;
+  };
+  const std::string_view all(text);
+  return number(all.substr(0, x), width) && number(all.substr(x + 1), height);
 }
 
 bool ParseSnapshotAt(const std::string& text, std::int64_t& frame, std::string& path) {
@@ -79,9 +115,14 @@ int RunSim(SimArgs& args) {
     }
     args.options.has_now = true;
   }
+  if (!args.log_level.empty() && !LogSeverityFromName(args.log_level, args.options.log_level)) {
+    fmt::print(stderr, "lumi sim: --log-level \"{}\" is not info, warning or error\n", args.log_level);
+    return 2;
+  }
   if (!args.screen_text.empty() &&
       !ParseSize(args.screen_text, args.options.screen_width, args.options.screen_height)) {
-    fmt::print(stderr, "lumi sim: --screen \"{}\" is not a size like 450x800\n", args.screen_text);
+    fmt::print(stderr, "lumi sim: --screen \"{}\" is not a size like 450x800 (1 to 8192 each way)\n",
+               args.screen_text);
     return 2;
   }
   for (const std::string& text : args.snapshot_at) {
@@ -102,6 +143,23 @@ int RunSim(SimArgs& args) {
   return sim.Run();
 }
 
+namespace {
+
+// A world over the content folder for a tool that reads content; null
+// (said on standard error) when there is no content there.
+std::unique_ptr<World> ContentWorld(const std::string& content_dir, const char* tool) {
+  WorldOptions wo;
+  wo.content_dir = content_dir;
+  auto world = std::make_unique<World>(wo);
+  if (!world->content().Exists()) {
+    fmt::print(stderr, "{}: no content folder at {}\n", tool, world->content().root());
+    return nullptr;
+  }
+  return world;
+}
+
+}  // namespace
+
 CLI::App* AddCheckCommand(CLI::App& app, CheckArgs& args) {
   CLI::App* cmd = app.add_subcommand("check", "Read every content file strictly and list every fault");
   cmd->add_option("--content", args.content_dir, "Content folder; default the built-in one");
@@ -110,13 +168,9 @@ CLI::App* AddCheckCommand(CLI::App& app, CheckArgs& args) {
 
 int RunCheck(const CheckArgs& args) {
   Log::SetStream(LogStream::none);
-  WorldOptions wo;
-  wo.content_dir = args.content_dir;
-  World world(wo);
-  if (!world.content().Exists()) {
-    fmt::print(stderr, "lumi check: no content folder at {}\n", world.content().root());
-    return 2;
-  }
+  std::unique_ptr<World> owned = ContentWorld(args.content_dir, "lumi check");
+  if (!owned) return 2;
+  World& world = *owned;
   std::vector<FieldError> errors = world.content().CheckAll();
   if (errors.empty()) {
     // Results of the authoring steps must match what they work out now.
@@ -171,13 +225,9 @@ CLI::App* AddBakeCommand(CLI::App& app, BakeArgs& args) {
 int RunBake(const BakeArgs& args) {
   // What the steps note goes to standard error, for the designer to read.
   Log::SetStream(LogStream::standard_error);
-  WorldOptions wo;
-  wo.content_dir = args.content_dir;
-  World world(wo);
-  if (!world.content().Exists()) {
-    fmt::print(stderr, "lumi bake: no content folder at {}\n", world.content().root());
-    return 2;
-  }
+  std::unique_ptr<World> owned = ContentWorld(args.content_dir, "lumi bake");
+  if (!owned) return 2;
+  World& world = *owned;
   std::vector<FieldError> errors = world.content().CheckAll();
   if (!errors.empty()) {
     for (const auto& e : errors) fmt::print(stderr, "{}\n", e.ToString());
@@ -191,8 +241,9 @@ int RunBake(const BakeArgs& args) {
   constexpr int kMostPasses = 4;
   BakeReport report = RunAuthoringSteps(world, true);
   for (int pass = 1; pass < kMostPasses && report.ok() && !report.changed.empty(); ++pass) {
-    World again(wo);
-    BakeReport next = RunAuthoringSteps(again, true);
+    std::unique_ptr<World> again = ContentWorld(args.content_dir, "lumi bake");
+    if (!again) return 2;
+    BakeReport next = RunAuthoringSteps(*again, true);
     report.changed.insert(report.changed.end(), next.changed.begin(), next.changed.end());
     report.problems = std::move(next.problems);
     report.failures = std::move(next.failures);
@@ -217,6 +268,9 @@ CLI::App* AddPlayCommand(CLI::App& app, PlayArgs& args) {
                 "frame_times.json in the data folder");
   cmd->add_option("--frames", args.frames, "Close after this many frames (for tools)");
   cmd->add_option("--screenshot", args.screenshot_path, "With --frames: a PNG of the last frame");
+  cmd->add_option("--seed", args.seed,
+                  "Seed of the random streams; by default one from the device's entropy, logged so that a run can "
+                  "be played with it again");
   return cmd;
 }
 
@@ -228,6 +282,7 @@ int RunPlay(const PlayArgs& args) {
   o.stats = args.stats;
   o.frames = args.frames;
   o.screenshot_path = args.screenshot_path;
+  o.seed = args.seed ? *args.seed : SeedFromDeviceEntropy();
   if (!args.size_text.empty() && (!ParseSize(args.size_text, o.width, o.height) || o.width < 1 || o.height < 1)) {
     fmt::print(stderr, "lumi play: --size \"{}\" is not a size like 450x800\n", args.size_text);
     return 2;
@@ -245,12 +300,14 @@ int RunPlay(const PlayArgs& args) {
   so.scene = args.scene;
   so.seconds = 10;
   so.stats = true;
+  so.seed = o.seed;
   Simulation sim(so);
   std::string error;
   if (!sim.Start(error)) {
     fmt::print(stderr, "lumi play: {}\n", error);
     return 2;
   }
+  Log::Info("Seed: {}", so.seed);
   return sim.Run();
 }
 
@@ -289,11 +346,18 @@ bool Confirm(const std::string& question) {
 int RunSaveShow(const SaveArgs& args) {
   Storage storage(args.data_dir);
   std::string bytes, text, error;
+  // What the file says reaches the terminal only as UTF-8, without control
+  // characters in a message.
   if (!ReadSaveFile(storage, bytes, &text, error)) {
-    fmt::print(stderr, "lumi save show: {}\n", error);
+    fmt::print(stderr, "lumi save show: {}\n", PrintableLine(error));
     return 1;
   }
-  fmt::print("{}\n", text);
+  std::size_t replaced = 0;
+  fmt::print("{}\n", ValidUtf8(text, &replaced));
+  if (replaced > 0) {
+    fmt::print(stderr, "lumi save show: {} byte{} of the file {} not UTF-8 and {} shown as U+FFFD\n", replaced,
+               replaced == 1 ? "" : "s", replaced == 1 ? "is" : "are", replaced == 1 ? "is" : "are");
+  }
   return 0;
 }
 
@@ -301,7 +365,7 @@ int RunSaveExport(const SaveArgs& args) {
   Storage storage(args.data_dir);
   std::string bytes, error;
   if (!ReadSaveFile(storage, bytes, nullptr, error)) {
-    fmt::print(stderr, "lumi save export: {}\n", error);
+    fmt::print(stderr, "lumi save export: {}\n", PrintableLine(error));
     return 1;
   }
   FileOperations& ops = storage.ops();
@@ -314,7 +378,7 @@ int RunSaveExport(const SaveArgs& args) {
     return 1;
   }
   if (!ops.WriteAtomic(args.file, bytes, error)) {
-    fmt::print(stderr, "lumi save export: {}\n", error);
+    fmt::print(stderr, "lumi save export: {}\n", PrintableLine(error));
     return 1;
   }
   fmt::print("Exported the save ({} bytes) to {}.\n", bytes.size(), args.file);
@@ -324,8 +388,15 @@ int RunSaveExport(const SaveArgs& args) {
 int RunSaveImport(const SaveArgs& args) {
   Storage storage(args.data_dir);
   std::string bytes, error;
+  // A game playing on the folder would write its own record over the one
+  // brought in.
+  DataFolderLock lock;
+  if (storage.ops().IsDirectory(storage.data_dir()) && !storage.Lock(lock, error)) {
+    fmt::print(stderr, "lumi save import: {}; close it first\n", error);
+    return 1;
+  }
   if (!ReadSaveFileAt(storage, args.file, bytes, nullptr, error)) {
-    fmt::print(stderr, "lumi save import: {}\n", error);
+    fmt::print(stderr, "lumi save import: {}\n", PrintableLine(error));
     return 1;
   }
   const std::string path = storage.PathOf(SaveDataManager::SAVE_GAME_DATA_FILE_NAME);
@@ -335,7 +406,7 @@ int RunSaveImport(const SaveArgs& args) {
     return 1;
   }
   if (!InstallSaveFile(storage, bytes, error)) {
-    fmt::print(stderr, "lumi save import: {}\n", error);
+    fmt::print(stderr, "lumi save import: {}\n", PrintableLine(error));
     return 1;
   }
   fmt::print("Imported {} as the save file {}.\n", args.file, path);
@@ -346,6 +417,13 @@ int RunSaveReset(const SaveArgs& args) {
   Storage storage(args.data_dir);
   const std::string path = storage.PathOf(SaveDataManager::SAVE_GAME_DATA_FILE_NAME);
   FileOperations& ops = storage.ops();
+  // A game playing on the folder would write its record straight back.
+  DataFolderLock lock;
+  std::string lock_error;
+  if (ops.IsDirectory(storage.data_dir()) && !storage.Lock(lock, lock_error)) {
+    fmt::print(stderr, "lumi save reset: {}; close it first\n", lock_error);
+    return 1;
+  }
   if (!ops.Exists(path)) {
     fmt::print("There is no save file at {}; nothing to remove.\n", path);
     return 0;

@@ -19,6 +19,7 @@
 #include "platform/audio/audio.h"
 #include "platform/content.h"
 #include "platform/log.h"
+#include "platform/storage.h"
 #include "platform/render/render_world.h"
 #include "platform/world.h"
 #include "render/gl_render_service.h"
@@ -270,6 +271,9 @@ int RunWindow(const WindowOptions& options, std::string& no_window) {
   WorldOptions wo;
   wo.content_dir = options.content_dir;
   wo.data_dir = options.data_dir;
+  wo.seed = options.seed;
+  // Held until the game has gone: one game at a time saves into a folder.
+  DataFolderLock folder_lock;
   auto world = std::make_unique<World>(wo);
   {
     World& w = *world;
@@ -278,7 +282,7 @@ int RunWindow(const WindowOptions& options, std::string& no_window) {
       fmt::print(stderr, "lumi play: no content folder at {}\n", w.content().root());
       return 2;
     }
-    if (!w.storage().Prepare(storage_error)) {
+    if (!w.storage().Prepare(storage_error) || !w.storage().Lock(folder_lock, storage_error)) {
       fmt::print(stderr, "lumi play: {}\n", storage_error);
       return 2;
     }
@@ -328,6 +332,7 @@ int RunWindow(const WindowOptions& options, std::string& no_window) {
   Log::SetStream(LogStream::standard_error);
   Log::SetFile(w.storage().PathOf("lumi.log"));
   Log::Info("Window: {} on {}", renderer->context().version, renderer->context().renderer);
+  Log::Info("Seed: {}", options.seed);
 
   render::GlRenderer* gl = renderer.get();
   w.Service<RenderWorld>().SetRenderService(std::make_unique<render::GlRenderService>(w, [gl] { return gl; }));

@@ -1,6 +1,8 @@
 // The save's costs on the record of a player 300 levels in (every store item
 // owned, 50 home objects revealed, every mount, a full character record:
-// save_300_levels.json): saveGame and loadGame with the disk left out, and
+// save_300_levels.json): saveGame (also as the game runs it, its folder
+// locked and each log line written through) and loadGame with the disk
+// left out, and
 // beside them the floor they are measured against, the JSON library alone
 // writing and parsing the same text and the cipher and digest alone.
 #include <benchmark/benchmark.h>
@@ -16,45 +18,15 @@
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/storage.h"
+#include "support/faulty_files.h"
 
 namespace lumi {
 namespace {
 
-// Files in memory: the benchmark measures the save, not the disk's flush.
-class MemoryFiles : public FileOperations {
- public:
-  explicit MemoryFiles(std::string folder) : folder_(std::move(folder)) {}
-  bool ReadAll(const std::string& path, std::string& out, std::string& error) override {
-    auto it = files_.find(path);
-    if (it == files_.end()) {
-      error = "no such file";
-      return false;
-    }
-    out = it->second;
-    return true;
-  }
-  bool WriteAtomic(const std::string& path, std::string_view data, std::string&) override {
-    files_[path].assign(data);
-    return true;
-  }
-  bool Exists(const std::string& path) override { return path == folder_ || files_.count(path); }
-  bool IsDirectory(const std::string& path) override { return path == folder_; }
-  std::int64_t FileSize(const std::string& path) override {
-    auto it = files_.find(path);
-    return it == files_.end() ? -1 : std::int64_t(it->second.size());
-  }
-  bool MakeDirectories(const std::string&, std::string&) override { return true; }
-  std::string& File(const std::string& path) { return files_[path]; }
-
- private:
-  std::string folder_;
-  std::map<std::string, std::string> files_;
-};
-
 // The fixture record, the text a save of it writes and that text enciphered.
 struct Fixture {
   std::string folder;
-  std::shared_ptr<MemoryFiles> files;
+  std::shared_ptr<test::MemoryFiles> files;
   Storage storage;
   RandomStream random{300};
   SaveDataManager manager;
@@ -64,7 +36,7 @@ struct Fixture {
 
   Fixture()
       : folder((std::filesystem::temp_directory_path() / "lumi-bench-save").string()),
-        files(std::make_shared<MemoryFiles>(folder)),
+        files(std::make_shared<test::MemoryFiles>(folder)),
         storage(folder, files),
         manager(storage, random) {
     Log::SetStream(LogStream::none);
@@ -97,6 +69,21 @@ void BM_SaveGame(benchmark::State& state) {
   Report(state, f.files->File(f.manager.SaveFilePath()).size());
 }
 BENCHMARK(BM_SaveGame)->Unit(benchmark::kMicrosecond);
+
+// As the game saves: its folder locked and every log line written through
+// to lumi.log (the "<<SaveGame called>>" line each save).
+void BM_SaveGameLoggedAndLocked(benchmark::State& state) {
+  Fixture& f = TheFixture();
+  if (!f.ok) return state.SkipWithError("the fixture does not load");
+  DataFolderLock lock;
+  std::string error;
+  if (!f.storage.Lock(lock, error)) return state.SkipWithError(error.c_str());
+  Log::SetFile(f.folder + "/lumi.log");
+  for (auto _ : state) benchmark::DoNotOptimize(f.manager.saveGame());
+  Log::SetFile("");
+  Report(state, f.files->File(f.manager.SaveFilePath()).size());
+}
+BENCHMARK(BM_SaveGameLoggedAndLocked)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadGame(benchmark::State& state) {
   Fixture& f = TheFixture();

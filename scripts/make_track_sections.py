@@ -187,7 +187,8 @@ def finishes():
                             "boyfriendCharacterStructureWidget": "boyfriend", "cheerSectionWidget": "cheering", "cheerSectionWidget": "cheering",
                             "frame_character_vcam": "judge_camera", "frame_character_target_group": "judge_camera",
                             "character_judge_standing_points": ["judge_spot_lumi", "judge_spot_rival"],
-                            "podium_mover_transform": "podium", "confetti_shower_effect": "confetti"}],
+                            "podium_mover_transform": "podium", "confetti_shower_effect": "confetti",
+                            "bf_gift_framing_point": "gift_framing_point"}],
             "children": [
                 {"template": "track/sections/" + arch, "name": "arch", "position": [middle, 0, 0]},
                 trigger(7.2 if middle else 3.8, middle),
@@ -202,6 +203,9 @@ def finishes():
                 # He waits beside the podium, facing the judges' camera.
                 {"template": "boyfriend/boyfriend", "name": "boyfriend", "position": [middle + 1.2, 0, 10.4],
                  "rotation": [0, 180, 0]},
+                # Where the camera looks when he hands her a present: between
+                # the two of them beside the podium.
+                {"name": "gift_framing_point", "position": [middle + 0.8, 0.5, 10.3]},
                 # The crowd of a level without boyfriend content, round the
                 # podium and facing it from beyond (turned to the camera).
                 {"template": "levelend/cheer_section", "name": "cheering", "position": [middle, 0, 10.2],
@@ -244,7 +248,8 @@ def finishes():
         middle = -1.5 if wide else 0.0
         comp = {"type": scenario, "podium_animator": "podium", "boyfriendCharacterStructureWidget": "boyfriend",
                 "podium_tip": "podium/lift/tip", "frame_character_vcam": "podium_camera",
-                "frame_character_target_group": "podium_camera", "confetti_shower_effect": "confetti"}
+                "frame_character_target_group": "podium_camera", "confetti_shower_effect": "confetti",
+                "bf_gift_framing_point": "gift_framing_point"}
         comp.update(fields)
         write("sections/%s.json" % name, {
             "// about": about,
@@ -260,6 +265,7 @@ def finishes():
                 confetti(0, 10),
                 {"template": "boyfriend/boyfriend", "name": "boyfriend", "position": [1.4, 0, 10.4],
                  "rotation": [0, 200, 0]},
+                {"name": "gift_framing_point", "position": [0.9, 0.5, 10.3]},
             ] + list(extra),
         })
 

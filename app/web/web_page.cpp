@@ -70,14 +70,12 @@ constexpr const char* kPrivacyPage = "privacy.html";
 // on by at most this much in one frame.
 constexpr double kLongestStep = 0.1;
 
-// The data folder in IndexedDB: every write, removal or rename is followed
-// by a write-back of the folder (the page coalesces them), so a save is in
-// the browser's storage moments after the game made it.
+// The data folder in IndexedDB: every removal or rename is followed by a
+// write-back of the folder (the page coalesces them), so a save (written to
+// a temporary file, then renamed over the old one) is in the browser's
+// storage moments after the game made it.
 class PageFileOperations final : public FileOperations {
  public:
-  bool WriteAtomic(const std::string& path, std::string_view data, std::string& error) override {
-    return Changed(FileOperations::WriteAtomic(path, data, error));
-  }
   bool Remove(const std::string& path, std::string& error) override {
     return Changed(FileOperations::Remove(path, error));
   }

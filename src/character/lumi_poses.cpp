@@ -1,73 +1,12 @@
 #include "character/lumi_poses.h"
 
-#include <algorithm>
-#include <array>
-#include <cmath>
-#include <glm/gtc/quaternion.hpp>
-#include <string>
-#include <vector>
-
-#include "platform/animation/pose_routines.h"
-#include "platform/transform.h"
+#include "character/pose_offsets.h"
 
 namespace lumi {
 
 namespace {
 
-constexpr float kTau = 6.28318530718f;
-
-// Bone order of kLumiPoseBones.
-enum Bone : std::size_t {
-  kHip,
-  kSpine,
-  kChest,
-  kNeck,
-  kShoulderL,
-  kShoulderR,
-  kElbowL,
-  kElbowR,
-  kThighL,
-  kThighR,
-  kKneeL,
-  kKneeR,
-  kFootL,
-  kFootR,
-  kBoneCount
-};
-
-// Turns from the rest pose, in degrees about the bone's own axes. With the
-// rig's limbs hanging along −y and the Lumi facing +z: a negative x turn
-// swings a limb forward, a positive x bends a knee or leans the spine
-// forward; a negative z turn lifts a left limb outwards, a positive z a
-// right one.
-struct Offsets {
-  std::array<glm::vec3, kBoneCount> turn{};
-  glm::vec3& operator[](std::size_t bone) { return turn[bone]; }
-};
-
-float Wave(float time, float hertz, float phase = 0.0f) { return std::sin(time * hertz * kTau + phase); }
-// 0 → 1 → 0 over a one-shot of `length` seconds.
-float Arc(float time, float length) { return std::sin(std::clamp(time / length, 0.0f, 1.0f) * 3.14159265f); }
-
-void Apply(PoseContext& pose, const Offsets& o) {
-  for (std::size_t i = 0; i < kBoneCount; ++i) {
-    if (!pose.HasBone(i)) continue;
-    pose.SetBoneRotation(i, pose.RestRotation(i) * EulerDegrees(o.turn[i]));
-  }
-}
-
-// Arms and legs of a Lumi breathing on the spot.
-Offsets Standing(float t) {
-  Offsets o;
-  float breath = Wave(t, 0.3f);
-  o[kChest].x = 2.0f * breath;
-  o[kShoulderL].z = -3.0f - 2.0f * breath;
-  o[kShoulderR].z = 3.0f + 2.0f * breath;
-  o[kElbowL].x = o[kElbowR].x = -8.0f;
-  o[kNeck].z = 3.0f * Wave(t, 0.17f);
-  o[kHip].y = 2.0f * Wave(t, 0.11f);
-  return o;
-}
+using namespace poses;
 
 // The walk that becomes a run as `blend` goes from 0 to 1; at 0 she
 // stands. Legs and arms swing in opposition, knees lift on the forward
@@ -500,112 +439,6 @@ void RequirementsImagePose(PoseContext& pose) {
   Apply(pose, o);
 }
 
-std::vector<std::string> LumiBones() { return {kLumiPoseBones.begin(), kLumiPoseBones.end()}; }
-
-// ------------------------------------- the boyfriend and the crowd --
-// The boy and the cheering crowd are built on the Lumi's bone names, so
-// they share her poses and add these of their own.
-
-// Arms open and wrapped forward round someone his height, rocking gently.
-void BoyHugPose(PoseContext& pose) {
-  float rock = Wave(pose.time(), 0.8f);
-  Offsets o;
-  o[kShoulderL] = {-80.0f, 0.0f, 30.0f};
-  o[kShoulderR] = {-80.0f, 0.0f, -30.0f};
-  o[kElbowL] = {-65.0f, 0.0f, 0.0f};
-  o[kElbowR] = {-65.0f, 0.0f, 0.0f};
-  o[kSpine].x = 6.0f;
-  o[kSpine].z = 3.0f * rock;
-  o[kNeck] = {15.0f, 0.0f, -10.0f};
-  Apply(pose, o);
-}
-
-// Both forearms held out level, palms up, as if carrying a present.
-void BoyCarryPose(PoseContext& pose) {
-  Offsets o = Standing(pose.time());
-  o[kShoulderL] = {-30.0f, 0.0f, 12.0f};
-  o[kShoulderR] = {-30.0f, 0.0f, -12.0f};
-  o[kElbowL].x = o[kElbowR].x = -65.0f;
-  o[kNeck].x = 12.0f;
-  Apply(pose, o);
-}
-
-// Shoulders fallen, head hung, a hand wiping an eye.
-void BoySadPose(PoseContext& pose) {
-  float sob = std::fabs(Wave(pose.time(), 1.2f));
-  Offsets o;
-  o[kShoulderL].z = 4.0f;
-  o[kShoulderR] = {-115.0f + 6.0f * sob, 0.0f, -25.0f};
-  o[kElbowR].x = -125.0f;
-  o[kNeck].x = 28.0f + 4.0f * sob;
-  o[kSpine].x = 8.0f;
-  o[kChest].x = 6.0f;
-  Apply(pose, o);
-}
-
-// The crowd's cheer by "cheer_version": 0 arms thrown up, bouncing on the
-// knees; 1 clapping above the head.
-void CrowdCheerPose(PoseContext& pose) {
-  float t = pose.time();
-  Offsets o;
-  float bounce = std::max(0.0f, Wave(t, 2.2f));
-  o[kKneeL].x = o[kKneeR].x = 8.0f + 22.0f * bounce;
-  o[kThighL].x = o[kThighR].x = -10.0f * bounce;
-  if (pose.GetInteger("cheer_version") == 1) {
-    float clap = 0.5f + 0.5f * Wave(t, 3.0f);
-    o[kShoulderL] = {-150.0f, 0.0f, 8.0f + 18.0f * clap};
-    o[kShoulderR] = {-150.0f, 0.0f, -8.0f - 18.0f * clap};
-    o[kElbowL].x = o[kElbowR].x = -35.0f;
-    o[kNeck].x = -15.0f;
-  } else {
-    o[kShoulderL].z = -145.0f + 12.0f * Wave(t, 2.2f);
-    o[kShoulderR].z = 145.0f - 12.0f * Wave(t, 2.2f, 0.8f);
-    o[kElbowL].x = o[kElbowR].x = -15.0f;
-    o[kNeck].x = -12.0f;
-    o[kSpine].z = 4.0f * Wave(t, 1.1f);
-  }
-  Apply(pose, o);
-}
-
-// Both hands up in front of the face, holding a camera; a little sway.
-void CrowdTakePicturePose(PoseContext& pose) {
-  Offsets o = Standing(pose.time());
-  o[kShoulderL] = {-75.0f, 0.0f, 22.0f};
-  o[kShoulderR] = {-75.0f, 0.0f, -22.0f};
-  o[kElbowL].x = o[kElbowR].x = -95.0f;
-  o[kNeck].x = -4.0f;
-  o[kHip].y = 6.0f * Wave(pose.time(), 0.5f);
-  Apply(pose, o);
-}
-
-// ------------------------------------------------------------- mounts --
-
-// A mount's gait by "speed_blend": its body rocks like a rocking horse
-// (its legs ride along, so boots stay on its feet), the neck bobs against
-// it, the tail swishes, a dragon's wings beat; at 0 it stands and breathes.
-enum MountBone : std::size_t { kMountBody, kMountNeck, kMountTail, kWingL, kWingR };
-
-void Gait(PoseContext& pose, bool wings) {
-  float t = pose.time();
-  float blend = std::clamp(pose.GetFloat("speed_blend"), 0.0f, 1.0f);
-  float rock = std::sin(t * (0.6f + 1.6f * blend) * kTau);
-  auto turn = [&](std::size_t bone, const glm::vec3& degrees) {
-    if (pose.HasBone(bone)) pose.SetBoneRotation(bone, pose.RestRotation(bone) * EulerDegrees(degrees));
-  };
-  turn(kMountBody, {(1.5f + 7.0f * blend) * rock, 0, 1.5f * std::sin(t * 0.7f * kTau)});
-  turn(kMountNeck, {-(2.0f + 6.0f * blend) * rock, 4.0f * std::sin(t * 0.3f * kTau), 0});
-  turn(kMountTail, {0, 20.0f * Wave(t, 0.8f), 0});
-  if (wings) {
-    float flap = (12.0f + 28.0f * blend) * Wave(t, 0.9f + 0.8f * blend);
-    turn(kWingL, {0, 0, -flap});
-    turn(kWingR, {0, 0, flap});
-  }
-}
-
-struct Registration {
-  const char* name;
-  void (*pose)(PoseContext&);
-};
 
 constexpr Registration kLumiPoses[] = {
     {"lumi_idle", IdlePose},
@@ -634,25 +467,9 @@ constexpr Registration kLumiPoses[] = {
     {"lumi_hug_victory", HugVictoryPose},
     {"lumi_couple_reaction", CoupleReactionPose},
     {"lumi_requirements_image_pose", RequirementsImagePose},
-    {"boyfriend_hug", BoyHugPose},
-    {"boyfriend_carry", BoyCarryPose},
-    {"boyfriend_sad", BoySadPose},
-    {"crowd_cheer", CrowdCheerPose},
-    {"crowd_take_picture", CrowdTakePicturePose},
 };
 
-bool RegisterAll() {
-  bool ok = true;
-  for (const Registration& r : kLumiPoses) ok &= PoseRoutines::Register(r.name, {LumiBones(), r.pose});
-  std::vector<std::string> mount_bones = {"mount_body", "mount_neck", "mount_tail"};
-  ok &= PoseRoutines::Register("alpaca_gait", {mount_bones, [](PoseContext& p) { Gait(p, false); }});
-  mount_bones.push_back("wing_L");
-  mount_bones.push_back("wing_R");
-  ok &= PoseRoutines::Register("dragon_gait", {mount_bones, [](PoseContext& p) { Gait(p, true); }});
-  return ok;
-}
-
-[[maybe_unused]] const bool kLumiPosesRegistered = RegisterAll();
+[[maybe_unused]] const bool kLumiPosesRegistered = RegisterOverLumiBones(kLumiPoses);
 
 }  // namespace
 

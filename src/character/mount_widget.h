@@ -112,7 +112,7 @@ class MountWidget : public Component {
     v("rider_point", rider_point, kFieldRequired);
     v("keep_vertical", keep_vertical);
     v("vertical_roation", vertical_roation);
-    v("move_speed", move_speed);
+    v("move_speed", move_speed, kSpeedRange);
     v("mountPartPlacementDatas", mountPartPlacementDatas);
     v("renderers", renderers);
     v("mountPartsDatabase_SO", mountPartsDatabase_SO);

@@ -110,8 +110,9 @@ void GameMasterControlPanel::MoneyTextChanged() {
   if (!save || !money_text_input || money_text_input->text.empty()) return;
   int coins = 0;
   if (!ParseWholeNumber(money_text_input->text, coins)) coins = 0;
-  // A negative balance would block every purchase for good.
-  coins = std::max(coins, 0);
+  // A negative balance would block every purchase for good, and a count
+  // beyond the save's range would not be read back.
+  coins = std::clamp(coins, 0, save_limits::kMaxCount);
   save->coin_count = coins;
   money_text_input->SetTextWithoutNotify(std::to_string(coins));
 }

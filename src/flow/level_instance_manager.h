@@ -104,7 +104,7 @@ class LevelInstanceManager : public Component {
     v("level_group_id", level_group_id);
     v("is_bonus_level", is_bonus_level);
     v("player_start_movement_anim", player_start_movement_anim);
-    v("game_start_speed", game_start_speed);
+    v("game_start_speed", game_start_speed, kSpeedRange);
     v("gameMode", gameMode);
     v("dress_up_mode", dress_up_mode);
     v("dress_up_theme_name", dress_up_theme_name);

@@ -20,10 +20,13 @@ void TriggerEventWidget::ActivateMakeUpSystem() {
   Log::Once("seam.makeup", "The makeup mini-game is not in the game yet: the level goes on");
 }
 
-void TriggerEventWidget::OnTriggerEnter(Collider& other) {
-  if (!other.body_object().CompareTag(target_type)) return;
-  // One-shot: switched off before the calls, so one that enters again (or
-  // a second body in the same step) fires nothing more.
+void TriggerEventWidget::CheckContent(std::vector<std::string>& problems) const {
+  if (target_type != "Player" && target_type != "Bot") {
+    problems.push_back("\"target_type\" \"" + target_type + "\" is no character: \"Player\" or \"Bot\"");
+  }
+}
+
+void TriggerEventWidget::Triggered(Collider&, Passer) {
   gameObject().SetActive(false);
   EVENT.Invoke();
 }

@@ -8,14 +8,16 @@
 
 #include "platform/component.h"
 #include "platform/event_list.h"
+#include "track/track_trigger_widget.h"
 
 namespace lumi {
 
-// On an object with a trigger volume. The first body tagged `target_type`
-// to enter fires `EVENT` once; the hook then switches its object off.
+// On an object with a trigger volume. The first character tagged
+// `target_type` to enter fires `EVENT` once; the hook then switches its
+// object off.
 //   "target_type": "Player",   "Bot" for the rival's lane
 //   "EVENT": [{"target": "...", "operation": "..."}]
-class TriggerEventWidget : public Component {
+class TriggerEventWidget : public TrackTriggerWidget {
   LUMI_COMPONENT(TriggerEventWidget)
  public:
   std::string target_type = "Player";
@@ -27,12 +29,20 @@ class TriggerEventWidget : public Component {
     v("EVENT", EVENT);
   }
   static void Operations(OperationTable<TriggerEventWidget>& ops);
+  void CheckContent(std::vector<std::string>& problems) const override;
 
   void SetTargetToBot() { target_type = "Bot"; }
   // Opens the makeup mini-game (an event list's call).
   void ActivateMakeUpSystem();
 
-  void OnTriggerEnter(Collider& other) override;
+ protected:
+  // The character `target_type` names; once; no burst.
+  TriggerRules Rules() const override {
+    return {.lumi = target_type == "Player", .rival = target_type == "Bot", .once = true, .burst = nullptr};
+  }
+  // Switched off before the calls, so a second body in the same step (or
+  // a call that moves a character back in) fires nothing more.
+  void Triggered(Collider& other, Passer passer) override;
 };
 
 // One named event of a `CommonAnimationsTrigger`:

@@ -21,6 +21,24 @@ namespace lumi {
 
 namespace {
 constexpr std::int64_t kFrameTicks = Time::kTicksPerSecond / 60;
+
+// A file the run was given (`what`: "the script"), read and parsed; false
+// with one message that names the file, or that lists its faults after
+// `faulty` ("the script has faults:").
+template <class Parse>
+bool ReadInputFile(World& world, const std::string& path, const char* what, const char* faulty, std::string& error,
+                   Parse&& parse) {
+  std::string text, read_error;
+  if (!world.storage().ops().ReadAll(path, text, read_error)) {
+    error = fmt::format("cannot read {} {}: {}", what, path, read_error);
+    return false;
+  }
+  std::vector<FieldError> errors;
+  if (parse(text, errors)) return true;
+  error = faulty;
+  for (const auto& e : errors) error += "\n  " + e.ToString();
+  return false;
+}
 }
 
 Simulation::Simulation(SimOptions options) : options_(std::move(options)) {}
@@ -31,6 +49,7 @@ Simulation::~Simulation() {
   autoplay_.reset();
   world_.reset();
   Log::SetPrefix({});
+  Log::SetStreamSeverity(LogSeverity::info);
   Log::SetFile("");
 }
 
@@ -50,7 +69,7 @@ bool Simulation::Start(std::string& error) {
     return false;
   }
   std::string storage_error;
-  if (!world.storage().Prepare(storage_error)) {
+  if (!world.storage().Prepare(storage_error) || !world.storage().Lock(folder_lock_, storage_error)) {
     error = storage_error;
     return false;
   }
@@ -66,31 +85,20 @@ bool Simulation::Start(std::string& error) {
                    [](const auto& a, const auto& b) { return a.first < b.first; });
 
   if (!options_.script_path.empty()) {
-    std::string text, read_error;
-    if (!world.storage().ops().ReadAll(options_.script_path, text, read_error)) {
-      error = fmt::format("cannot read the script {}: {}", options_.script_path, read_error);
-      return false;
-    }
-    std::vector<FieldError> errors;
-    if (!SimScript::Parse(text, options_.script_path, script_, errors)) {
-      error = "the script has faults:";
-      for (const auto& e : errors) error += "\n  " + e.ToString();
-      return false;
-    }
+    const bool read = ReadInputFile(world, options_.script_path, "the script", "the script has faults:", error,
+                                    [&](const std::string& text, std::vector<FieldError>& errors) {
+                                      return SimScript::Parse(text, options_.script_path, script_, errors);
+                                    });
+    if (!read) return false;
   }
   if (!options_.sdk_path.empty()) {
-    std::string text, read_error;
-    if (!world.storage().ops().ReadAll(options_.sdk_path, text, read_error)) {
-      error = fmt::format("cannot read the SDK settings {}: {}", options_.sdk_path, read_error);
-      return false;
-    }
     LocalSdkSettings settings;
-    std::vector<FieldError> errors;
-    if (!LocalSdkSettings::Parse(text, options_.sdk_path, settings, errors)) {
-      error = "the SDK settings have faults:";
-      for (const auto& e : errors) error += "\n  " + e.ToString();
-      return false;
-    }
+    const bool read =
+        ReadInputFile(world, options_.sdk_path, "the SDK settings", "the SDK settings have faults:", error,
+                      [&](const std::string& text, std::vector<FieldError>& errors) {
+                        return LocalSdkSettings::Parse(text, options_.sdk_path, settings, errors);
+                      });
+    if (!read) return false;
     world.Service<Sdks>().local().Configure(std::move(settings));
   }
   // Headless there is nothing to hear: the sounds the game plays are lines.
@@ -110,6 +118,7 @@ bool Simulation::Start(std::string& error) {
   }
 
   Log::SetStream(options_.log_to_stdout ? LogStream::standard_output : LogStream::none);
+  Log::SetStreamSeverity(options_.log_level);
   Log::SetFile(world.storage().PathOf("lumi.log"));
   World* w = world_.get();
   Log::SetPrefix([w] { return fmt::format("[{:6d} {:9.3f}] ", w->time().FrameCount(), w->time().GameClock()); });
@@ -264,6 +273,13 @@ void Simulation::StepFrame() {
   auto start = std::chrono::steady_clock::now();
   world_->StepFrame(kFrameTicks);
   wall_us_ += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+  // A scene that cannot be loaded leaves the game on its loading screen for
+  // good: the run fails with its faults instead.
+  for (World::FailedSceneLoad& failed : world_->TakeFailedSceneLoads()) {
+    if (!failed_.empty()) continue;
+    failed_ = fmt::format("the scene \"{}\" cannot be loaded:", failed.scene);
+    for (const auto& e : failed.errors) failed_ += "\n  " + e.ToString();
+  }
   const std::int64_t frame = world_->time().FrameCount();
   while (next_snapshot_ < options_.snapshots_at.size() && options_.snapshots_at[next_snapshot_].first <= frame) {
     if (options_.snapshots_at[next_snapshot_].first == frame && snapshot_failure_.empty()) {
@@ -323,7 +339,7 @@ int Simulation::Run() {
   bool until_script = limit < 0 && !until_autoplay && !script_.steps.empty();
   if (limit < 0 && !until_script && !until_autoplay) limit = 600;
   std::int64_t frames = 0;
-  while (failure_.empty()) {
+  while (failure_.empty() && failed_.empty()) {
     if (until_autoplay) {
       if (autoplay_->finished()) break;
       if (frames >= options_.max_frames) {
@@ -343,7 +359,7 @@ int Simulation::Run() {
     StepFrame();
     ++frames;
   }
-  if (until_script && failure_.empty()) {
+  if (until_script && failure_.empty() && failed_.empty()) {
     // Let the last actions of the script take effect.
     StepFrame();
   }
@@ -364,6 +380,10 @@ int Simulation::Run() {
     }
   }
   if (options_.stats) fmt::print(stderr, "{}", StatsText());
+  if (!failed_.empty()) {
+    fmt::print(stderr, "lumi sim: {}\n", failed_);
+    return 1;
+  }
   if (!snapshot_failure_.empty()) {
     fmt::print(stderr, "lumi sim: {}\n", snapshot_failure_);
     return 1;

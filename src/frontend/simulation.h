@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "frontend/sim_script.h"
+#include "platform/log.h"
+#include "platform/storage.h"
 
 namespace lumi {
 
@@ -44,6 +46,9 @@ struct SimOptions {
   std::string snapshot_path;
   std::vector<std::pair<std::int64_t, std::string>> snapshots_at;
   bool log_to_stdout = true;
+  // Lines below this severity are left out of standard output (lumi.log
+  // keeps every line).
+  LogSeverity log_level = LogSeverity::info;
   // "good" or "bad": a player made of code plays from the boot (see
   // autoplay.h); empty: only the script touches the game.
   std::string autoplay;
@@ -85,6 +90,9 @@ class Simulation {
   void FinishSnapshots();
 
   SimOptions options_;
+  // The data folder is this run's alone while it lives (after the world,
+  // which logs as it goes, has gone).
+  DataFolderLock folder_lock_;
   // Declared before the world: the world's render service draws with it.
   std::unique_ptr<render::OffscreenRenderer> offscreen_;
   std::unique_ptr<World> world_;
@@ -96,6 +104,8 @@ class Simulation {
   bool log_seen_ = false;
   int log_observer_ = 0;
   std::string failure_;
+  // A fault of the game itself (a scene that cannot be loaded).
+  std::string failed_;
   double wall_us_ = 0;
   std::string snapshot_failure_;
   std::size_t next_snapshot_ = 0;

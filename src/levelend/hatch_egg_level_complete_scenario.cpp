@@ -255,7 +255,7 @@ void HatchEggLevelCompleteScenario::LateTick() {
   if (MountWidget* pet = hatched_pet_.get()) {
     pet->transform().SetRotation(pet->transform().Rotation() * EulerDegrees(podium_rotation_vector * dt));
   }
-  if (!on_stand_ || lumi_released()) return;
+  if (!on_stand_) return;
   LumiCharacterControllerWidget* runner = Runner();
   CharacterStructureWidget* lumi = Lumi();
   if (!runner || !lumi || !podium_tip) return;

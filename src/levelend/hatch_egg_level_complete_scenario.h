@@ -57,6 +57,9 @@ class HatchEggLevelCompleteScenario : public LevelCompleteScenario {
 
   void TriggerScenario() override;
   void TriggerBotScenario() override { StopRival(); }
+  // A rewards-screen scene stages her from now on: she is no longer held
+  // on the podium (the hatched pet goes on turning).
+  void ReleaseLumi() override { on_stand_ = false; }
   void LateTick() override;
 
   virtual Routine MoveToPodiumRoutine();

@@ -236,12 +236,6 @@ void LevelCompleteScenario::HandOverToRewards(float percentage, bool failed) {
   PlaySound(!failed);
 }
 
-void LevelCompleteScenario::ReleaseLumi() {
-  if (lumi_released_) return;
-  lumi_released_ = true;
-  Log::Write(fmt::format("{}: a scene takes the Lumi over; the podium lets her go", Type().name));
-}
-
 void LevelCompleteScenario::StopRival() {
   if (rival_stopped_) return;
   BotControllerWidget* bot = BotControllerWidget::instance;

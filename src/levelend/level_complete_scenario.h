@@ -85,15 +85,14 @@ class LevelCompleteScenario : public Component {
   // The rewards screen's gift conversation: frame the gift; nothing by
   // default.
   virtual void FrameGiftGiving() {}
+  // A scene of the rewards screen stages the Lumi from now on (beside the
+  // boyfriend): whatever the scenario still does to her every frame stops,
+  // so the scene's placements stick. Nothing by default.
+  virtual void ReleaseLumi() {}
 
   // Once triggered.
   bool scenario_triggered() const { return triggered_; }
 
-  // A rewards-screen scene takes the Lumi over (a conversation places her
-  // beside the boyfriend): the scenario's per-frame hold of her on its
-  // podium ends, so the scene's placements stick.
-  void ReleaseLumi();
-  bool lumi_released() const { return lumi_released_; }
 
  protected:
   // ---- the arrival steps the podium scenarios share.
@@ -148,7 +147,6 @@ class LevelCompleteScenario : public Component {
   void PlaySound(bool win);
 
   bool triggered_ = false;
-  bool lumi_released_ = false;
   bool rival_stopped_ = false;
 };
 

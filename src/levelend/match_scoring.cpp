@@ -20,10 +20,6 @@ constexpr float kRestScaleLow = 0.95f;
 constexpr float kRestScaleHigh = 1.05f;
 constexpr float kNeckTolerance = 0.05f;
 
-bool WithinShare(float value, float desired, float share) {
-  return value >= desired - desired * share && value <= desired + desired * share;
-}
-
 void CheckBone(const Transform* bone, PercentageMatchData& result) {
   if (!bone) return;
   const std::string& name = bone->gameObject().name();
@@ -43,6 +39,11 @@ const Transform* First(const std::vector<Ref<Transform>>& bones) {
 }
 
 }  // namespace
+
+bool IsWithinRange(float value, float desired_good_vale, float percentage_error) {
+  return value >= desired_good_vale - desired_good_vale * percentage_error &&
+         value <= desired_good_vale + desired_good_vale * percentage_error;
+}
 
 float JudgeFormula(const PercentageMatchData& build, const PercentageMatchData& body) {
   const float total = build.total_non_default_checked_amount + body.total_non_default_checked_amount;
@@ -91,8 +92,8 @@ PercentageMatchData GetModificationMatchPercentage(const CharacterStructureWidge
         (lower && lower->bodyPartID == BodyPartID::normal_female_legs);
     if (on_legs) CheckBone(First(rig->legs_scaler_bone), result);
   }
-  if (WithinShare(character.proportions().neck_distance, character.proportions().default_neck_distance,
-                  kNeckTolerance)) {
+  if (IsWithinRange(character.proportions().neck_distance, character.proportions().default_neck_distance,
+                    kNeckTolerance)) {
     Log::Info("<color=yellow>Color:neck_distance DEFAULT_SCALE {0}</color>", character.proportions().neck_distance);
   } else {
     Log::Info("<color=red>Color:neck_distance NOT_DEFAULT_SCALE {0}</color>", character.proportions().neck_distance);

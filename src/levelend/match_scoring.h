@@ -60,6 +60,10 @@ struct JudgingRules {
 // right, so correct is always 0.
 PercentageMatchData GetModificationMatchPercentage(const CharacterStructureWidget& character);
 
+// Whether `value` lies within `percentage_error` (a share) of
+// `desired_good_vale`, bounds included: the neck's rest-length test.
+bool IsWithinRange(float value, float desired_good_vale, float percentage_error);
+
 // Correct over judged of a build check and a body check together, in
 // percent; a comparison that judged nothing at all is 0 (and says so once),
 // never 0 / 0.

@@ -146,7 +146,7 @@ Routine PodiumLevelCompleteScenario::TurnTowardsCameraRoutine() {
 
 void PodiumLevelCompleteScenario::LateTick() {
   WatchRivalAtFinish();
-  if (!on_stand_ || lumi_released()) return;
+  if (!on_stand_) return;
   LumiCharacterControllerWidget* runner = Runner();
   CharacterStructureWidget* lumi = Lumi();
   if (!runner || !lumi || !podium_tip) return;

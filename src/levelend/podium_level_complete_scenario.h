@@ -55,6 +55,8 @@ class PodiumLevelCompleteScenario : public LevelCompleteScenario {
   void TriggerScenario() override;
   void TriggerBotScenario() override { StopRival(); }
   void FrameGiftGiving() override;
+  // She steps off the turning stand: the podium no longer holds her.
+  void ReleaseLumi() override { on_stand_ = false; }
   void LateTick() override;
 
   virtual Routine MoveToPodiumRoutine();

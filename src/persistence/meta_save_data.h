@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "home/home_ids.h"
+#include "persistence/save_limits.h"
 
 namespace lumi {
 
@@ -20,8 +21,8 @@ struct UnlockableSaveData {
   void Fields(V& v) {
     v("unlockableID", unlockableID);
     v("unlock_progress", unlock_progress);
-    v("unlocked_version", unlocked_version);
-    v("allowed_to_unlock_up_to_version", allowed_to_unlock_up_to_version);
+    v("unlocked_version", unlocked_version, InRange(-1, save_limits::kMaxSmallNumber));
+    v("allowed_to_unlock_up_to_version", allowed_to_unlock_up_to_version, InRange(-1, save_limits::kMaxSmallNumber));
   }
   bool operator==(const UnlockableSaveData&) const = default;
 };
@@ -41,7 +42,7 @@ struct MetaRoomSaveData {
   template <class V>
   void Fields(V& v) {
     v("roomID", roomID);
-    v("unlocked_objects", unlocked_objects);
+    v("unlocked_objects", unlocked_objects, save_limits::OnePerValueOf<UnlockableID>());
   }
   bool operator==(const MetaRoomSaveData&) const = default;
 
@@ -60,7 +61,7 @@ struct MetaLevelSaveData {
   template <class V>
   void Fields(V& v) {
     v("metaLevelID", metaLevelID);
-    v("metaRoomSaveDatas", metaRoomSaveDatas);
+    v("metaRoomSaveDatas", metaRoomSaveDatas, save_limits::OnePerValueOf<RoomID>());
   }
   bool operator==(const MetaLevelSaveData&) const = default;
 
@@ -74,7 +75,7 @@ struct IdleArcadeMetaSaveData {
 
   template <class V>
   void Fields(V& v) {
-    v("levels_save_data", levels_save_data);
+    v("levels_save_data", levels_save_data, save_limits::OnePerValueOf<MetaLevelID>());
     v("active_room_id", active_room_id);
   }
   bool operator==(const IdleArcadeMetaSaveData&) const = default;

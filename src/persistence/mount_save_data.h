@@ -2,11 +2,13 @@
 // (its worn parts and tint), grouped by kind with the one in use.
 #pragma once
 
+#include <cstddef>
 #include <utility>
 #include <vector>
 
 #include "character/mount_ids.h"
 #include "character/standard_color.h"
+#include "persistence/save_limits.h"
 
 namespace lumi {
 
@@ -23,7 +25,7 @@ struct MountData {
   template <class V>
   void Fields(V& v) {
     v("mountID", mountID);
-    v("mountPartIDs", mountPartIDs);
+    v("mountPartIDs", mountPartIDs, save_limits::OnePerValueOf<MountPartID>());
     v("standardColor", standardColor);
   }
   bool operator==(const MountData&) const = default;
@@ -31,6 +33,9 @@ struct MountData {
 
 // Every owned mount of one kind and the one in use.
 struct MountCollectionData {
+  // Looks of one kind a player may own: the store and rewards give a few.
+  static constexpr std::size_t kMaxLooks = 100;
+
   MountID mountID = MountID::none;
   MountData ACTIVE_MOUNT_DAT;
   std::vector<MountData> mountDatas;
@@ -43,7 +48,7 @@ struct MountCollectionData {
   void Fields(V& v) {
     v("mountID", mountID);
     v("ACTIVE_MOUNT_DAT", ACTIVE_MOUNT_DAT);
-    v("mountDatas", mountDatas);
+    v("mountDatas", mountDatas, AtMost(kMaxLooks));
   }
   bool operator==(const MountCollectionData&) const = default;
 };

@@ -1,6 +1,14 @@
 #include "persistence/save_data.h"
 
+#include <algorithm>
+
 namespace lumi {
+
+namespace {
+int HeldInRange(std::int64_t count) {
+  return int(std::clamp<std::int64_t>(count, -save_limits::kMaxCount, save_limits::kMaxCount));
+}
+}  // namespace
 
 SaveData::SaveData() {
   storeSaveData.PurchaseItem(ItemCategoryID::dance, ItemID::normal_dance, true);
@@ -9,22 +17,22 @@ SaveData::SaveData() {
 }
 
 void SaveData::SetCoinCount(int count) {
-  coin_count = count;
+  coin_count = HeldInRange(count);
   COIN_COUNT_CHANGED.Invoke();
 }
 
 void SaveData::IncrementCoinCount(int amount) {
-  coin_count += amount;
+  coin_count = HeldInRange(std::int64_t(coin_count) + amount);
   COIN_COUNT_CHANGED.Invoke();
 }
 
 void SaveData::IncrementChestKeysCount(int amount) {
-  chest_keys_count += amount;
+  chest_keys_count = HeldInRange(std::int64_t(chest_keys_count) + amount);
   CHEST_KEYS_COUNT_CHANGED.Invoke();
 }
 
 void SaveData::IncrementSpecialEventItemCount(int amount) {
-  special_event_item_collected_count += amount;
+  special_event_item_collected_count = HeldInRange(std::int64_t(special_event_item_collected_count) + amount);
   SPECIAL_EVENT_ITEM_COUNT_CHANGED.Invoke();
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "home/home_ids.h"
 #include "persistence/meta_save_data.h"
 #include "persistence/mount_save_data.h"
+#include "persistence/save_limits.h"
 #include "platform/callback.h"
 #include "platform/data_asset.h"
 #include "store/store_save_data.h"
@@ -145,9 +147,9 @@ class SaveData {
     v("privacy_policy_accepted", privacy_policy_accepted);
     v("background_music", background_music);
     v("all_music", all_music);
-    v("coin_count", coin_count);
-    v("current_level_index", current_level_index);
-    v("fake_current_level_index", fake_current_level_index);
+    v("coin_count", coin_count, save_limits::kCount);
+    v("current_level_index", current_level_index, save_limits::kLevels);
+    v("fake_current_level_index", fake_current_level_index, save_limits::kLevels);
     v("haptics_enabled", haptics_enabled);
     v("_MAX_ADVERTISING_CONSENT", _MAX_ADVERTISING_CONSENT);
     v("_MAX_ANALYTICS_CONSENT", _MAX_ANALYTICS_CONSENT);
@@ -155,46 +157,50 @@ class SaveData {
     v("rate_us_yes", rate_us_yes);
     v("vibration_allowed", vibration_allowed);
     v("player_name", player_name);
-    v("star_count", star_count);
-    v("player_star_rank", player_star_rank);
+    v("star_count", star_count, InRange(0, 3.0 * save_limits::kMaxLevels));
+    v("player_star_rank", player_star_rank, InRange(0, std::numeric_limits<int>::max()));
     v("test_meta", test_meta, kFieldWriteOnly);
     v("scriptable_test_data_string", scriptable_test_data_string);
     v("storeSaveData", storeSaveData);
     v("controls_sensitivity", controls_sensitivity);
     v("MOST_RECENT_mountData", MOST_RECENT_mountData);
-    v("mountCollectionDatas", mountCollectionDatas);
+    v("mountCollectionDatas", mountCollectionDatas, save_limits::OnePerValueOf<MountID>());
     v("idleArcadeMetaSaveData", idleArcadeMetaSaveData);
     v("request_open_idle_arcade_room_on_start", request_open_idle_arcade_room_on_start);
     v("requested_room_id", requested_room_id);
     v("idle_arcade_accessible", idle_arcade_accessible);
-    v("personal_progress_overall_level", personal_progress_overall_level);
+    v("personal_progress_overall_level", personal_progress_overall_level, save_limits::kLevels);
     v("personal_progress_exp_progress", personal_progress_exp_progress);
-    v("requested_objects_to_unlock", requested_objects_to_unlock);
-    v("requested_mounts_to_unlock", requested_mounts_to_unlock);
-    v("requested_meta_scenarios", requested_meta_scenarios);
-    v("ABTestID", ABTestID);
+    v("requested_objects_to_unlock", requested_objects_to_unlock, save_limits::kEntries);
+    v("requested_mounts_to_unlock", requested_mounts_to_unlock, save_limits::kEntries);
+    v("requested_meta_scenarios", requested_meta_scenarios, save_limits::kEntries);
+    v("ABTestID", ABTestID, InRange(-1, save_limits::kMaxSmallNumber));
     v("main_tutorial_given", main_tutorial_given);
-    v("chest_keys_count", chest_keys_count);
-    v("bonus_level_accepted", bonus_level_accepted);
+    v("chest_keys_count", chest_keys_count, save_limits::kCount);
+    v("bonus_level_accepted", bonus_level_accepted, save_limits::kLevelOrNone);
     v("house_intro_made", house_intro_made);
     v("developer_master_control_system_set_active", developer_master_control_system_set_active);
     v("characterSaveData", characterSaveData);
     v("player_selected_game_goal_censored", player_selected_game_goal_censored);
-    v("special_event_item_collected_count", special_event_item_collected_count);
-    v("install_dateTime_ticks", install_dateTime_ticks);
-    v("special_event_start_dateTime_ticks", special_event_start_dateTime_ticks);
+    v("special_event_item_collected_count", special_event_item_collected_count, save_limits::kCount);
+    v("install_dateTime_ticks", install_dateTime_ticks, save_limits::kTicks);
+    v("special_event_start_dateTime_ticks", special_event_start_dateTime_ticks, save_limits::kTicks);
     v("current_specialEventType", current_specialEventType);
     v("special_event_introduced", special_event_introduced);
     v("user_opt_in_to_special_event", user_opt_in_to_special_event);
     v("special_event_handled", special_event_handled);
-    v("special_item_multiplier_last_offered_level_number", special_item_multiplier_last_offered_level_number);
+    v("special_item_multiplier_last_offered_level_number", special_item_multiplier_last_offered_level_number,
+      InRange(-1, save_limits::kMaxLevels + 1.0));
     v("special_event_extended_time_in_days", special_event_extended_time_in_days);
     v("special_item_multiplier_power_activated", special_item_multiplier_power_activated);
     v("special_item_multiplier", special_item_multiplier);
-    v("special_item_multiplier_power_start_time_ticks", special_item_multiplier_power_start_time_ticks);
+    v("special_item_multiplier_power_start_time_ticks", special_item_multiplier_power_start_time_ticks,
+      save_limits::kTicks);
   }
 
   // None of these saves; callers save when they want the change kept.
+  // Counts stay within ±`save_limits::kMaxCount` (a sum beyond is held at
+  // the bound), so a save never holds a count it would refuse to read.
   int GetCoinCount() const { return coin_count; }
   void SetCoinCount(int count);
   // `amount` may be negative and no floor is applied: spending code checks

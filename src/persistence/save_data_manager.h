@@ -33,11 +33,19 @@ class SaveDataManager {
   // The live manager: the most recently created one (null once it is gone).
   static SaveDataManager* saveDataManager;
   static constexpr std::string_view SAVE_GAME_DATA_FILE_NAME = "game_data.dat";
-  // Where an unreadable save file is kept aside, so that the next save does
-  // not destroy the only copy of the player's progress.
-  static constexpr std::string_view UNREADABLE_SAVE_FILE_NAME = "game_data.dat.unreadable";
-  // A save file above this size is not read (a real one is a few tens of
-  // kilobytes); it is kept aside like an unreadable one.
+  // The scripts' hook that saves over and over: {"hook": "save_loop", "argument": 1000}.
+  static constexpr const char* kSaveLoopHook = "save_loop";
+  // A save file that proved damaged (it was read whole and does not
+  // decipher, or is not a save record) or is not a file at all is kept
+  // aside under this name and a number, "game_data.dat.unreadable-1", "-2",
+  // ..., so that no save destroys what a player had; the newest
+  // `kKeptAsideCopies` are kept.
+  static constexpr std::string_view UNREADABLE_SAVE_FILE_PREFIX = "game_data.dat.unreadable-";
+  static constexpr int kKeptAsideCopies = 3;
+  // The most a save file may hold, for the writer and the reader alike: a
+  // save that would be larger is not written (the old file stays), and a
+  // larger file is not read. A real one is a few tens of kilobytes, and one
+  // with every list at its bound a few megabytes.
   static constexpr std::int64_t kMaxSaveFileBytes = 16 * 1024 * 1024;
   // A photo: 256 × 256 pixels of red, green, blue bytes, rows bottom to top.
   static constexpr int kPictureSize = 256;
@@ -54,12 +62,14 @@ class SaveDataManager {
   SaveDataManager& operator=(const SaveDataManager&) = delete;
 
   // Replaces `save_data` by a fresh record, then by the record in the save
-  // file when there is a readable one. A file that cannot be read is kept
-  // aside as "game_data.dat.unreadable" and the fresh record stands.
+  // file when there is a readable one. A damaged file is kept aside and the
+  // fresh record stands. A file that is there but cannot be read (permission
+  // denied, an I/O error) is left alone: the game plays on from memory and
+  // never saves over it (each save tries to read it again first).
   void loadGame();
   // Writes the whole live record to the save file, replacing the old one
-  // atomically. False (logged) when it cannot be written; the record in
-  // memory is kept either way and the game goes on.
+  // atomically. False (logged) when it cannot be written or must not be; the
+  // record in memory is kept either way and the game goes on.
   bool saveGame();
   // The lowercase hex SHA-256 of the text's UTF-8 bytes.
   static std::string generateHash(std::string_view save_state_string);
@@ -70,20 +80,45 @@ class SaveDataManager {
   std::optional<std::vector<std::uint8_t>> LoadImage(std::string_view file_name);
 
   std::string SaveFilePath() const;
+  // The size limit this manager reads and writes by: `kMaxSaveFileBytes`,
+  // or a smaller one a test sets to reach it quickly.
+  std::int64_t max_save_file_bytes() const { return max_file_bytes_; }
+  void SetMaxSaveFileBytes(std::int64_t bytes) { max_file_bytes_ = bytes; }
 
  private:
+  // Why the file in the save's place must not be written over.
+  enum class Guard {
+    none,
+    // It could not be read: it may hold the player's progress.
+    not_read,
+    // It became readable after a failed read, so the record in memory is not
+    // the one it holds; the next load takes it.
+    not_loaded,
+    // Damaged, or not a file, and it could not be moved aside.
+    in_the_way,
+  };
+  // What is in the save's place.
+  enum class Found { nothing, record, not_read, damaged, odd };
+
   void LoadSaveFile();
+  // Looks at the save's place and reads the record when there is one.
+  Found Inspect(SaveData& record, std::string& why, std::vector<FieldNote>* notes);
   bool WriteSaveFile();
+  // Clears the guard when the reason for it has gone; false while it stays.
+  bool MaySave();
   bool WritePicture(std::span<const std::uint8_t> rgb_pixels, std::string_view file_name);
   std::optional<std::vector<std::uint8_t>> ReadPicture(std::string_view file_name);
-  bool ReadSaveFile(const std::string& path, SaveData& record);
-  bool KeepUnreadableFileAside(const std::string& path);
+  Found ReadSaveFile(const std::string& path, SaveData& record, std::string& why, std::vector<FieldNote>* notes);
+  // Moves what is in the save's place to the next kept-aside name and drops
+  // the oldest copies; false (logged) when it cannot be moved.
+  bool KeepAside(const std::string& what);
+  void DropOldCopies();
+  void RemoveLeftoverTemporaryFile();
 
   Storage& storage_;
   RandomStream& random_;
-  // An unreadable save file could not be moved aside: saving would destroy
-  // it, so saves try again first and refuse while it stays.
-  bool unreadable_file_in_place_ = false;
+  Guard guard_ = Guard::none;
+  std::int64_t max_file_bytes_ = kMaxSaveFileBytes;
 };
 
 }  // namespace lumi

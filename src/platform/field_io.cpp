@@ -1,4 +1,4 @@
-// Reading fields from parsed JSON and writing them as JSON text.
+// Reading fields from parsed JSON (the writer is field_writer.cpp).
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -102,13 +102,20 @@ bool NumberOf(const Json& j, double& out) {
   return true;
 }
 
+// A number as a float; false when it lies beyond the largest float (the
+// conversion would be undefined).
+bool AsFloat(double d, float& out) {
+  if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max())) return false;
+  out = float(d);
+  return true;
+}
+
 bool ReadFloats(const Json& j, const char* const* names, int n, float* out) {
   if (j.is_array()) {
     if (int(j.size()) != n) return false;
     for (int i = 0; i < n; ++i) {
       double v;
-      if (!NumberOf(j[std::size_t(i)], v)) return false;
-      out[i] = float(v);
+      if (!NumberOf(j[std::size_t(i)], v) || !AsFloat(v, out[i])) return false;
     }
     return true;
   }
@@ -117,12 +124,19 @@ bool ReadFloats(const Json& j, const char* const* names, int n, float* out) {
       auto it = j.find(names[i]);
       if (it == j.end()) continue;  // keep what the field had
       double v;
-      if (!NumberOf(*it, v)) return false;
-      out[i] = float(v);
+      if (!NumberOf(*it, v) || !AsFloat(v, out[i])) return false;
     }
     return true;
   }
   return false;
+}
+
+// A bound of a range as a reader would write it: whole numbers without a
+// fraction.
+std::string BoundText(double b) {
+  if (std::isinf(b)) return b < 0 ? "-infinity" : "infinity";
+  if (std::floor(b) == b && std::fabs(b) < 9.2e18) return fmt::format("{}", std::int64_t(b));
+  return fmt::format("{}", b);
 }
 
 }  // namespace
@@ -192,7 +206,7 @@ bool FieldReader::BeginList(std::size_t& n) {
     return true;
   }
   if (node.is_null() && mode_ == Mode::lenient) {
-    notes_.push_back(Pointer());
+    Note(FieldNote::Kind::null_value, {});
     return false;
   }
   Error(fmt::format("expected a list, found {}", TypeText(node)));
@@ -208,7 +222,7 @@ bool FieldReader::BeginKeyedList(std::vector<std::string>& keys) {
     return true;
   }
   if (node.is_null() && mode_ == Mode::lenient) {
-    notes_.push_back(Pointer());
+    Note(FieldNote::Kind::null_value, {});
     return false;
   }
   Error(fmt::format("expected an object of named values, found {}", TypeText(node)));
@@ -231,7 +245,7 @@ bool FieldReader::BeginRecord() {
     return true;
   }
   if (node.is_null() && mode_ == Mode::lenient) {
-    notes_.push_back(Pointer());
+    Note(FieldNote::Kind::null_value, {});
     return false;
   }
   Error(fmt::format("expected an object, found {}", TypeText(node)));
@@ -260,6 +274,8 @@ void FieldReader::Read(bool& v) {
 }
 
 namespace {
+// A JSON number as an integer of type I; false when it is not whole or
+// does not fit the type.
 template <class I>
 bool ReadInteger(const Json& j, I& v) {
   if (j.is_number_integer() || j.is_number_unsigned()) {
@@ -293,41 +309,102 @@ bool ReadInteger(const Json& j, I& v) {
   }
   return false;
 }
+
+bool IsWholeNumber(const Json& j) {
+  if (j.is_number_integer() || j.is_number_unsigned()) return true;
+  if (!j.is_number_float()) return false;
+  const double d = j.get<double>();
+  return std::isfinite(d) && std::floor(d) == d;
+}
 }  // namespace
 
-void FieldReader::Read(int& v) {
-  if (!ReadInteger(Node(stack_), v)) Error(fmt::format("expected an integer, found {}", TypeText(Node(stack_))));
+void FieldReader::Note(FieldNote::Kind kind, std::string message) {
+  notes_.push_back({kind, Pointer(), std::move(message)});
 }
-void FieldReader::Read(unsigned& v) {
-  if (!ReadInteger(Node(stack_), v)) {
-    Error(fmt::format("expected a non-negative integer, found {}", TypeText(Node(stack_))));
-  }
-}
-void FieldReader::Read(std::int64_t& v) {
-  if (!ReadInteger(Node(stack_), v)) Error(fmt::format("expected an integer, found {}", TypeText(Node(stack_))));
-}
-void FieldReader::Read(std::uint64_t& v) {
-  if (!ReadInteger(Node(stack_), v)) {
-    Error(fmt::format("expected a non-negative integer, found {}", TypeText(Node(stack_))));
+
+void FieldReader::OutOfRange(std::string found, double min, double max) {
+  if (mode_ == Mode::strict) {
+    Error(fmt::format("{} is out of range: {} to {}", found, BoundText(min), BoundText(max)));
+  } else {
+    Note(FieldNote::Kind::out_of_range,
+         fmt::format("{}, out of its range {} to {}", found, BoundText(min), BoundText(max)));
   }
 }
 
-void FieldReader::Read(float& v) {
-  double d;
-  if (NumberOf(Node(stack_), d)) {
-    v = float(d);
+void FieldReader::CheckListLength(std::size_t max_items) {
+  const Json& node = Node(stack_);
+  if (!node.is_array() || node.size() <= max_items) return;
+  if (mode_ == Mode::strict) {
+    Error(fmt::format("{} entries, more than the {} this list may hold", node.size(), max_items));
   } else {
-    Error(fmt::format("expected a number, found {}", TypeText(Node(stack_))));
+    Note(FieldNote::Kind::long_list, fmt::format("{} entries, more than the {} it should", node.size(), max_items));
   }
 }
 
-void FieldReader::Read(double& v) {
-  double d;
-  if (NumberOf(Node(stack_), d)) {
-    v = d;
-  } else {
-    Error(fmt::format("expected a number, found {}", TypeText(Node(stack_))));
+template <class I>
+void FieldReader::ReadWhole(I& v, double min, double max) {
+  const Json& j = Node(stack_);
+  if (!IsWholeNumber(j)) {
+    Error(j.is_number() ? fmt::format("expected a whole number, found {}", j.dump())
+                        : fmt::format("expected {}, found {}",
+                                      std::is_signed_v<I> ? "an integer" : "a non-negative integer", TypeText(j)));
+    return;
   }
+  min = std::max(min, double(std::numeric_limits<I>::min()));
+  max = std::min(max, double(std::numeric_limits<I>::max()));
+  I x{};
+  if (!ReadInteger(j, x) || double(x) < min || double(x) > max) {
+    OutOfRange(j.dump(), min, max);
+    return;
+  }
+  v = x;
+}
+
+template <class F>
+void FieldReader::ReadFraction(F& v, double min, double max) {
+  const Json& j = Node(stack_);
+  double d;
+  if (!NumberOf(j, d)) {
+    Error(fmt::format("expected a number, found {}", TypeText(j)));
+    return;
+  }
+  min = std::max(min, double(std::numeric_limits<F>::lowest()));
+  max = std::min(max, double(std::numeric_limits<F>::max()));
+  if (!(d >= min && d <= max)) {
+    OutOfRange(j.dump(), min, max);
+    return;
+  }
+  v = F(d);
+}
+
+void FieldReader::Read(int& v) { ReadWhole(v, -HUGE_VAL, HUGE_VAL); }
+void FieldReader::Read(unsigned& v) { ReadWhole(v, -HUGE_VAL, HUGE_VAL); }
+void FieldReader::Read(std::int64_t& v) { ReadWhole(v, -HUGE_VAL, HUGE_VAL); }
+void FieldReader::Read(std::uint64_t& v) { ReadWhole(v, -HUGE_VAL, HUGE_VAL); }
+void FieldReader::Read(float& v) { ReadFraction(v, -HUGE_VAL, HUGE_VAL); }
+void FieldReader::Read(double& v) { ReadFraction(v, -HUGE_VAL, HUGE_VAL); }
+void FieldReader::ReadInRange(int& v, double min, double max) { ReadWhole(v, min, max); }
+void FieldReader::ReadInRange(unsigned& v, double min, double max) { ReadWhole(v, min, max); }
+void FieldReader::ReadInRange(std::int64_t& v, double min, double max) { ReadWhole(v, min, max); }
+void FieldReader::ReadInRange(std::uint64_t& v, double min, double max) { ReadWhole(v, min, max); }
+void FieldReader::ReadInRange(float& v, double min, double max) { ReadFraction(v, min, max); }
+void FieldReader::ReadInRange(double& v, double min, double max) { ReadFraction(v, min, max); }
+void FieldReader::ReadInRange(glm::vec2& v, double min, double max) { ReadVectorInRange(v, min, max); }
+void FieldReader::ReadInRange(glm::vec3& v, double min, double max) { ReadVectorInRange(v, min, max); }
+
+template <class Vec>
+void FieldReader::ReadVectorInRange(Vec& v, double min, double max) {
+  Vec read = v;
+  const std::size_t errors_before = errors_.size();
+  Read(read);
+  if (errors_.size() != errors_before) return;
+  for (int i = 0; i < Vec::length(); ++i) {
+    if (!(double(read[i]) >= min && double(read[i]) <= max)) {
+      OutOfRange(Node(stack_).dump(), min, max);
+      return;
+    }
+  }
+  v = read;
 }
 
 void FieldReader::Read(std::string& v) {
@@ -350,7 +427,12 @@ void FieldReader::Read(glm::vec3& v) {
   static const char* const kNames[] = {"x", "y", "z"};
   const Json& j = Node(stack_);
   if (j.is_number()) {  // a single number means all three, as for scales
-    v = glm::vec3(j.get<float>());
+    float f = 0;
+    if (!AsFloat(j.get<double>(), f)) {
+      Error(fmt::format("{} is out of range for a scale", j.dump()));
+      return;
+    }
+    v = glm::vec3(f);
     return;
   }
   if (!ReadFloats(j, kNames, 3, &v.x)) Error("expected [x, y, z]");
@@ -456,9 +538,20 @@ void FieldReader::Read(EventArg& v) {
   } else if (j.is_boolean()) {
     v.value = j.get<bool>();
   } else if (j.is_number_integer() || j.is_number_unsigned()) {
-    v.value = j.get<int>();
+    int i = 0;
+    if (!ReadInteger(j, i)) {
+      Error(fmt::format("{} is out of range for an argument: {} to {}", j.dump(), std::numeric_limits<int>::min(),
+                        std::numeric_limits<int>::max()));
+      return;
+    }
+    v.value = i;
   } else if (j.is_number_float()) {
-    v.value = j.get<float>();
+    float f = 0;
+    if (!AsFloat(j.get<double>(), f)) {
+      Error(fmt::format("{} is out of range for an argument", j.dump()));
+      return;
+    }
+    v.value = f;
   } else if (j.is_string()) {
     v.value = j.get<std::string>();
   } else {
@@ -488,7 +581,7 @@ void FieldReader::Read(LayerMask& v) {
   v.bits = bits;
 }
 
-void FieldReader::ReadEnum(std::int64_t& value, const EnumTable& table) {
+bool FieldReader::ReadEnum(std::int64_t& value, const EnumTable& table) {
   const Json& j = Node(stack_);
   if (j.is_string()) {
     if (!table.ValueOf(j.get_ref<const std::string&>(), value)) {
@@ -499,136 +592,27 @@ void FieldReader::ReadEnum(std::int64_t& value, const EnumTable& table) {
         names += ")";
       }
       Error(fmt::format("\"{}\" is not a {}{}", j.get<std::string>(), table.type_name(), names));
+      return false;
     }
-    return;
+    return true;
   }
+  if (!IsWholeNumber(j)) {
+    Error(fmt::format("expected a {} name, found {}", table.type_name(), j.is_number() ? j.dump() : TypeText(j)));
+    return false;
+  }
+  // Only the named values are valid: a number beyond them would otherwise
+  // wrap into one of them and be saved back as that.
   std::int64_t v = 0;
-  if (ReadInteger(j, v)) {
-    if (mode_ == Mode::strict && !table.HasValue(v)) {
-      Error(fmt::format("{} is not a {}", v, table.type_name()));
-      return;
+  if (!ReadInteger(j, v) || !table.HasValue(v)) {
+    if (mode_ == Mode::strict) {
+      Error(fmt::format("{} is not a {}", j.dump(), table.type_name()));
+    } else {
+      Note(FieldNote::Kind::out_of_range, fmt::format("{}, which is not a {}", j.dump(), table.type_name()));
     }
-    value = v;
-    return;
+    return false;
   }
-  Error(fmt::format("expected a {} name, found {}", table.type_name(), TypeText(j)));
-}
-
-// --------------------------------------------------------------- writer --
-
-FieldWriter::FieldWriter(JsonTextWriter& out, Options options) : out_(out), options_(std::move(options)) {}
-
-void FieldWriter::BeginObject() { out_.BeginObject(); }
-void FieldWriter::EndObject() { out_.EndObject(); }
-void FieldWriter::BeginArray() { out_.BeginArray(); }
-void FieldWriter::EndArray() { out_.EndArray(); }
-void FieldWriter::Key(std::string_view name) { out_.Key(name); }
-void FieldWriter::WriteNull() { out_.Null(); }
-
-void FieldWriter::Write(const bool& v) { out_.Bool(v); }
-void FieldWriter::Write(const int& v) { out_.Int(v); }
-void FieldWriter::Write(const unsigned& v) { out_.UInt(v); }
-void FieldWriter::Write(const std::int64_t& v) { out_.Int(v); }
-void FieldWriter::Write(const std::uint64_t& v) { out_.UInt(v); }
-void FieldWriter::Write(const float& v) { out_.Float(v); }
-void FieldWriter::Write(const double& v) { out_.Double(v); }
-void FieldWriter::Write(const std::string& v) { out_.String(v); }
-
-namespace {
-void WriteFloats(JsonTextWriter& out, bool as_object, const char* const* names, const float* v, int n) {
-  if (as_object) {
-    out.BeginObject();
-    for (int i = 0; i < n; ++i) {
-      out.Key(names[i]);
-      out.Float(v[i]);
-    }
-    out.EndObject();
-    return;
-  }
-  out.BeginArray();
-  for (int i = 0; i < n; ++i) out.Float(v[i]);
-  out.EndArray();
-}
-}  // namespace
-
-void FieldWriter::Write(const glm::vec2& v) {
-  static const char* const kNames[] = {"x", "y"};
-  WriteFloats(out_, options_.vectors_as_objects, kNames, &v.x, 2);
-}
-void FieldWriter::Write(const glm::vec3& v) {
-  static const char* const kNames[] = {"x", "y", "z"};
-  WriteFloats(out_, options_.vectors_as_objects, kNames, &v.x, 3);
-}
-void FieldWriter::Write(const glm::vec4& v) {
-  static const char* const kNames[] = {"x", "y", "z", "w"};
-  WriteFloats(out_, options_.vectors_as_objects, kNames, &v.x, 4);
-}
-void FieldWriter::Write(const glm::quat& v) {
-  static const char* const kNames[] = {"x", "y", "z", "w"};
-  float q[4] = {v.x, v.y, v.z, v.w};
-  WriteFloats(out_, options_.vectors_as_objects, kNames, q, 4);
-}
-void FieldWriter::Write(const Color& v) {
-  static const char* const kNames[] = {"r", "g", "b", "a"};
-  WriteFloats(out_, options_.vectors_as_objects, kNames, &v.r, 4);
-}
-
-void FieldWriter::Write(const RefBase& v) {
-  if (!v.IsSet()) {
-    out_.Null();
-  } else if (options_.ref_text) {
-    out_.String(options_.ref_text(v));
-  } else {
-    out_.Null();
-  }
-}
-
-void FieldWriter::Write(const AssetRefBase& v) {
-  if (v.name().empty()) {
-    out_.Null();
-  } else {
-    out_.String(v.name());
-  }
-}
-
-void FieldWriter::Write(const TemplateRef& v) {
-  if (v.name.empty()) {
-    out_.Null();
-  } else {
-    out_.String(v.name);
-  }
-}
-
-void FieldWriter::Write(const EventArg& v) {
-  std::visit(
-      [this](const auto& x) {
-        using X = std::decay_t<decltype(x)>;
-        if constexpr (std::is_same_v<X, std::monostate>) {
-          out_.Null();
-        } else if constexpr (std::is_same_v<X, bool>) {
-          out_.Bool(x);
-        } else if constexpr (std::is_same_v<X, int>) {
-          out_.Int(x);
-        } else if constexpr (std::is_same_v<X, float>) {
-          out_.Float(x);
-        } else {
-          out_.String(x);
-        }
-      },
-      v.value);
-}
-
-void FieldWriter::Write(const LayerMask& v) { out_.UInt(v.bits); }
-
-void FieldWriter::WriteEnum(std::int64_t value, const EnumTable& table) {
-  if (options_.enums_as_names) {
-    std::string_view name = table.NameOf(value);
-    if (!name.empty()) {
-      out_.String(name);
-      return;
-    }
-  }
-  out_.Int(value);
+  value = v;
+  return true;
 }
 
 }  // namespace lumi

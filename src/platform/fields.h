@@ -15,8 +15,10 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +41,62 @@ enum FieldFlags : unsigned {
   // Written for whoever reads the file, never read back (the save's test
   // hook).
   kFieldWriteOnly = 1u << 1,
+};
+
+// What a field's description says beyond its type: its flags, the valid
+// values of a number and the most entries a list may hold.
+//
+//   v("coin_count", coin_count, InRange(-kMaxCoins, kMaxCoins));
+//   v("requested_objects_to_unlock", requested_objects_to_unlock, AtMost(10'000));
+//
+// Strict reading reports a value out of its range as an error; lenient
+// reading (the save) gives the field its default and notes it. A list
+// longer than its bound is an error when strict, and kept but noted when
+// lenient: what a player's file holds is never cut.
+struct FieldSpec {
+  unsigned flags = kFieldDefault;
+  double min = -std::numeric_limits<double>::infinity();
+  double max = std::numeric_limits<double>::infinity();
+  std::size_t max_items = std::numeric_limits<std::size_t>::max();
+
+  constexpr FieldSpec() = default;
+  // Flags alone read as they always have: v("gate_type", gate_type, kFieldRequired).
+  constexpr FieldSpec(unsigned field_flags) : flags(field_flags) {}  // NOLINT(google-explicit-constructor)
+  constexpr bool HasRange() const {
+    return min > -std::numeric_limits<double>::infinity() || max < std::numeric_limits<double>::infinity();
+  }
+  constexpr bool HasItemBound() const { return max_items != std::numeric_limits<std::size_t>::max(); }
+};
+
+constexpr FieldSpec InRange(double min, double max, unsigned flags = kFieldDefault) {
+  FieldSpec spec(flags);
+  spec.min = min;
+  spec.max = max;
+  return spec;
+}
+
+constexpr FieldSpec AtMost(std::size_t items, unsigned flags = kFieldDefault) {
+  FieldSpec spec(flags);
+  spec.max_items = items;
+  return spec;
+}
+
+// Ranges content fields share, wide enough for any level and narrow enough
+// that nothing worked out from them overflows a float: speeds (world units,
+// or a clip's seconds, a second; a negative one runs backwards), distances
+// in the world, sizes in interface units, font sizes.
+inline constexpr FieldSpec kSpeedRange = InRange(-1000, 1000);
+inline constexpr FieldSpec kDistanceRange = InRange(0, 1'000'000);
+inline constexpr FieldSpec kInterfaceSizeRange = InRange(-100'000, 100'000);
+inline constexpr FieldSpec kFontSizeRange = InRange(0, 1000);
+
+// Something lenient reading let pass: a null record or list and a value out
+// of its range (both keep their defaults), or a list longer than its bound
+// (kept whole).
+struct FieldNote {
+  enum class Kind { null_value, out_of_range, long_list } kind = Kind::null_value;
+  std::string pointer;
+  std::string message;  // what was found, for the log; empty for a null
 };
 
 class DataAsset;
@@ -127,18 +185,30 @@ class FieldReader {
   std::vector<PendingRef>& pending_refs() { return pending_refs_; }
   const std::vector<FieldError>& errors() const { return errors_; }
   bool ok() const { return errors_.empty(); }
-  // Lenient notes: null records or lists that took their defaults.
-  const std::vector<std::string>& notes() const { return notes_; }
+  // What lenient reading let pass (nulls, values out of range, long lists).
+  const std::vector<FieldNote>& notes() const { return notes_; }
   Mode mode() const { return mode_; }
   // When set, keys are allowed to be missing even when required (overrides).
   void SetPartial(bool partial) { partial_ = partial; }
   void Error(std::string message);
 
   template <class T>
-  void operator()(std::string_view name, T& field, unsigned flags = kFieldDefault) {
-    if (flags & kFieldWriteOnly) return;
-    if (!EnterKey(name, flags)) return;
-    Read(field);
+  void operator()(std::string_view name, T& field, const FieldSpec& spec = {}) {
+    if (spec.flags & kFieldWriteOnly) return;
+    if (!EnterKey(name, spec.flags)) return;
+    if constexpr ((std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) || std::is_same_v<T, glm::vec2> ||
+                  std::is_same_v<T, glm::vec3>) {
+      if (spec.HasRange()) {
+        ReadInRange(field, spec.min, spec.max);
+      } else {
+        Read(field);
+      }
+    } else if constexpr (VectorLike<T>) {
+      if (spec.HasItemBound()) CheckListLength(spec.max_items);
+      Read(field);
+    } else {
+      Read(field);
+    }
     Leave();
   }
 
@@ -172,12 +242,22 @@ class FieldReader {
   void Read(EventArg& v);
   // A list of layer names, or the mask as a number.
   void Read(LayerMask& v);
+  // An enumeration's valid values are its named ones.
   template <NamedEnum E>
   void Read(E& v) {
     std::int64_t value = static_cast<std::int64_t>(v);
-    ReadEnum(value, LumiEnumTable(v));
-    v = static_cast<E>(value);
+    if (ReadEnum(value, LumiEnumTable(v))) v = static_cast<E>(value);
   }
+  // A number that must lie in [min, max] (and in its type's range).
+  void ReadInRange(int& v, double min, double max);
+  void ReadInRange(unsigned& v, double min, double max);
+  void ReadInRange(std::int64_t& v, double min, double max);
+  void ReadInRange(std::uint64_t& v, double min, double max);
+  void ReadInRange(float& v, double min, double max);
+  void ReadInRange(double& v, double min, double max);
+  // Each component in [min, max] (a rect's size, a scale).
+  void ReadInRange(glm::vec2& v, double min, double max);
+  void ReadInRange(glm::vec3& v, double min, double max);
   template <class T>
   void Read(std::vector<T>& list) {
     static_assert(!std::is_same_v<T, bool>, "use std::vector<char> or a record for flags");
@@ -233,7 +313,18 @@ class FieldReader {
   void EnterKeyedEntry(const std::string& key);
   bool BeginRecord();
   void EndRecord();
-  void ReadEnum(std::int64_t& value, const EnumTable& table);
+  // False when the value is not taken (an error, or a note when lenient).
+  bool ReadEnum(std::int64_t& value, const EnumTable& table);
+  template <class I>
+  void ReadWhole(I& v, double min, double max);
+  template <class F>
+  void ReadFraction(F& v, double min, double max);
+  template <class Vec>
+  void ReadVectorInRange(Vec& v, double min, double max);
+  // A value that is a number of the right kind but out of its range.
+  void OutOfRange(std::string found, double min, double max);
+  void CheckListLength(std::size_t max_items);
+  void Note(FieldNote::Kind kind, std::string message);
   bool IsNull() const;
   std::string Pointer() const;
 
@@ -248,7 +339,7 @@ class FieldReader {
   std::string base_pointer_;
   ContentResolver* resolver_ = nullptr;
   std::vector<FieldError> errors_;
-  std::vector<std::string> notes_;
+  std::vector<FieldNote> notes_;
   std::vector<PendingRef> pending_refs_;
   bool partial_ = false;
 };
@@ -270,8 +361,7 @@ class FieldWriter {
   FieldWriter(JsonTextWriter& out, Options options);
 
   template <class T>
-  void operator()(std::string_view name, T& field, unsigned flags = kFieldDefault) {
-    (void)flags;
+  void operator()(std::string_view name, T& field, const FieldSpec& = {}) {
     Key(name);
     Write(field);
   }
@@ -357,7 +447,7 @@ class RefVisitor {
       : on_ref_(std::move(on_ref)), on_event_(std::move(on_event)) {}
 
   template <class T>
-  void operator()(std::string_view, T& field, unsigned = kFieldDefault) {
+  void operator()(std::string_view, T& field, const FieldSpec& = {}) {
     Visit(field);
   }
   void Visit(RefBase& ref) { on_ref_(ref); }
@@ -399,7 +489,7 @@ namespace detail {
 class FieldAddressCollector {
  public:
   template <class T>
-  void operator()(std::string_view, T& field, unsigned = kFieldDefault) {
+  void operator()(std::string_view, T& field, const FieldSpec& = {}) {
     if (count_ < kInline) {
       inline_[count_] = &field;
     } else {
@@ -421,7 +511,7 @@ class FieldAssigner {
  public:
   explicit FieldAssigner(const FieldAddressCollector& addresses) : addresses_(addresses) {}
   template <class T>
-  void operator()(std::string_view, T& field, unsigned = kFieldDefault) {
+  void operator()(std::string_view, T& field, const FieldSpec& = {}) {
     *static_cast<T*>(addresses_.at(next_++)) = field;
   }
 

@@ -30,7 +30,7 @@ class JsonDocument {
 // JSON object or any field fails; `errors` lists what went wrong.
 template <class T>
 bool ReadRecordFromText(std::string_view text, T& record, FieldReader::Mode mode, const std::string& file,
-                        std::vector<FieldError>& errors, std::vector<std::string>* notes = nullptr) {
+                        std::vector<FieldError>& errors, std::vector<FieldNote>* notes = nullptr) {
   JsonDocument doc;
   std::string parse_error;
   if (!doc.Parse(text, parse_error)) {

@@ -9,7 +9,14 @@
 namespace lumi {
 
 std::int64_t Time::SecondsToTicks(double seconds) {
-  return std::llround(seconds * double(kTicksPerSecond));
+  // Held to ±2^62 ticks (over 14,000 years), so a wait of any length added
+  // to a clock never overflows; not a number is no time.
+  constexpr double kMost = 4611686018427387904.0;
+  const double ticks = seconds * double(kTicksPerSecond);
+  if (!(ticks == ticks)) return 0;
+  if (ticks >= kMost) return std::int64_t(kMost);
+  if (ticks <= -kMost) return -std::int64_t(kMost);
+  return std::llround(ticks);
 }
 
 void Time::SetTimeScale(double scale) { time_scale_ = scale < 0.0 ? 0.0 : scale; }

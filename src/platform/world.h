@@ -116,6 +116,14 @@ class World {
   // Loads at once (front ends at start-up, tools, tests); false with errors.
   bool LoadSceneNow(std::string_view name, LoadSceneMode mode, std::vector<FieldError>* errors = nullptr);
   bool IsSceneRegistered(std::string_view name) const;
+  // Scenes asked for with LoadScene that could not be loaded, with their
+  // faults, since the last call (front ends stop rather than sit on a
+  // loading screen forever).
+  struct FailedSceneLoad {
+    std::string scene;
+    std::vector<FieldError> errors;
+  };
+  std::vector<FailedSceneLoad> TakeFailedSceneLoads() { return std::move(failed_loads_); }
   std::string ActiveSceneName() const;
   Scene* active_scene() const { return active_scene_; }
   std::vector<Scene*> LoadedScenes() const;
@@ -172,6 +180,7 @@ class World {
     LoadSceneMode mode;
   };
   std::vector<PendingLoad> pending_loads_;
+  std::vector<FailedSceneLoad> failed_loads_;
   std::vector<GameObject*> pending_destroy_;
   std::vector<Component*> pending_component_destroy_;
   bool lists_dirty_ = false;

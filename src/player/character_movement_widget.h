@@ -44,7 +44,7 @@ class CharacterMovementWidget : public Component {
   template <class V>
   void Fields(V& v) {
     v("my_rigidbody", my_rigidbody);
-    v("speed", speed);
+    v("speed", speed, kSpeedRange);
     v("turnSmoothTime", turnSmoothTime);
     v("rotation_axis", rotation_axis);
     v("character_animator", character_animator);

@@ -331,7 +331,7 @@ void LumiCharacterControllerWidget::FollowPurePoint(float frame_time) {
   CharacterStructureWidget* structure = characterStructureWidget.get();
   if (structure && distance > kFacingEpsilon) {
     Transform& body = structure->transform();
-    body.SetRotation(glm::slerp(body.Rotation(), LookRotation(to_lead / distance, up_vector_), ease));
+    body.SetRotation(glm::slerp(body.Rotation(), LookRotation(to_lead / distance, glm::vec3(0.0f, 1.0f, 0.0f)), ease));
   }
   self.SetPosition(here + to_lead * ease);
 }

@@ -160,7 +160,7 @@ class LumiCharacterControllerWidget : public TouchInteractionProcessorWidget {
     v("pure_point", pure_point, kFieldRequired);
     v("move_forward", move_forward);
     v("pure_pos_addition", pure_pos_addition);
-    v("movement_speed", movement_speed);
+    v("movement_speed", movement_speed, kSpeedRange);
     v("x_lower_limit", x_lower_limit);
     v("x_upper_limit", x_upper_limit);
     v("path_follower", path_follower);
@@ -320,7 +320,6 @@ class LumiCharacterControllerWidget : public TouchInteractionProcessorWidget {
   std::vector<Collider*> DETECTED_COLLIDERS;
   RoutineHandle shield_check_routine_;
   RoutineHandle show_shield_routine_;
-  glm::vec3 up_vector_{0.0f, 1.0f, 0.0f};
   RoutineHandle move_blend_routine_;
   bool set_up_ = false;
 };

@@ -34,6 +34,7 @@ struct FrameDrawStats {
   int particles = 0;
   int interface_elements = 0;
   std::int64_t triangles = 0;  // of the primitives
+  bool covered = false;        // the interface hid the whole picture; no camera drawn
 };
 
 class GlRenderer {

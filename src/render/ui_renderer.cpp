@@ -7,6 +7,7 @@
 
 #include "platform/game_object.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/ui_service.h"
 #include "platform/world.h"
@@ -209,7 +210,24 @@ void UiRenderer::Submit(const UiDrawList& list, const float* transform, int x, i
 
 void UiRenderer::DrawCanvases(World& world, int x, int y, int width, int height) {
   if (!ready_ || width <= 0 || height <= 0) return;
-  const std::vector<UiElement>& elements = world.Service<UiService>().BuildElements();
+  DrawElements(world.Service<UiService>().BuildElements(), x, y, width, height);
+}
+
+bool UiRenderer::CoversScreen(const std::vector<UiElement>& elements, int width, int height) {
+  for (const UiElement& e : elements) {
+    const Image* image = e.image;
+    if (!image || !image->sprite.empty() || image->picture() || image->fill_method != FillMethod::none || e.clipped) {
+      continue;
+    }
+    if (e.corner_radius_px > 0.0f || e.alpha < 1.0f || e.image_color.a < 1.0f) continue;
+    const UiRect& r = e.screen_rect;
+    if (r.min.x <= 0.0f && r.min.y <= 0.0f && r.max.x >= float(width) && r.max.y >= float(height)) return true;
+  }
+  return false;
+}
+
+void UiRenderer::DrawElements(const std::vector<UiElement>& elements, int x, int y, int width, int height) {
+  if (!ready_ || width <= 0 || height <= 0) return;
   last_elements_ = int(elements.size());
   list_.Clear();
   list_.AddElements(elements, glyphs_, icons_);
@@ -252,10 +270,33 @@ void UiRenderer::WarmUp(int x, int y, int width, int height) {
   text.font_size = 24;
   list.AddText("Lumi <b>Lumi</b> <sprite=0>", {{0, 0}, {float(width), float(height)}}, text, Color(1, 1, 1, 1), glyphs_,
                icons_);
-  DrawList(list, x, y, width, height);
   float transform[16];
   Ortho(width, height, transform);
-  Submit(list, transform, x, y, true);
+  // With no camera picture bound yet, and with one bound as a render
+  // target's picture is (the shader is built for what is bound), which
+  // stays bound after the first.
+  for (int with_picture = 0; with_picture < 2; ++with_picture) {
+    GLuint picture = 0;
+    if (with_picture) {
+      glGenTextures(1, &picture);
+      glActiveTexture(GL_TEXTURE2);
+      glBindTexture(GL_TEXTURE_2D, picture);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      glActiveTexture(GL_TEXTURE0);
+    }
+    DrawList(list, x, y, width, height);
+    Submit(list, transform, x, y, true);
+    if (picture) {
+      glActiveTexture(GL_TEXTURE2);
+      glBindTexture(GL_TEXTURE_2D, 0);
+      glActiveTexture(GL_TEXTURE0);
+      glDeleteTextures(1, &picture);
+    }
+  }
 }
 
 }  // namespace lumi::render

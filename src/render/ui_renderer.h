@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "render/gl_api.h"
 #include "render/gl_shader.h"
@@ -16,7 +17,8 @@
 
 namespace lumi {
 class World;
-}
+struct UiElement;
+}  // namespace lumi
 
 namespace lumi::render {
 
@@ -34,6 +36,12 @@ class UiRenderer {
   // The canvases of `world` over the rect (x, y, width, height) of the bound
   // framebuffer, whose size the world's input screen size matches.
   void DrawCanvases(World& world, int x, int y, int width, int height);
+  // The same with the elements UiService::BuildElements gave this frame.
+  void DrawElements(const std::vector<UiElement>& elements, int x, int y, int width, int height);
+  // Whether one of `elements` hides the whole `width` × `height` picture: a
+  // plain, square-cornered, unclipped and wholly opaque panel over all of it
+  // (the loading screen), so nothing under the interface need be drawn.
+  static bool CoversScreen(const std::vector<UiElement>& elements, int width, int height);
   // Labels under no canvas, as the camera of `view` sees them, depth tested
   // against what it drew.
   void DrawWorldText(World& world, const ViewSetup& view);

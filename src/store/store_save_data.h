@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "persistence/save_limits.h"
 #include "store/store_ids.h"
 
 namespace lumi {
@@ -38,7 +39,7 @@ struct CategorizedItemsSaveData {
   template <class V>
   void Fields(V& v) {
     v("category", category);
-    v("saved_items", saved_items);
+    v("saved_items", saved_items, save_limits::OnePerValueOf<ItemID>());
     v("active_item", active_item);
   }
   bool operator==(const CategorizedItemsSaveData&) const = default;
@@ -77,8 +78,8 @@ class StoreSaveData {
     v("active_reward_id", active_reward_id);
     v("active_reward_category_id", active_reward_category_id);
     v("active_reward_progress", active_reward_progress);
-    v("handled_rewards", handled_rewards);
-    v("categorized_saved_items", categorized_saved_items);
+    v("handled_rewards", handled_rewards, save_limits::OnePerValueOf<ItemID>());
+    v("categorized_saved_items", categorized_saved_items, save_limits::OnePerValueOf<ItemCategoryID>());
   }
   bool operator==(const StoreSaveData&) const = default;
 

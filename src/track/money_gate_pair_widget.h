@@ -27,7 +27,7 @@ class MoneyGatePairWidget : public Component {
   void Fields(V& v) {
     v("good_gate", good_gate, kFieldRequired);
     v("bad_gate", bad_gate, kFieldRequired);
-    v("speed", speed);
+    v("speed", speed, kSpeedRange);
     v("point_1", point_1_, kFieldWriteOnly);
     v("point_2", point_2_, kFieldWriteOnly);
     v("points_taken", points_taken_, kFieldWriteOnly);

@@ -60,7 +60,7 @@ class PatternLayoutWidget : public Component {
     v("depth", depth);
     v("height", height);
     v("layout_curve", layout_curve);
-    v("movement_speed", movement_speed);
+    v("movement_speed", movement_speed, kSpeedRange);
     v("distance_between_things", distance_between_things);
     v("time_difference_between_things", time_difference_between_things);
     v("animate_continuously_on_start", animate_continuously_on_start);

@@ -96,26 +96,28 @@ void PickUpSpinners::Moved(const GameObject& object) {
   for (std::uint32_t index : it->second) to_file_.push_back(index);
 }
 
-void PickUpSpinners::TurnOne(Spin& spin, bool have_camera, const glm::vec3& eye, const glm::vec3& ahead, float dt) {
-  Transform* visual = spin.visual.get();
-  if (!visual) {
-    if (spin.id != 0) {
-      // Its object is gone without stopping it.
-      spin.id = 0;
-      --live_;
-      ++dead_;
-    }
-    return;
+bool PickUpSpinners::Alive(Spin& spin) {
+  if (spin.visual) return true;
+  if (spin.id != 0) {
+    // Its object is gone without stopping it.
+    spin.id = 0;
+    --live_;
+    ++dead_;
   }
-  if (!visual->gameObject().active_in_hierarchy()) return;
-  const glm::vec3 d = PlaceOf(*visual).Position() - eye;
+  return false;
+}
+
+void PickUpSpinners::TurnOne(Spin& spin, Transform& visual, const Transform& place, bool have_camera,
+                             const glm::vec3& eye, const glm::vec3& ahead, float dt) {
+  if (!visual.gameObject().active_in_hierarchy()) return;
+  const glm::vec3 d = place.Position() - eye;
   const float reach = kSpinDistance * kSpinDistance;
   if (have_camera && (glm::dot(d, d) > reach || glm::dot(d, ahead) < -kSpinBehind)) return;
   if (spin.step_dt != dt) {
     spin.step = EulerDegrees(spin.rate * dt);
     spin.step_dt = dt;
   }
-  visual->SetLocalRotation(visual->local_rotation() * spin.step);
+  visual.SetLocalRotation(visual.local_rotation() * spin.step);
   ++turned_;
 }
 
@@ -155,7 +157,11 @@ void PickUpSpinners::Turn() {
   const Camera* camera = Camera::Main(world_);
   if (!camera) {
     // Nothing decides what is near: every spin turns.
-    for (Spin& spin : spins_) TurnOne(spin, false, glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, 1.0f), dt);
+    for (Spin& spin : spins_) {
+      if (!Alive(spin)) continue;
+      Transform& visual = *spin.visual.get();
+      TurnOne(spin, visual, PlaceOf(visual), false, glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, 1.0f), dt);
+    }
     visited_ = spins_.size();
     return;
   }
@@ -182,11 +188,12 @@ void PickUpSpinners::Turn() {
     for (std::uint32_t index : *cell) {
       Spin& spin = spins_[index];
       ++visited_;
+      if (!Alive(spin)) continue;
+      Transform& visual = *spin.visual.get();
+      const Transform& place = PlaceOf(visual);
       // A visual moved under another holder is filed again by it.
-      if (Transform* visual = spin.visual.get(); visual && &PlaceOf(*visual).gameObject() != spin.filed_by) {
-        to_file_.push_back(index);
-      }
-      TurnOne(spin, true, eye, ahead, dt);
+      if (&place.gameObject() != spin.filed_by) to_file_.push_back(index);
+      TurnOne(spin, visual, place, true, eye, ahead, dt);
     }
   }
 }

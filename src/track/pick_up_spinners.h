@@ -62,8 +62,11 @@ class PickUpSpinners final : public WorldService {
   void File(std::uint32_t index);
   void Unfile(std::uint32_t index);
   void Moved(const GameObject& object);
+  // False (and forgotten) when its object went without stopping it.
+  bool Alive(Spin& spin);
   // Turns one spin if it is near and in front of the camera.
-  void TurnOne(Spin& spin, bool have_camera, const glm::vec3& eye, const glm::vec3& ahead, float dt);
+  void TurnOne(Spin& spin, Transform& visual, const Transform& place, bool have_camera, const glm::vec3& eye,
+               const glm::vec3& ahead, float dt);
   static std::int64_t CellKey(std::int64_t x, std::int64_t z) { return (x << 32) ^ (z & 0xffffffffLL); }
   void Compact();
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <glm/vec3.hpp>
@@ -38,9 +40,10 @@ struct LevelRun : test::BootRun {
 // Saves fail: the data folder cannot be written.
 class WritesFail : public FileOperations {
  public:
-  bool WriteAtomic(const std::string&, std::string_view, std::string& error) override {
+  int Open(const std::string& path, int flags, int mode, std::string& error) override {
+    if ((flags & O_ACCMODE) == O_RDONLY) return FileOperations::Open(path, flags, mode, error);
     error = "read-only file system";
-    return false;
+    return -1;
   }
 };
 

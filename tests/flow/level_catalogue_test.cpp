@@ -93,23 +93,27 @@ TEST(LevelCatalogue, TheCounterPicksTheEntryModuloTheList) {
   const std::string box = Content().Container("levels/twenty", {"levels/twenty"});
   struct Case {
     const char* name;
-    int counter;
+    int saved;    // in the save file
+    int counter;  // as the game reads it
     int entry;
     int level_number;
     float play_through;
     bool replay;
   };
+  // A counter outside the levels a player can pass (below 0, or so far up
+  // that the level number would overflow) takes its default when read.
   const Case cases[] = {
-      {"a new player", 0, 0, 1, 0.0f, false},
-      {"the last entry", 19, 19, 20, 0.95f, false},
-      {"once round the list: a replay", 20, 0, 21, 1.0f, true},
-      {"forty-five levels passed", 45, 5, 46, 2.25f, true},
-      {"a damaged counter still names an entry", -1, 19, 0, -0.05f, false},
-      {"very damaged", -41, 19, -40, -2.05f, false},
+      {"a new player", 0, 0, 0, 1, 0.0f, false},
+      {"the last entry", 19, 19, 19, 20, 0.95f, false},
+      {"once round the list: a replay", 20, 20, 0, 21, 1.0f, true},
+      {"forty-five levels passed", 45, 45, 5, 46, 2.25f, true},
+      {"a damaged counter starts again", -1, 0, 0, 1, 0.0f, false},
+      {"very damaged", -41, 0, 0, 1, 0.0f, false},
+      {"past any level a player can reach", 2147483647, 0, 0, 1, 0.0f, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CatalogueRun r(box, c.counter);
+    CatalogueRun r(box, c.saved);
     ASSERT_TRUE(r.loaded);
     LevelManager& catalogue = r.catalogue();
     EXPECT_EQ(catalogue.MY_FAKE_LEVEL_INDEX, c.counter);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "flow/trigger_event_widget.h"
 #include "platform/game_object.h"
@@ -60,6 +61,18 @@ TEST(TriggerEvent, FiresOnceForTheRightRunner) {
     EXPECT_EQ(note->text, c.fires ? "seen" : "") << "fired exactly once";
     EXPECT_EQ(hook->active_self(), !c.fires) << "a fired hook switches itself off";
   }
+}
+
+TEST(TriggerEvent, AHookForNoCharacterIsAContentFault) {
+  test::TestContent content;
+  content.Scene("bad", R"({"objects": [{"components": [{"type": "BoxCollider", "is_trigger": true},
+      {"type": "TriggerEventWidget", "target_type": "Enemy"}]}]})");
+  test::TestWorld w(content.root());
+  std::vector<FieldError> errors;
+  EXPECT_FALSE(w->LoadSceneNow("bad", LoadSceneMode::replace, &errors));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].message.find("\"target_type\" \"Enemy\" is no character"), std::string::npos)
+      << errors[0].message;
 }
 
 TEST(TriggerEvent, NamedEventsFireByName) {

@@ -123,6 +123,13 @@ TEST(JudgeDisplays, PercentagesTruncateTowardZeroAndProgressIsAShareOfBothSides)
   EXPECT_EQ(JudgeProgress(0, 0), 0.0f);
 }
 
+TEST(JudgeDisplays, WithinRangeIncludesItsBounds) {
+  EXPECT_TRUE(IsWithinRange(1.05f, 1.0f, 0.05f));
+  EXPECT_TRUE(IsWithinRange(0.95f, 1.0f, 0.05f));
+  EXPECT_FALSE(IsWithinRange(1.06f, 1.0f, 0.05f));
+  EXPECT_TRUE(IsWithinRange(0.1f, 0.1f, 0.0f)) << "a share of 0 is the value itself";
+}
+
 TEST(PerformanceMessage, FourBandsFromAFractionAndNoneBelowHalf) {
   struct Case {
     float p;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "persistence/save_cipher.h"
 #include "persistence/save_data_manager.h"
 #include "platform/random.h"
 #include "platform/storage.h"
@@ -46,6 +47,18 @@ TEST(SaveCommand, ShowExplainsAMissingOrDamagedFileAndLeavesIt) {
   EXPECT_NE(damaged.err.find("does not decipher"), std::string::npos) << damaged.err;
   EXPECT_TRUE(damaged.out.empty());
   EXPECT_EQ(dir.Read("game_data.dat"), std::string(32, 'z')) << "showing never moves or changes the file";
+}
+
+TEST(SaveCommand, ShowNeverPrintsBytesThatAreNotText) {
+  test::TempDir dir;
+  std::string file, error;
+  ASSERT_TRUE(SaveFileCipher::Encipher("{\"player_name\": \"\xff\xfe\x1b[2J\"}", file, error));
+  dir.Write("game_data.dat", file);
+  auto r = RunLumi({"save", "show", "--data-dir", dir.path()});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.err.find("is not a save record"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find('\xff'), std::string::npos) << "no raw byte of the file";
+  EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << "no terminal escape";
 }
 
 TEST(SaveCommand, ResetAsksFirstAndRemovesWithYes) {

@@ -4,8 +4,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <fmt/ranges.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <iostream>
+#include <limits>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -16,6 +21,7 @@
 #include "platform/random.h"
 #include "platform/storage.h"
 #include "store/store_items_data_set.h"
+#include "support/faulty_files.h"
 #include "support/test_support.h"
 
 namespace lumi {
@@ -123,6 +129,7 @@ class SaveFileTest : public ::testing::Test {
   SaveFileTest() : storage(dir.path()), random(7), manager(storage, random) {}
   std::string SavePath() const { return dir.File("game_data.dat"); }
   std::string AsidePath() const { return dir.File("game_data.dat.unreadable"); }
+  std::string AsidePath(int n) const { return dir.File(fmt::format("game_data.dat.unreadable-{}", n)); }
 
   test::TempDir dir;
   Storage storage;
@@ -267,7 +274,7 @@ struct DamagedFile {
   std::string bytes;
 };
 
-TEST_F(SaveFileTest, ADamagedFileGivesAFreshRecordAndIsKeptAside) {
+TEST_F(SaveFileTest, ADamagedFileGivesAFreshRecordAndIsKeptAsideUnderANewName) {
   SaveData real;
   Populate(real);
   manager.save_data = real;
@@ -294,7 +301,9 @@ TEST_F(SaveFileTest, ADamagedFileGivesAFreshRecordAndIsKeptAside) {
       {"a real save cut mid-block", real_file.substr(0, real_file.size() / 2 + 5)},
       {"a real save without its last block", real_file.substr(0, real_file.size() - 16)},
   };
+  int n = 0;
   for (const auto& c : cases) {
+    ++n;
     WriteBytes(SavePath(), c.bytes);
     SaveDataManager loader(storage, random);
     LogCapture log;
@@ -307,13 +316,40 @@ TEST_F(SaveFileTest, ADamagedFileGivesAFreshRecordAndIsKeptAside) {
       EXPECT_TRUE(std::all_of(line.begin(), line.end(), [](char ch) { return ch >= 0x20 && ch < 0x7f; }))
           << c.name << ": the log quotes no raw bytes of the file";
     }
-    EXPECT_TRUE(log.Contains("The unreadable save file was kept aside as " + AsidePath())) << c.name;
+    const std::string aside = AsidePath(n);
+    EXPECT_TRUE(log.Contains("The unreadable save file was kept aside as " + aside)) << c.name;
     EXPECT_FALSE(fs::exists(SavePath())) << c.name;
-    EXPECT_EQ(ReadBytes(AsidePath()), c.bytes) << c.name << ": kept whole, replacing the older one";
-    // Saving now writes a new file and leaves the kept copy alone.
+    EXPECT_EQ(ReadBytes(aside), c.bytes) << c.name << ": kept whole under a name of its own";
+    // Saving now writes a new file and leaves the kept copies alone.
     ASSERT_TRUE(loader.saveGame()) << c.name;
-    EXPECT_EQ(ReadBytes(AsidePath()), c.bytes) << c.name;
+    EXPECT_EQ(ReadBytes(aside), c.bytes) << c.name;
+    if (n > SaveDataManager::kKeptAsideCopies) {
+      EXPECT_TRUE(log.Contains("was removed: the newest 3 are kept")) << c.name;
+      EXPECT_FALSE(fs::exists(AsidePath(n - SaveDataManager::kKeptAsideCopies))) << c.name;
+    }
   }
+  // The newest three are kept, each under its own number.
+  std::vector<std::string> kept;
+  for (const auto& entry : fs::directory_iterator(dir.path())) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("game_data.dat.unreadable", 0) == 0) kept.push_back(name);
+  }
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(kept, (std::vector<std::string>{"game_data.dat.unreadable-10", "game_data.dat.unreadable-11",
+                                            "game_data.dat.unreadable-12"}));
+}
+
+TEST_F(SaveFileTest, ACopyKeptAsideByAnOlderBuildIsLeftAloneAndNumbersGoOnFromTheHighest) {
+  WriteBytes(AsidePath(), "kept by an older build");
+  WriteBytes(AsidePath(7), "seven");
+  WriteBytes(dir.File("game_data.dat.unreadable-x"), "not one of ours");
+  WriteBytes(SavePath(), std::string(15, 'x'));
+  LogCapture log;
+  manager.loadGame();
+  EXPECT_TRUE(log.Contains("kept aside as " + AsidePath(8)));
+  EXPECT_EQ(ReadBytes(AsidePath()), "kept by an older build");
+  EXPECT_EQ(ReadBytes(AsidePath(7)), "seven");
+  EXPECT_EQ(ReadBytes(dir.File("game_data.dat.unreadable-x")), "not one of ours");
 }
 
 TEST_F(SaveFileTest, ANullRecordOrListInsideTakesItsDefaultAndKeepsTheRest) {
@@ -328,47 +364,219 @@ TEST_F(SaveFileTest, ANullRecordOrListInsideTakesItsDefaultAndKeepsTheRest) {
             1);
   EXPECT_FALSE(log.Contains("Error"));
   EXPECT_TRUE(fs::exists(SavePath())) << "a readable file stays where it is";
-  EXPECT_FALSE(fs::exists(AsidePath()));
+  EXPECT_FALSE(fs::exists(AsidePath(1)));
 }
 
-// Disk operations that fail as a full disk or a locked folder would.
-class WritesFail : public FileOperations {
- public:
-  bool WriteAtomic(const std::string& path, std::string_view, std::string& error) override {
-    error = "cannot write " + path + ".tmp: No space left on device";
-    return false;
+TEST_F(SaveFileTest, ANumberOutOfItsRangeTakesItsDefaultWithALineAndTheRestIsKept) {
+  struct Case {
+    const char* name;
+    const char* json;  // beside "star_count": 12, which is kept every time
+    const char* logged;
+    std::function<bool(const SaveData&)> holds;
+  };
+  const Case cases[] = {
+      {"a level counter whose level number would overflow", R"("fake_current_level_index": 2147483647)",
+       "holds 2147483647, out of its range 0 to 100000000 at /fake_current_level_index",
+       [](const SaveData& s) { return s.fake_current_level_index == 0; }},
+      {"a count past a 32-bit number", R"("coin_count": 4294967296)", "holds 4294967296, out of its range",
+       [](const SaveData& s) { return s.coin_count == 100; }},
+      {"an item beyond a 32-bit number", R"("storeSaveData": {"categorized_saved_items": [{"category": 2,
+          "saved_items": [{"id": 100}], "active_item": 4294967296}]})",
+       "holds 4294967296, which is not a ItemID at /storeSaveData/categorized_saved_items/0/active_item",
+       [](const SaveData& s) {
+         const auto& c = s.storeSaveData.categorized_saved_items;
+         return c.size() == 1 && c[0].active_item == ItemID::none && c[0].saved_items[0].id == ItemID::normal_dance;
+       }},
+      {"an item no build has", R"("requested_room_id": 7)", "holds 7, which is not a RoomID at /requested_room_id",
+       [](const SaveData& s) { return s.requested_room_id == RoomID::room_0; }},
+      {"a date past the year 9999", R"("install_dateTime_ticks": 9223372036854775807)",
+       "holds 9223372036854775807, out of its range 0 to 3155378976000000000 at /install_dateTime_ticks",
+       [](const SaveData& s) { return s.install_dateTime_ticks == 0; }},
+      {"a float beyond any float", R"("controls_sensitivity": 1e300)", "holds 1e+300, out of its range",
+       [](const SaveData& s) { return s.controls_sensitivity == 0.5f; }},
+      {"negative coins are a balance, not damage", R"("coin_count": -5)", nullptr,
+       [](const SaveData& s) { return s.coin_count == -5; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(SavePath(), Enciphered(fmt::format(R"({{"star_count": 12, {}}})", c.json)));
+    SaveDataManager loader(storage, random);
+    LogCapture log;
+    loader.loadGame();
+    EXPECT_TRUE(log.Contains("Save data loaded from")) << "the record is read, not set aside";
+    EXPECT_EQ(loader.save_data.star_count, 12);
+    EXPECT_TRUE(c.holds(loader.save_data));
+    if (c.logged) {
+      EXPECT_EQ(log.Count(c.logged), 1) << fmt::format("{}", fmt::join(log.lines(), "\n"));
+    } else {
+      EXPECT_FALSE(log.Contains("holds"));
+    }
+    // What is saved back is the default, never a wrapped value.
+    ASSERT_TRUE(loader.saveGame());
+    SaveDataManager again(storage, random);
+    LogCapture second;
+    again.loadGame();
+    EXPECT_FALSE(second.Contains("out of its range")) << "the saved file is in range";
+    EXPECT_TRUE(c.holds(again.save_data));
   }
-};
-class RenamesFail : public FileOperations {
+}
+
+// Fills a record as far as its description lets it: every list at its
+// bound, every number at the end of its range that takes the most text,
+// every enumeration at the value with the longest number. A list or an
+// integer that its description leaves unbounded fails the test, so no new
+// field can take a save past the size the game reads.
+class Widest {
  public:
-  bool Rename(const std::string&, const std::string&, std::string& error) override {
-    error = "Permission denied";
-    return false;
+  template <class T>
+  void operator()(std::string_view name, T& field, const FieldSpec& spec = {}) {
+    path_.emplace_back(name);
+    Fill(field, spec);
+    path_.pop_back();
   }
+  template <class T>
+  void Fill(T& field, const FieldSpec& spec) {
+    if constexpr (std::is_same_v<T, bool>) {
+      field = false;
+    } else if constexpr (std::is_integral_v<T>) {
+      if (!spec.HasRange()) ADD_FAILURE() << Where() << " has no range";
+      const double lo = std::max(spec.min, double(std::numeric_limits<T>::min()));
+      const double hi = std::min(spec.max, double(std::numeric_limits<T>::max()));
+      field = fmt::format("{}", T(lo)).size() >= fmt::format("{}", T(hi)).size() ? T(lo) : T(hi);
+    } else if constexpr (std::is_floating_point_v<T>) {
+      field = -std::numeric_limits<float>::max() * 0.987654f;
+    } else if constexpr (NamedEnum<T>) {
+      std::int64_t widest = 0;
+      for (const auto& e : EnumTableOf<T>().entries()) {
+        if (std::to_string(e.value).size() > std::to_string(widest).size()) widest = e.value;
+      }
+      field = T(widest);
+    } else if constexpr (VectorLike<T>) {
+      if (!spec.HasItemBound()) {
+        ADD_FAILURE() << Where() << " has no bound";
+        return;
+      }
+      field.resize(spec.max_items);
+      for (std::size_t i = 0; i < field.size(); ++i) {
+        path_.push_back(std::to_string(i));
+        Fill(field[i], {});
+        path_.pop_back();
+      }
+    } else if constexpr (requires { field.emplace(); *field; }) {
+      field.emplace();
+      Fill(*field, {});
+    } else if constexpr (HasFields<T, Widest>) {
+      field.Fields(*this);
+    }
+  }
+
+ private:
+  std::string Where() const { return "/" + fmt::format("{}", fmt::join(path_, "/")); }
+  std::vector<std::string> path_;
 };
 
-TEST_F(SaveFileTest, AFailedSaveReturnsFalseAndLeavesTheOldFileWhole) {
+TEST_F(SaveFileTest, ARecordWithEveryListFullSavesWellWithinTheLimitAndComesBackWhole) {
+  Widest widest;
+  widest.Fill(manager.save_data, {});
+  ASSERT_TRUE(manager.saveGame());
+  const auto size = fs::file_size(SavePath());
+  EXPECT_LT(std::int64_t(size), SaveDataManager::kMaxSaveFileBytes / 2) << "play can never reach the limit";
+  std::cout << "a save with every list at its bound: " << size << " bytes\n";
+  SaveDataManager reader(storage, random);
+  LogCapture log;
+  reader.loadGame();
+  EXPECT_FALSE(log.Contains("out of its range")) << "every value at its edge is still in range";
+  EXPECT_FALSE(log.Contains("entries, more than"));
+  reader.save_data.hash_of_contents = manager.save_data.hash_of_contents;
+  const std::string back = WriteRecordToText(reader.save_data), saved = WriteRecordToText(manager.save_data);
+  const auto differ = std::mismatch(back.begin(), back.end(), saved.begin(), saved.end());
+  EXPECT_TRUE(differ.first == back.end() && differ.second == saved.end())
+      << "read back differently from: " << std::string(differ.second, saved.begin() + std::min(saved.size(),
+                                                            std::size_t(differ.second - saved.begin()) + 80));
+}
+
+// Every save read from disk through operations that fail as a broken or
+// locked disk would.
+class SaveFileFaultTest : public SaveFileTest {
+ protected:
+  SaveFileFaultTest() { storage.SetOperations(files); }
+  std::shared_ptr<test::FaultyFiles> files = std::make_shared<test::FaultyFiles>();
+};
+
+TEST_F(SaveFileFaultTest, AFileThatCannotBeReadIsLeftAloneAndNeverSavedOver) {
+  manager.save_data.coin_count = 4321;
+  manager.save_data.fake_current_level_index = 88;
+  ASSERT_TRUE(manager.saveGame());
+  const std::string real = ReadBytes(SavePath());
+
+  // Two boots in a row that cannot read it (an I/O error, a permission
+  // that comes and goes) lose nothing.
+  for (int boot = 0; boot < 2; ++boot) {
+    files->FailEvery(test::FaultyFiles::Op::read);
+    SaveDataManager m(storage, random);
+    LogCapture log;
+    m.loadGame();
+    EXPECT_TRUE(log.Contains("Error: cannot read the save file")) << boot;
+    EXPECT_TRUE(log.Contains("it is left as it is, and the game plays on from memory without saving over it"));
+    EXPECT_EQ(m.save_data.coin_count, 100) << "the game plays on from memory";
+    m.save_data.coin_count = 1;
+    EXPECT_FALSE(m.saveGame()) << "a save would destroy what the file holds";
+    EXPECT_TRUE(log.Contains("Error: the game was not saved: cannot read the save file"));
+    EXPECT_EQ(ReadBytes(SavePath()), real);
+    EXPECT_FALSE(fs::exists(AsidePath(1))) << "a file that was not read is not called damaged";
+
+    // The disk recovers: the next save reads the file again, finds the
+    // player's record and still does not write over it.
+    files->Disarm();
+    EXPECT_FALSE(m.saveGame());
+    EXPECT_TRUE(log.Contains("can be read now, and holds a record this scene has not loaded"));
+    EXPECT_FALSE(m.saveGame()) << "until it is loaded";
+    EXPECT_EQ(ReadBytes(SavePath()), real);
+  }
+  // The next level's load takes it, and saving works again.
+  SaveDataManager next(storage, random);
+  next.loadGame();
+  EXPECT_EQ(next.save_data.coin_count, 4321);
+  EXPECT_EQ(next.save_data.fake_current_level_index, 88);
+  EXPECT_TRUE(next.saveGame());
+}
+
+TEST_F(SaveFileFaultTest, AFileThatCannotBeLookedAtIsNotTakenForMissing) {
+  ASSERT_TRUE(manager.saveGame());
+  const std::string real = ReadBytes(SavePath());
+  files->FailEvery(test::FaultyFiles::Op::status);
+  LogCapture log;
+  manager.loadGame();
+  EXPECT_FALSE(log.Contains("<<NO .DAT SAVE DATA>>"));
+  EXPECT_TRUE(log.Contains("cannot look at the data folder"));
+  EXPECT_FALSE(manager.saveGame());
+  files->Disarm();
+  EXPECT_EQ(ReadBytes(SavePath()), real);
+}
+
+TEST_F(SaveFileFaultTest, AFailedSaveReturnsFalseAndLeavesTheOldFileWhole) {
   manager.save_data.coin_count = 555;
   ASSERT_TRUE(manager.saveGame());
   const std::string before = ReadBytes(SavePath());
 
-  storage.SetOperations(std::make_shared<WritesFail>());
+  files->FailEvery(test::FaultyFiles::Op::write);
   manager.save_data.coin_count = 1;
   LogCapture log;
   EXPECT_FALSE(manager.saveGame());
   EXPECT_TRUE(log.Contains("Error: the game could not be saved: cannot write"));
   EXPECT_EQ(manager.save_data.coin_count, 1) << "the game goes on with the record in memory";
   EXPECT_EQ(ReadBytes(SavePath()), before);
+  EXPECT_FALSE(fs::exists(SavePath() + ".tmp"));
 
-  storage.SetOperations(std::make_shared<FileOperations>());
+  files->Disarm();
   manager.loadGame();
   EXPECT_EQ(manager.save_data.coin_count, 555);
 }
 
-TEST_F(SaveFileTest, AnUnreadableFileThatCannotBeMovedIsNeverOverwritten) {
+TEST_F(SaveFileFaultTest, AnUnreadableFileThatCannotBeMovedIsNeverOverwritten) {
   const std::string damaged(15, 'x');
   WriteBytes(SavePath(), damaged);
-  storage.SetOperations(std::make_shared<RenamesFail>());
+  files->FailEvery(test::FaultyFiles::Op::rename);
   LogCapture log;
   manager.loadGame();
   EXPECT_TRUE(log.Contains("could not be kept aside"));
@@ -376,13 +584,85 @@ TEST_F(SaveFileTest, AnUnreadableFileThatCannotBeMovedIsNeverOverwritten) {
   EXPECT_TRUE(log.Contains("the game was not saved, so that the unreadable save file"));
   EXPECT_EQ(ReadBytes(SavePath()), damaged);
   // Once it can be moved, the next save keeps it aside and writes.
-  storage.SetOperations(std::make_shared<FileOperations>());
+  files->Disarm();
   EXPECT_TRUE(manager.saveGame());
-  EXPECT_EQ(ReadBytes(AsidePath()), damaged);
+  EXPECT_EQ(ReadBytes(AsidePath(1)), damaged);
   EXPECT_NE(ReadBytes(SavePath()), damaged);
 }
 
-TEST_F(SaveFileTest, OddFoldersAndHugeFilesNeitherCrashNorLoseAFile) {
+TEST_F(SaveFileTest, ATemporaryFileLeftByACutOffSaveIsRemovedAtTheNextLoad) {
+  manager.save_data.coin_count = 77;
+  ASSERT_TRUE(manager.saveGame());
+  WriteBytes(SavePath() + ".tmp", "half a save");
+  LogCapture log;
+  manager.loadGame();
+  EXPECT_EQ(manager.save_data.coin_count, 77);
+  EXPECT_TRUE(log.Contains("The temporary file " + SavePath() + ".tmp of a save that was cut off was removed"));
+  EXPECT_FALSE(fs::exists(SavePath() + ".tmp"));
+}
+
+// What may stand in the save's place instead of a file.
+TEST_F(SaveFileTest, OddThingsInTheSavesPlaceAreMovedAsideAndNothingOutsideIsTouched) {
+  const fs::path outside_dir = fs::path(dir.path()) / "elsewhere";
+  fs::create_directories(outside_dir);
+  const std::string outside = (outside_dir / "other.dat").string();
+  const std::string data_dir = dir.File("data");
+  fs::create_directories(data_dir);
+  Storage data(data_dir);
+  RandomStream r(3);
+  const std::string save = data_dir + "/game_data.dat";
+
+  SaveData real;
+  real.coin_count = 2024;
+  {
+    SaveDataManager writer(data, r);
+    writer.save_data = real;
+    ASSERT_TRUE(writer.saveGame());
+  }
+  const std::string real_file = ReadBytes(save);
+  fs::remove(save);
+  WriteBytes(outside, real_file);
+
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"a folder", [&] { fs::create_directories(save + "/inside"); }, "is a folder, not a save file"},
+      {"a pipe", [&] { ASSERT_EQ(::mkfifo(save.c_str(), 0644), 0); }, "is a pipe, a device or a socket"},
+      {"a link to a device", [&] { fs::create_symlink("/dev/zero", save); }, "a link to /dev/zero, outside"},
+      {"a link out of the data folder", [&] { fs::create_symlink(outside, save); }, "outside the data folder"},
+      {"a link that leads nowhere", [&] { fs::create_symlink(data_dir + "/gone.dat", save); }, "leads nowhere"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ++n;
+    c.make();
+    SaveDataManager m(data, r);
+    LogCapture log;
+    m.loadGame();
+    EXPECT_TRUE(log.Contains(c.logged)) << fmt::format("{}", fmt::join(log.lines(), "\n"));
+    EXPECT_TRUE(log.Contains("; a fresh record stands"));
+    EXPECT_TRUE(log.Contains("was kept aside as " + fmt::format("{}/game_data.dat.unreadable-{}", data_dir, n)));
+    EXPECT_EQ(m.save_data.coin_count, 100);
+    const std::string aside = fmt::format("{}/game_data.dat.unreadable-{}", data_dir, n);
+    EXPECT_TRUE(fs::exists(fs::symlink_status(aside))) << "moved whole, never removed";
+    ASSERT_TRUE(m.saveGame()) << "the game saves again at once";
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(save)));
+    EXPECT_EQ(ReadBytes(outside), real_file) << "nothing outside the data folder is read or written";
+    fs::remove(save);
+  }
+  // A link to a file of the data folder itself is the save.
+  WriteBytes(data_dir + "/real.dat", real_file);
+  fs::create_symlink("real.dat", save);
+  SaveDataManager m(data, r);
+  m.loadGame();
+  EXPECT_EQ(m.save_data.coin_count, 2024);
+}
+
+TEST_F(SaveFileTest, TheDataFolderAsAFileAndHugeFilesNeitherCrashNorLoseAFile) {
   // The data folder is a file.
   {
     const std::string not_a_folder = dir.File("data_file");
@@ -396,18 +676,7 @@ TEST_F(SaveFileTest, OddFoldersAndHugeFilesNeitherCrashNorLoseAFile) {
     EXPECT_FALSE(m.saveGame());
     EXPECT_EQ(ReadBytes(not_a_folder), "mine");
   }
-  // The save file is a folder.
-  {
-    fs::create_directories(SavePath() + "/inside");
-    LogCapture log;
-    manager.loadGame();
-    EXPECT_TRUE(log.Contains("is a folder, not a save file"));
-    EXPECT_FALSE(manager.saveGame());
-    EXPECT_TRUE(log.Contains("Error: the game could not be saved"));
-    EXPECT_TRUE(fs::is_directory(SavePath() + "/inside"));
-    fs::remove_all(SavePath());
-  }
-  // A file of 100 MiB is not read but kept aside.
+  // A file of 100 MiB is no save of ours: it is not read but kept aside.
   {
     WriteBytes(SavePath(), "");
     fs::resize_file(SavePath(), 100u * 1024 * 1024);
@@ -415,9 +684,42 @@ TEST_F(SaveFileTest, OddFoldersAndHugeFilesNeitherCrashNorLoseAFile) {
     manager.loadGame();
     EXPECT_TRUE(log.Contains("is 104857600 bytes, more than the 16777216 a save may have"));
     EXPECT_EQ(manager.save_data.coin_count, 100);
-    EXPECT_EQ(fs::file_size(AsidePath()), 100u * 1024 * 1024);
+    EXPECT_EQ(fs::file_size(AsidePath(1)), 100u * 1024 * 1024);
     EXPECT_TRUE(manager.saveGame());
   }
+}
+
+TEST_F(SaveFileTest, TheGameNeverWritesASaveLargerThanItWouldRead) {
+  // A compact file just under the limit holds a list far past its bound;
+  // written back indented it would be several times the limit. (A small
+  // limit, so the test is quick; the game's is 16 MiB.)
+  constexpr std::int64_t kLimit = 256 * 1024;
+  manager.SetMaxSaveFileBytes(kLimit);
+  std::string compact = R"({"coin_count":31,"requested_meta_scenarios":[)";
+  const std::size_t entries = (kLimit - 1024) / 2;
+  compact.reserve(compact.size() + entries * 2 + 8);
+  for (std::size_t i = 0; i < entries; ++i) compact += i ? ",1" : "1";
+  compact += "]}";
+  const std::string file = Enciphered(compact);
+  ASSERT_LE(std::int64_t(file.size()), kLimit);
+  WriteBytes(SavePath(), file);
+
+  LogCapture log;
+  manager.loadGame();
+  EXPECT_EQ(manager.save_data.coin_count, 31);
+  EXPECT_EQ(manager.save_data.requested_meta_scenarios.size(), entries) << "a long list is kept, never cut";
+  EXPECT_TRUE(log.Contains(fmt::format("holds {} entries, more than the 10000 it should at /requested_meta_scenarios; "
+                                       "every entry is kept",
+                                       entries)));
+  manager.save_data.coin_count = 32;
+  EXPECT_FALSE(manager.saveGame());
+  EXPECT_TRUE(log.Contains("Error: the game was not saved: the save would be"));
+  EXPECT_TRUE(log.Contains(fmt::format("more than the {} a save may have; {} is kept as it was", kLimit, SavePath())));
+  EXPECT_EQ(ReadBytes(SavePath()), file);
+  SaveDataManager next(storage, random);
+  next.SetMaxSaveFileBytes(kLimit);
+  next.loadGame();
+  EXPECT_EQ(next.save_data.coin_count, 31) << "the next boot still finds the player's record";
 }
 
 TEST_F(SaveFileTest, PicturesAreRawRgbFilesWithPlainNames) {

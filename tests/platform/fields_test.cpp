@@ -122,14 +122,17 @@ TEST(Fields, NamedValuesAreAnObjectOfTheDesignersKeys) {
 TEST(Fields, LenientReadingKeepsDefaultsForMissingKeysAndTakesNullRecords) {
   Record r;
   std::vector<FieldError> errors;
-  std::vector<std::string> notes;
+  std::vector<FieldNote> notes;
   ASSERT_TRUE(ReadRecordFromText(R"({"zeta": 8, "unknown": 1, "inner": null, "list": null})", r,
                                  FieldReader::Mode::lenient, "save", errors, &notes));
   EXPECT_EQ(r.zeta, 8);
   EXPECT_EQ(r.title, "untitled");
   EXPECT_EQ(r.where, glm::vec3(1, 2, 3));
   EXPECT_EQ(r.inner, Inner{});
-  EXPECT_EQ(notes, (std::vector<std::string>{"/inner", "/list"}));
+  ASSERT_EQ(notes.size(), 2u);
+  EXPECT_EQ(notes[0].pointer, "/inner");
+  EXPECT_EQ(notes[1].pointer, "/list");
+  EXPECT_EQ(notes[1].kind, FieldNote::Kind::null_value);
   // A value of the wrong type is a fault even when reading leniently.
   Record bad;
   errors.clear();
@@ -141,28 +144,83 @@ TEST(Fields, LenientReadingKeepsDefaultsForMissingKeysAndTakesNullRecords) {
 // Whole numbers written as fractions are taken when the field's type holds
 // them and refused otherwise, right at the edges of 32- and 64-bit types
 // (2^63 is one past the largest 64-bit value, though that value rounds to it).
+// Content refuses a number out of range; the save gives the field its
+// default and notes it. A fraction in a whole-number field is the wrong kind
+// of value either way.
 TEST(Fields, WholeNumbersInFractionFormFitTheirFieldOrAreRefused) {
+  enum Outcome { taken, out_of_range, wrong_kind };
   struct Case {
     const char* text;
-    bool taken;
+    Outcome outcome;
   };
   const Case cases[] = {
-      {R"({"ticks": 9223372036854774784.0})", true},  // the largest double below 2^63
-      {R"({"ticks": 9223372036854775808.0})", false},
-      {R"({"ticks": -9223372036854775808.0})", true},
-      {R"({"ticks": 1e300})", false},
-      {R"({"zeta": 2147483647.0})", true},
-      {R"({"zeta": 2147483648.0})", false},
-      {R"({"zeta": -2147483648.0})", true},
-      {R"({"zeta": -2147483649.0})", false},
-      {R"({"zeta": 2.5})", false},
+      {R"({"ticks": 9223372036854774784.0})", taken},  // the largest double below 2^63
+      {R"({"ticks": 9223372036854775808.0})", out_of_range},
+      {R"({"ticks": -9223372036854775808.0})", taken},
+      {R"({"ticks": 1e300})", out_of_range},
+      {R"({"zeta": 2147483647.0})", taken},
+      {R"({"zeta": 2147483648.0})", out_of_range},
+      {R"({"zeta": -2147483648.0})", taken},
+      {R"({"zeta": -2147483649.0})", out_of_range},
+      {R"({"zeta": 2.5})", wrong_kind},
   };
   for (const Case& c : cases) {
-    Record r;
+    SCOPED_TRACE(c.text);
+    Record strict;
     std::vector<FieldError> errors;
-    EXPECT_EQ(ReadRecordFromText(c.text, r, FieldReader::Mode::lenient, "save", errors), c.taken) << c.text;
-    EXPECT_EQ(errors.empty(), c.taken) << c.text;
+    EXPECT_EQ(ReadRecordFromText(c.text, strict, FieldReader::Mode::strict, "content", errors), c.outcome == taken);
+    if (c.outcome == out_of_range) {
+      ASSERT_EQ(errors.size(), 1u);
+      EXPECT_NE(errors[0].message.find("is out of range"), std::string::npos) << errors[0].message;
+    }
+    Record lenient;
+    errors.clear();
+    std::vector<FieldNote> notes;
+    EXPECT_EQ(ReadRecordFromText(c.text, lenient, FieldReader::Mode::lenient, "save", errors, &notes),
+              c.outcome != wrong_kind);
+    EXPECT_EQ(notes.size(), c.outcome == out_of_range ? 1u : 0u);
+    if (c.outcome == out_of_range) {
+      EXPECT_EQ(lenient.zeta, Record{}.zeta) << "the default stands";
+      EXPECT_EQ(lenient.ticks, Record{}.ticks);
+    }
   }
+}
+
+// A field's range and a list's bound, as content and the save read them.
+struct Bounded {
+  int level = 3;
+  float speed = 1;
+  std::vector<int> picks;
+  template <class V>
+  void Fields(V& v) {
+    v("level", level, InRange(0, 100));
+    v("speed", speed, InRange(0, 50, kFieldRequired));
+    v("picks", picks, AtMost(2));
+  }
+};
+
+TEST(Fields, RangesAndListBoundsAreErrorsInContentAndNotesInTheSave) {
+  const std::string text = R"({"level": 101, "speed": 1e308, "picks": [1, 2, 3]})";
+  Bounded strict;
+  std::vector<FieldError> errors;
+  EXPECT_FALSE(ReadRecordFromText(text, strict, FieldReader::Mode::strict, "level.json", errors));
+  ASSERT_EQ(errors.size(), 3u);
+  EXPECT_EQ(errors[0].ToString(), "level.json:/level: 101 is out of range: 0 to 100");
+  EXPECT_EQ(errors[1].ToString(), "level.json:/speed: 1e+308 is out of range: 0 to 50");
+  EXPECT_EQ(errors[2].ToString(), "level.json:/picks: 3 entries, more than the 2 this list may hold");
+
+  Bounded lenient;
+  errors.clear();
+  std::vector<FieldNote> notes;
+  ASSERT_TRUE(ReadRecordFromText(text, lenient, FieldReader::Mode::lenient, "save", errors, &notes));
+  EXPECT_EQ(lenient.level, 3);
+  EXPECT_EQ(lenient.speed, 1.0f);
+  EXPECT_EQ(lenient.picks, (std::vector<int>{1, 2, 3})) << "kept whole, never cut";
+  ASSERT_EQ(notes.size(), 3u);
+  EXPECT_EQ(notes[0].kind, FieldNote::Kind::out_of_range);
+  EXPECT_EQ(notes[0].message, "101, out of its range 0 to 100");
+  EXPECT_EQ(notes[2].kind, FieldNote::Kind::long_list);
+  EXPECT_EQ(notes[2].pointer, "/picks");
 }
 
 // Optional records write null when empty; write-only fields are never read
@@ -188,14 +246,15 @@ TEST(Fields, OptionalsWriteOnlyFieldsAndNullsInTheSave) {
   SaveLike back;
   back.hook = "other";
   std::vector<FieldError> errors;
-  std::vector<std::string> notes;
+  std::vector<FieldNote> notes;
   ASSERT_TRUE(ReadRecordFromText(R"({"maybe": {"count": 2}, "hook": "from file", "inner": null})", back,
                                  FieldReader::Mode::lenient, "save", errors, &notes));
   ASSERT_TRUE(back.maybe.has_value());
   EXPECT_EQ(back.maybe->count, 2);
   EXPECT_EQ(back.hook, "other") << "never read back";
   EXPECT_EQ(back.inner, (Inner{4, {"kept"}}));
-  EXPECT_EQ(notes, (std::vector<std::string>{"/inner"}));
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0].pointer, "/inner");
   ASSERT_TRUE(ReadRecordFromText(R"({"maybe": null})", back, FieldReader::Mode::lenient, "save", errors));
   EXPECT_FALSE(back.maybe.has_value());
 }
@@ -230,11 +289,10 @@ TEST(Fields, StrictReadingNamesFileAndPointerForEachFault) {
   };
   test::TestWorld w;
   for (const auto& c : cases) {
-    std::vector<GameObject*> roots;
+    Content::OwnedObjects roots;
     SceneSettings settings;
     std::vector<FieldError> errors;
     EXPECT_FALSE(w->content().BuildSceneFromText(c.scene, "bad.json", roots, settings, errors)) << c.name;
-    for (GameObject* r : roots) delete r;
     ASSERT_FALSE(errors.empty()) << c.name;
     EXPECT_EQ(errors[0].file, "bad.json") << c.name;
     EXPECT_EQ(errors[0].pointer, c.pointer) << c.name;
@@ -244,13 +302,12 @@ TEST(Fields, StrictReadingNamesFileAndPointerForEachFault) {
 
 TEST(Fields, StrictReadingReportsEveryFaultNotJustTheFirst) {
   test::TestWorld w;
-  std::vector<GameObject*> roots;
+  Content::OwnedObjects roots;
   SceneSettings settings;
   std::vector<FieldError> errors;
   w->content().BuildSceneFromText(
       R"({"objects": [{"x": 1}, {"components": [{"type": "SphereCollider", "radius": false, "y": 2}]}], "z": 0})",
       "many.json", roots, settings, errors);
-  for (GameObject* r : roots) delete r;
   EXPECT_EQ(errors.size(), 4u);
 }
 

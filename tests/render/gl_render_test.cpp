@@ -204,7 +204,7 @@ TEST(GlRender, SnapshotsDuringARunAndTheirFaults) {
        {"--frames", "2", "--snapshot", dir.File("missing/x.png")},
        1,
        "cannot write the snapshot"},
-      {"a screen of no size", {"--screen", "0x100", "--snapshot", dir.File("x.png")}, 2, "cannot be"},
+      {"a screen of no size", {"--screen", "0x100", "--snapshot", dir.File("x.png")}, 2, "1 to 8192 each way"},
       {"not a size", {"--screen", "wide", "--snapshot", dir.File("x.png")}, 2, "is not a size like 450x800"},
   };
   for (const Case& c : cases) {

@@ -50,6 +50,8 @@ namespace lumi {
 
 LUMI_ENUM(AnimatorTest, set = 0, not_set = 1, greater = 2, less = 3, equals = 4, not_equals = 5)
 LUMI_ENUM(AnimatorParameterKind, trigger = 0, boolean = 1, integer = 2, number = 3)
+// A kind as messages name it: "trigger", "bool", "integer", "float".
+const char* AnimatorParameterKindText(AnimatorParameterKind kind);
 
 // The id of a parameter name, for callers that keep ids instead of names.
 int AnimatorParameterId(std::string_view name);
@@ -126,7 +128,7 @@ struct AnimatorState {
     v("name", name, kFieldRequired);
     v("clip", clip);
     v("pose", pose);
-    v("speed", speed);
+    v("speed", speed, kSpeedRange);
     v("length", length);
     v("on_enter", on_enter);
     v("on_end", on_end);

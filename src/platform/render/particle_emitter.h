@@ -81,7 +81,7 @@ class ParticleEmitter : public Renderer {
     v("rate", rate);
     v("bursts", bursts);
     v("lifetime", lifetime);
-    v("speed", speed);
+    v("speed", speed, kSpeedRange);
     v("size", size);
     v("end_size", end_size);
     v("start_color", start_color);

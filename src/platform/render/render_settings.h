@@ -20,8 +20,8 @@ struct FogSettings {
   void Fields(V& v) {
     v("enabled", enabled);
     v("color", color);
-    v("start", start);
-    v("end", end);
+    v("start", start, kDistanceRange);
+    v("end", end, kDistanceRange);
   }
 };
 

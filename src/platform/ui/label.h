@@ -52,15 +52,15 @@ class Label : public Component {
   template <class V>
   void Fields(V& v) {
     v("text", text);
-    v("font_size", font_size);
+    v("font_size", font_size, kFontSizeRange);
     v("color", color);
     v("bold", bold);
     v("horizontal_alignment", horizontal_alignment);
     v("vertical_alignment", vertical_alignment);
     v("wrap", wrap);
     v("auto_size", auto_size);
-    v("font_size_min", font_size_min);
-    v("font_size_max", font_size_max);
+    v("font_size_min", font_size_min, kFontSizeRange);
+    v("font_size_max", font_size_max, kFontSizeRange);
     v("line_spacing", line_spacing);
     v("max_visible_characters", max_visible_characters);
     v("raycast_target", raycast_target);

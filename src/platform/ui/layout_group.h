@@ -47,7 +47,7 @@ class LayoutGroup : public Component {
     v("kind", kind);
     v("padding", padding);
     v("spacing", spacing);
-    v("cell_size", cell_size);
+    v("cell_size", cell_size, kInterfaceSizeRange);
     v("columns", columns);
     v("child_alignment", child_alignment);
     v("fit_content", fit_content);

@@ -48,7 +48,7 @@ class RectLayout : public Component {
     v("anchor_max", anchor_max);
     v("pivot", pivot);
     v("anchored_position", anchored_position);
-    v("size", size);
+    v("size", size, kInterfaceSizeRange);
   }
   static void Properties(PropertyTable<RectLayout>& table);
 

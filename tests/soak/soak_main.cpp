@@ -1,0 +1,202 @@
+// The long run: the game plays level after level from one boot, as a player
+// would in a long sitting, and reports its resident memory as it goes.
+//
+//   lumi_soak [--levels N] [--report FILE] [--log FILE]
+//
+// The autoplay driver plays each level: most for the build the level asks
+// for, every fourth against it. Along the way the harness dies on the track
+// (and restarts from the frozen level, as the continue offer's restart
+// does), restarts a level mid-run, and has adverts shown with every outcome
+// the local SDK can give (rewarded, closed early, failed, unavailable, and
+// interstitials shown, closed, failed). A level run to its end counts as
+// passed: one level more in the save, and the next level opens as the
+// rewards screen's next-level button opens it.
+//
+// Exit 0 when every level was played and memory after the warm-up grew by
+// less than 2 MB; 1 otherwise, with the reason.
+#include <fmt/format.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ads/ads_manager.h"
+#include "flow/assets_manager.h"
+#include "flow/game_manager.h"
+#include "flow/game_play_manager.h"
+#include "frontend/autoplay.h"
+#include "persistence/save_data_manager.h"
+#include "platform/log.h"
+#include "platform/sdk/local_sdks.h"
+#include "platform/sdk/sdks.h"
+#include "platform/test_hooks.h"
+#include "platform/world.h"
+#include "support/test_support.h"
+
+namespace lumi {
+namespace {
+
+long ResidentKilobytes() {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+  }
+  return -1;
+}
+
+struct Sample {
+  int level;
+  long kilobytes;
+};
+
+// What happens in a level besides the run: chosen by its number, so every
+// kind comes round again and again.
+enum class Event { none, death, restart, rewarded_advert, interstitial };
+
+Event EventOf(int level) {
+  switch (level % 10) {
+    case 3: return Event::death;
+    case 6: return Event::restart;
+    case 1:
+    case 8: return Event::rewarded_advert;
+    case 5: return Event::interstitial;
+    default: return Event::none;
+  }
+}
+
+void Configure(World& world, int level) {
+  LocalSdkSettings s;
+  s.ready_delay_seconds = 0;
+  s.advert_seconds = 0.5;
+  s.closed_early_seconds = 0.25;
+  const RewardedOutcome rewarded[] = {RewardedOutcome::rewarded, RewardedOutcome::closed_early,
+                                      RewardedOutcome::failed, RewardedOutcome::unavailable};
+  const InterstitialOutcome interstitial[] = {InterstitialOutcome::shown, InterstitialOutcome::closed_early,
+                                              InterstitialOutcome::failed, InterstitialOutcome::unavailable};
+  s.rewarded.outcome = rewarded[(level / 10) % 4];
+  s.rewarded.available = s.rewarded.outcome != RewardedOutcome::unavailable;
+  s.interstitial.outcome = interstitial[(level / 10) % 4];
+  s.interstitial.ready = s.interstitial.outcome != InterstitialOutcome::unavailable;
+  world.Service<Sdks>().local().Configure(s);
+}
+
+}  // namespace
+}  // namespace lumi
+
+int main(int argc, char** argv) {
+  using namespace lumi;
+  int levels = 300;
+  std::string report_path, log_path;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--levels") == 0 && i + 1 < argc) {
+      levels = std::atoi(argv[++i]);
+    } else if (std::strcmp(argv[i], "--report") == 0 && i + 1 < argc) {
+      report_path = argv[++i];
+    } else if (std::strcmp(argv[i], "--log") == 0 && i + 1 < argc) {
+      log_path = argv[++i];
+    } else {
+      std::fprintf(stderr, "usage: lumi_soak [--levels N] [--report FILE] [--log FILE]\n");
+      return 2;
+    }
+  }
+  Log::SetStream(LogStream::none);
+  if (!log_path.empty()) Log::SetFile(log_path);
+  std::vector<Sample> samples;
+  std::string failure;
+  int played = 0;
+  {
+    test::TestWorld w;
+    World& world = *w;
+    Configure(world, 0);
+    if (!world.LoadSceneNow("_index", LoadSceneMode::replace)) {
+      std::fprintf(stderr, "lumi_soak: the boot scene does not load\n");
+      return 1;
+    }
+    constexpr int kFramesALevel = 60 * 240;
+    for (int level = 0; level < levels && failure.empty(); ++level) {
+      Configure(world, level);
+      const AutoplayMode mode = level % 4 == 3 ? AutoplayMode::bad : AutoplayMode::good;
+      const Event event = EventOf(level);
+      bool event_done = false;
+      auto driver = std::make_unique<AutoplayDriver>(world, mode);
+      int frame = 0;
+      for (; frame < kFramesALevel && !driver->finished() && driver->failure().empty(); ++frame) {
+        driver->Step();
+        w.Frames(1);
+        // Eight seconds into the level, its event.
+        const GamePlayManager* game = GamePlayManager::instance;
+        if (event_done || !game || !game->run_started() || frame < 60 * 8) continue;
+        event_done = true;
+        std::string error;
+        TestHooks& hooks = world.Service<TestHooks>();
+        switch (event) {
+          case Event::death:
+            hooks.Run("death", {}, error);
+            w.Frames(30);
+            // The continue offer's restart, as the player would take it.
+            if (AssetsManager::MyAssets && AssetsManager::MyAssets->gameManager) {
+              AssetsManager::MyAssets->gameManager->RestartClicked();
+            }
+            driver = std::make_unique<AutoplayDriver>(world, mode);
+            break;
+          case Event::restart:
+            if (AssetsManager::MyAssets && AssetsManager::MyAssets->gameManager) {
+              AssetsManager::MyAssets->gameManager->RestartClicked();
+            }
+            driver = std::make_unique<AutoplayDriver>(world, mode);
+            break;
+          case Event::rewarded_advert: hooks.Run("show_rewarded_video", EventArg{std::string("Revive")}, error); break;
+          case Event::interstitial: hooks.Run("show_interstitial", EventArg{std::string("Restart_Level")}, error); break;
+          case Event::none: break;
+        }
+      }
+      if (!driver->failure().empty()) {
+        failure = fmt::format("level {}: the autoplay gave up: {}", level + 1, driver->failure());
+        break;
+      }
+      if (!driver->finished()) {
+        failure = fmt::format("level {}: not over within {} frames", level + 1, kFramesALevel);
+        break;
+      }
+      ++played;
+      // Passed: one level more, saved, and the next one opens.
+      if (SaveDataManager* save = SaveDataManager::saveDataManager) {
+        save->save_data.fake_current_level_index += 1;
+        save->saveGame();
+      }
+      if (AssetsManager::MyAssets && AssetsManager::MyAssets->gameManager) {
+        AssetsManager::MyAssets->gameManager->GoToNextLevel();
+      }
+      w.Frames(2);
+      if ((level + 1) % 10 == 0 || level == 0) samples.push_back({level + 1, ResidentKilobytes()});
+    }
+  }
+  // Warm-up: the first 30 levels fill the caches (each shipped level's
+  // content and shaders of text) once.
+  long base = -1, peak = -1;
+  for (const Sample& s : samples) {
+    if (s.level == 30) base = s.kilobytes;
+    if (s.level >= 30) peak = std::max(peak, s.kilobytes);
+  }
+  std::string report = "level  resident memory (KB)\n";
+  for (const Sample& s : samples) report += fmt::format("{:5d}  {:8d}\n", s.level, s.kilobytes);
+  if (base >= 0) {
+    report += fmt::format("growth after the warm-up (level 30 to the peak): {} KB\n", peak - base);
+  }
+  std::fputs(report.c_str(), stdout);
+  if (!report_path.empty()) std::ofstream(report_path) << report;
+  std::printf("%d of %d levels played\n", played, levels);
+  if (!failure.empty()) {
+    std::fprintf(stderr, "lumi_soak: %s\n", failure.c_str());
+    return 1;
+  }
+  if (base >= 0 && peak - base >= 2048) {
+    std::fprintf(stderr, "lumi_soak: resident memory grew by %ld KB after the warm-up\n", peak - base);
+    return 1;
+  }
+  return 0;
+}

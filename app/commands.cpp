@@ -66,7 +66,15 @@ CLI::App* AddSimCommand(CLI::App& app, SimArgs& args) {
   cmd->add_option("--snapshot", o.snapshot_path, "Write a PNG picture of the screen after the last frame");
   cmd->add_option("--autoplay", o.autoplay,
                   "good|bad: play from the boot as a person would, choosing what the level asks for (good) or "
-                  "against it (bad); the run lasts until the level is over unless --frames or --seconds say");
+                  "against it (bad); the run lasts until the level is over (its rewards or its loss tapped through) unless --frames or --seconds say");
+  cmd->add_option("--autoplay-levels", o.autoplay_levels,
+                  "With --autoplay: levels to play in a row (a level is over at its next-level tap or its loss's "
+                  "retry); the run is over after the last")
+      ->capture_default_str();
+  cmd->add_option("--autoplay-continue", o.autoplay_continue,
+                  "With --autoplay: the answer to the continue offer after a death: no-thanks, revive or skip "
+                  "(no-thanks when no video can be shown)")
+      ->capture_default_str();
   cmd->add_option("--autoplay-answers", o.autoplay_answers,
                   "With --autoplay: the answers to the run's conversations in order, each 1, 2 or video "
                   "(\"2,video\"); the first answer once they are used up");

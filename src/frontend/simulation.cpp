@@ -112,6 +112,12 @@ bool Simulation::Start(std::string& error) {
     error = "--autoplay-answers needs --autoplay";
     return false;
   }
+  if (!AutoplayOptions::ParseContinue(options_.autoplay_continue, autoplay, error)) return false;
+  if (options_.autoplay_levels < 1) {
+    error = fmt::format("--autoplay-levels {} is not a number of levels to play: 1 or more", options_.autoplay_levels);
+    return false;
+  }
+  autoplay.levels = options_.autoplay_levels;
   if (!world.IsSceneRegistered(options_.scene)) {
     error = fmt::format("no scene \"{}\" (scenes are the files of {}/scenes)", options_.scene, world.content().root());
     return false;

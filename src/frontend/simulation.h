@@ -55,6 +55,10 @@ struct SimOptions {
   // Its answers to the run's conversations in order ("2,1,video"); the
   // first answer once they are used up.
   std::string autoplay_answers;
+  // Levels the autoplay plays in a row, and its answer to the continue
+  // offer ("no-thanks", "revive", "skip").
+  int autoplay_levels = 1;
+  std::string autoplay_continue = "no-thanks";
 };
 
 class Simulation {

@@ -90,7 +90,7 @@ LEVELS = {
                     "use_custom_ambient_light_color": True, "custom_ambient_light_color": "#9C8FA8"},
         "run_up": 12, "section_space": 7.5, "ground": "materials/level_snow",
         "trees": ("pine", "materials/level_frost_pine"), "props": [("star_sign", 0.3, 3.4), ("star_sign", 0.7, 3.4)],
-        "points": [[0, 0, 0], [0, 0, 14], [-4, 0, 30], [-6, 0, 48], [-2, 0, 66], [3, 0, 82], [3, 0, 98]],
+        "points": [[0, 0, 0], [0, 0, 14], [-4, 0, 30], [-6, 0, 48], [-2, 0, 66], [3, 0, 82], [3, 0, 98], [2, 0, 112]],
         "sections": [
             COINS,
             parts("hat", "santa_hat", "halo_hat"),
@@ -179,7 +179,8 @@ LEVELS = {
                     "use_custom_ambient_light_color": True, "custom_ambient_light_color": "#8FA59A"},
         "run_up": 12, "section_space": 7.5, "ground": "materials/level_grass",
         "trees": ("round", "materials/level_leaves"), "props": [],
-        "points": [[0, 0, 0], [0, 0, 14], [4, 0, 30], [6, 0, 46], [2, 0, 62], [-3, 0, 78], [-4, 0, 96], [-2, 0, 108]],
+        "points": [[0, 0, 0], [0, 0, 14], [4, 0, 30], [6, 0, 46], [2, 0, 62], [-3, 0, 78], [-4, 0, 96], [-2, 0, 108],
+                   [-1, 0, 120]],
         "sections": [
             COINS,
             parts("hair", "wednesday_hair", "marge_hair"),

@@ -62,7 +62,8 @@ class ContinueOfferScreen final : public AutoplayScreen {
     LevelContinueWidget* offer = offer_;
     if (c.options.continue_choice == AutoplayContinue::revive && Tap(c, Offered(c, offer->revive_rv_button))) return;
     if (c.options.continue_choice == AutoplayContinue::skip && Tap(c, Offered(c, offer->skip_rv_button))) return;
-    Tap(c, Offered(c, offer->no_thanks_button));
+    // No thanks plays the level again from its start: the lost level's retry.
+    if (Tap(c, Offered(c, offer->no_thanks_button))) LevelOver(c, "lost");
   }
 
  private:

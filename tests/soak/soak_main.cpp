@@ -18,6 +18,8 @@
 // less than 2 MB (unless --no-memory-check); 1 otherwise, with the reason.
 #include <fmt/format.h>
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -50,9 +52,13 @@ long ResidentKilobytes() {
   return -1;
 }
 
+// What the allocator has handed out and not had back.
+long HeapKilobytes() { return long(mallinfo2().uordblks / 1024); }
+
 struct Sample {
   int level;
   long kilobytes;
+  long heap_kilobytes;
 };
 
 // What happens in a level besides the run: chosen by its number, so every
@@ -173,7 +179,7 @@ int main(int argc, char** argv) {
         break;
       }
       ++played;
-      if ((level + 1) % 10 == 0 || level == 0) samples.push_back({level + 1, ResidentKilobytes()});
+      if ((level + 1) % 10 == 0 || level == 0) samples.push_back({level + 1, ResidentKilobytes(), HeapKilobytes()});
     }
     if (SaveDataManager* save = SaveDataManager::saveDataManager) {
       std::printf("the save holds %d levels passed and %d coins\n", save->save_data.fake_current_level_index,
@@ -188,8 +194,8 @@ int main(int argc, char** argv) {
     if (s.level == 30) base = s.kilobytes;
     if (s.level >= 30) peak = std::max(peak, s.kilobytes);
   }
-  std::string report = "level  resident memory (KB)\n";
-  for (const Sample& s : samples) report += fmt::format("{:5d}  {:8d}\n", s.level, s.kilobytes);
+  std::string report = "level  resident memory (KB)  heap in use (KB)\n";
+  for (const Sample& s : samples) report += fmt::format("{:5d}  {:20d}  {:16d}\n", s.level, s.kilobytes, s.heap_kilobytes);
   if (base >= 0) {
     report += fmt::format("growth after the warm-up (level 30 to the peak): {} KB\n", peak - base);
   }

@@ -95,7 +95,6 @@ class LevelCompleteScenario : public Component {
   // Once triggered.
   bool scenario_triggered() const { return triggered_; }
 
-
  protected:
   // ---- the arrival steps the podium scenarios share.
   // A pet level saves the outfit of the mount she rides (and asks for it to

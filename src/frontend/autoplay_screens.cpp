@@ -9,6 +9,7 @@
 
 #include "ads/bonus_level_offer_ui_widget.h"
 #include "bot/bot_controller_widget.h"
+#include "character/character_editor_widget.h"
 #include "flow/assets_manager.h"
 #include "flow/game_play_manager.h"
 #include "flow/level_instance_manager.h"
@@ -25,6 +26,8 @@
 #include "platform/ui/button.h"
 #include "platform/world.h"
 #include "player/lumi_character_controller_widget.h"
+#include "store/store_manager.h"
+#include "store/store_ui_widget.h"
 #include "track/choice_meta_data_widget.h"
 #include "track/key_item_collectable_widget.h"
 #include "track/layout_widget.h"
@@ -120,6 +123,51 @@ class BonusLevelOfferScreen final : public AutoplayScreen {
   void Act(AutoplayContext& c) override {
     if (c.hands.Tap("play_button")) c.Say("taps play_button");
   }
+};
+
+// The character editor, open over the start screen (by itself on the
+// first level, until the player has shaped her Lumi): she keeps the shape
+// and skin it shows and saves them.
+class CharacterEditorScreen final : public AutoplayScreen {
+ public:
+  std::string_view name() const override { return "the character editor"; }
+  bool Showing(AutoplayContext&) override {
+    const CharacterEditorWidget* editor = Editor();
+    return editor && editor->is_open();
+  }
+  void Act(AutoplayContext& c) override {
+    if (c.hands.Tap("editor_save_button")) c.Say("taps editor_save_button");
+  }
+
+ private:
+  static CharacterEditorWidget* Editor() {
+    const AssetsManager* assets = AssetsManager::MyAssets;
+    GameObject* holder = assets ? assets->characterEditorWidget.get() : nullptr;
+    return holder ? holder->GetComponent<CharacterEditorWidget>() : nullptr;
+  }
+};
+
+// The store, open over the start screen: the player looks and closes it.
+class StoreScreen final : public AutoplayScreen {
+ public:
+  std::string_view name() const override { return "the store"; }
+  bool Showing(AutoplayContext& c) override {
+    if (!store_) {
+      // The level's store (found again once a new level has replaced it).
+      std::vector<StoreManager*> stores;
+      c.world.FindAll<StoreManager>(stores, true);
+      if (!stores.empty()) store_ = stores.front();
+    }
+    return store_ && store_->is_open() && store_->gameObject().active_in_hierarchy();
+  }
+  void Act(AutoplayContext& c) override {
+    StoreUIWidget* screen = store_ ? store_->storeUIWidget.get() : nullptr;
+    Button* close = screen ? screen->close_button.get() : nullptr;
+    if (close && c.hands.Tap(*close)) c.Say("closes the store");
+  }
+
+ private:
+  Ref<StoreManager> store_;
 };
 
 // The first level's tutorial: read, then closed.
@@ -395,6 +443,8 @@ std::vector<std::unique_ptr<AutoplayScreen>> AutoplayScreens() {
   screens.push_back(std::make_unique<ConversationScreen>());
   screens.push_back(std::make_unique<BonusLevelOfferScreen>());
   screens.push_back(std::make_unique<TutorialScreen>());
+  screens.push_back(std::make_unique<CharacterEditorScreen>());
+  screens.push_back(std::make_unique<StoreScreen>());
   AddLevelEndScreens(screens);
   screens.push_back(std::make_unique<FinishScreen>());
   screens.push_back(std::make_unique<StartScreen>());

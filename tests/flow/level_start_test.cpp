@@ -36,9 +36,10 @@ struct StartRun : test::BootRun {
       if (settings) settings(s);
     });
   }
-  // Boots into the level the save makes due and waits for the cover to lift.
+  // Boots into the level the save makes due and waits for the cover to lift;
+  // the player has shaped her Lumi, so no character editor opens first.
   void Open(const std::function<void(SaveData&)>& seed = {}) {
-    if (seed) SeedSave(w.data.path(), seed);
+    SeedSave(w.data.path(), seed);
     Start();
     EXPECT_TRUE(RunUntilLogged("AttachLevelInstanceManager", 300));
     Frames(30);

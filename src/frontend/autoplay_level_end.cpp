@@ -142,9 +142,21 @@ class RewardsScreen final : public AutoplayScreen {
     }
     return rewards_ && rewards_->is_shown();
   }
+  // The boyfriend's level-end words end the level too: their answer opens
+  // the next one with no next-level tap.
+  void Notice(AutoplayContext& c) override {
+    const AssetsManager* assets = AssetsManager::MyAssets;
+    LevelCompleteManager* rewards =
+        assets && assets->levelCompleteManager ? assets->levelCompleteManager->GetComponent<LevelCompleteManager>()
+                                               : nullptr;
+    if (!rewards || !rewards->next_level_pressed() || counted_ == rewards) return;
+    counted_ = rewards;
+    LevelOver(c, "won, his words opened the next level");
+  }
   void Act(AutoplayContext& c) override {
     if (c.hands.tapping()) return;
     if (Tap(c, Offered(c, rewards_->next_level_button))) {
+      counted_ = rewards_;
       LevelOver(c, "won");
       return;
     }
@@ -176,6 +188,8 @@ class RewardsScreen final : public AutoplayScreen {
   static constexpr double kPatienceSeconds = 2.5;
   LevelCompleteManager* rewards_ = nullptr;
   const LevelCompleteManager* seen_ = nullptr;
+  // The screen whose level end is counted already.
+  Ref<LevelCompleteManager> counted_;
   bool multiplier_tried_ = false;
   double watching_since_ = -1.0;
 };

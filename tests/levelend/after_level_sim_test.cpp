@@ -65,7 +65,8 @@ TEST(AfterLevel, AWinCollectedPlainlyFillsTheRewardAndOpensTheNextLevel) {
   test::FlowSim sim;
   test::SeedSave(sim.data(), [](SaveData& s) { s.main_tutorial_given = true; });
   // The finish hands a win of 80 % to the rewards screen; the player takes
-  // the plain collect, the reveal's OK and the next level.
+  // the plain collect, the reveal's OK, says yes to the boyfriend's
+  // question, watches the relationship bar and takes the next level.
   sim.Run(R"({"steps": [
     {"wait_log": "AttachLevelInstanceManager"},
     {"call": "level/level_complete", "operation": "SetUp", "argument": 0.8},
@@ -75,6 +76,9 @@ TEST(AfterLevel, AWinCollectedPlainlyFillsTheRewardAndOpensTheNextLevel) {
     {"wait_log": "DoNext() => -1"},
     {"wait_seconds": 1.2},
     {"press": "ok_button"},
+    {"wait_log": "Conversation answers shown"},
+    {"press": "response_button"},
+    {"wait_log": "DoNext() => 4"},
     {"wait_frames": 5},
     {"press": "next_level_button"},
     {"wait_log": "Level container scene \"level_1\" opened"},
@@ -88,6 +92,10 @@ TEST(AfterLevel, AWinCollectedPlainlyFillsTheRewardAndOpensTheNextLevel) {
                             "DoNext() => -1",
                             "Reward chicken_dance: 0% to 34%",
                             "DoNext() => 0",
+                            "IntroRelationshipConversationCompleteRoutine 0",
+                            "DoNext() => 1",
+                            "Relationship progress: level 0, 0 => 0.35",
+                            "DoNext() => 2",
                             "chest_keys_count : 0",
                             "DoNext() => 4",
                             "Level container scene \"level_1\" opened: entry 1 \"frost_bend\""};
@@ -148,15 +156,14 @@ TEST(AfterLevel, TheMultiplierPaysTheSectionUnderThePointerOnlyForAWatchedVideo)
 
 TEST(AfterLevel, ThreeOrMoreKeysOpenTheChestsAndEveryPrizeIsInTheSave) {
   test::FlowSim sim;
-  test::SeedSave(sim.data(), [](SaveData& s) {
-    s.main_tutorial_given = true;
-    s.chest_keys_count = 3;
-  });
-  // The autoplay opens a chest per key, takes the video for three more keys
-  // while chests are closed, and leaves once nine are open.
+  test::SeedSave(sim.data(), [](SaveData& s) { s.main_tutorial_given = true; });
+  // The Lumi picks up three keys on the track (the test hook hands them as
+  // the track's keys would) and the autoplay wins the level; at its end it
+  // opens a chest per key, takes the video for three more keys while
+  // chests are closed, and leaves once nine are open.
   sim.Run(R"({"steps": [
     {"wait_log": "AttachLevelInstanceManager"},
-    {"call": "level/level_complete", "operation": "SetUp", "argument": 1.0}]})",
+    {"hook": "add_chest_keys", "argument": 3}]})",
           {}, {"--autoplay", "good"});
   ASSERT_EQ(sim.result.exit_code, 0) << sim.result.err;
   EXPECT_NE(sim.Find("chest_keys_count : 3"), -1);
@@ -273,26 +280,35 @@ TEST(AfterLevel, AKillAtAnyMomentOfTheRewardsScreenLeavesTheOldOrTheNewTotals) {
     if (fd >= 0) ::close(fd);
     return std::make_pair(data, out);
   };
-  // How long the screen lives in wall time on this machine now.
+  // How long the screen, and the flight within it, live in wall time on
+  // this machine now.
   pid_t pid = -1;
   auto [probe_data, probe_out] = run("probe", pid);
   ASSERT_GT(pid, 0);
   ASSERT_TRUE(WaitForText(probe_out, "kill window opens", std::chrono::seconds(30)));
   const auto opened = std::chrono::steady_clock::now();
+  ASSERT_TRUE(WaitForText(probe_out, "Coins granted: 500", std::chrono::seconds(30)));
+  const auto granted_at = std::chrono::steady_clock::now();
   ASSERT_TRUE(WaitForText(probe_out, "kill window closes", std::chrono::seconds(30)));
   const auto window = std::chrono::steady_clock::now() - opened;
+  const auto flight = std::chrono::steady_clock::now() - granted_at;
   ::kill(pid, SIGKILL);
   ::waitpid(pid, nullptr, 0);
 
+  // Half the kills spread over the whole screen, half over the flight
+  // (counted from its grant's line), so a loaded machine still lands some
+  // while the coins fly.
   const std::set<int> allowed = {100, 600};
   const int kills = 20;
   int mid_flight = 0;
   for (int k = 0; k < kills; ++k) {
     SCOPED_TRACE(k);
+    const bool in_flight = k % 2 == 1;
     auto [data, out] = run(std::to_string(k), pid);
     ASSERT_GT(pid, 0);
-    ASSERT_TRUE(WaitForText(out, "kill window opens", std::chrono::seconds(30)));
-    std::this_thread::sleep_for(window * (k + 0.5) / kills);
+    ASSERT_TRUE(WaitForText(out, in_flight ? "Coins granted: 500" : "kill window opens", std::chrono::seconds(30)));
+    const int slot = k / 2, slots = kills / 2;
+    std::this_thread::sleep_for((in_flight ? flight : window) * (slot + 0.5) / slots);
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
     const std::string log = test::ReadText(out);

@@ -8,9 +8,9 @@
 // (and restarts from the frozen level, as the continue offer's restart
 // does), restarts a level mid-run, and has adverts shown with every outcome
 // the local SDK can give (rewarded, closed early, failed, unavailable, and
-// interstitials shown, closed, failed). A level run to its end counts as
-// passed: one level more in the save, and the next level opens as the
-// rewards screen's next-level button opens it.
+// interstitials shown, closed, failed). A won level goes on through the
+// rewards screen to its next-level button; a lost one is passed as that
+// button would pass it: one level more in the save, and the next opens.
 //
 // Exit 0 when every level was played and memory after the warm-up grew by
 // less than 2 MB (unless --no-memory-check); 1 otherwise, with the reason.
@@ -128,6 +128,8 @@ int main(int argc, char** argv) {
       const Event event = EventOf(level);
       bool event_done = false;
       auto driver = std::make_unique<AutoplayDriver>(world, mode);
+      const SaveDataManager* saves = SaveDataManager::saveDataManager;
+      const int index_before = saves ? saves->save_data.fake_current_level_index : -1;
       int frame = 0;
       for (; frame < kFramesALevel && !driver->finished() && driver->failure().empty(); ++frame) {
         driver->Step();
@@ -168,12 +170,16 @@ int main(int argc, char** argv) {
         break;
       }
       ++played;
-      // Passed: one level more, saved, and the next one opens.
-      if (SaveDataManager* save = SaveDataManager::saveDataManager) {
+      // A won level went on through the rewards screen, whose next-level
+      // button passed it and opens the next one. A lost one is passed
+      // here: one level more, saved, and the next one opens.
+      SaveDataManager* save = SaveDataManager::saveDataManager;
+      const bool passed = save && save->save_data.fake_current_level_index != index_before;
+      if (save && !passed) {
         save->save_data.fake_current_level_index += 1;
         save->saveGame();
       }
-      if (AssetsManager::MyAssets && AssetsManager::MyAssets->gameManager) {
+      if (!passed && AssetsManager::MyAssets && AssetsManager::MyAssets->gameManager) {
         AssetsManager::MyAssets->gameManager->GoToNextLevel();
       }
       w.Frames(2);

@@ -67,7 +67,8 @@ TEST(AfterLevel, AWinCollectedPlainlyFillsTheRewardAndOpensTheNextLevel) {
   test::FlowSim sim;
   test::SeedSave(sim.data(), [](SaveData& s) { s.main_tutorial_given = true; });
   // The finish hands a win of 80 % to the rewards screen; the player takes
-  // the plain collect, the reveal's OK and the next level.
+  // the plain collect, the reveal's OK, says yes to the boyfriend's
+  // question, watches the relationship bar and takes the next level.
   sim.Run(R"({"steps": [
     {"wait_log": "AttachLevelInstanceManager"},
     {"call": "level/level_complete", "operation": "SetUp", "argument": 0.8},
@@ -77,6 +78,9 @@ TEST(AfterLevel, AWinCollectedPlainlyFillsTheRewardAndOpensTheNextLevel) {
     {"wait_log": "DoNext() => -1"},
     {"wait_seconds": 1.2},
     {"press": "ok_button"},
+    {"wait_log": "Conversation answers shown"},
+    {"press": "response_button"},
+    {"wait_log": "DoNext() => 4"},
     {"wait_frames": 5},
     {"press": "next_level_button"},
     {"wait_log": "Level container scene \"level_1\" opened"},
@@ -90,6 +94,10 @@ TEST(AfterLevel, AWinCollectedPlainlyFillsTheRewardAndOpensTheNextLevel) {
                             "DoNext() => -1",
                             "Reward chicken_dance: 0% to 34%",
                             "DoNext() => 0",
+                            "IntroRelationshipConversationCompleteRoutine 0",
+                            "DoNext() => 1",
+                            "Relationship progress: level 0, 0 => 0.35",
+                            "DoNext() => 2",
                             "chest_keys_count : 0",
                             "DoNext() => 4",
                             "Level container scene \"level_1\" opened: entry 1 \"frost_bend\""};

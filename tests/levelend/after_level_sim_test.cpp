@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -309,23 +310,40 @@ TEST(AfterLevel, AKillAtAnyMomentOfTheRewardsScreenLeavesTheOldOrTheNewTotals) {
 
 // ----------------------------------------------------------- autoplay --
 
-TEST(AfterLevel, TheAutoplayPlaysTheCatalogueTwiceAndEveryCoinIsInTheLog) {
+// The shipped catalogue's level names, in play order.
+std::vector<std::string> CatalogueLevels() {
+  const auto set = nlohmann::json::parse(test::ReadText(std::string(LUMI_CONTENT_DIR) + "/data/levels/character_changes.json"));
+  std::vector<std::string> names;
+  for (const auto& entry : set.at("levelIndexDatas")) names.push_back(entry.at("level_name").get<std::string>());
+  return names;
+}
+
+TEST(AfterLevel, TheAutoplayWrapsRoundTheCatalogueAndEveryCoinIsInTheLog) {
+  // Three levels before the catalogue's end, six levels on: the last three,
+  // then the first three again.
+  const std::vector<std::string> levels = CatalogueLevels();
+  ASSERT_GE(levels.size(), 3u);
+  const int start = int(levels.size()) - 3;
   test::FlowSim sim;
-  sim.Run(R"({"steps": []})", {}, {"--autoplay", "good", "--autoplay-levels", "10", "--seed", "5"});
+  test::SeedSave(sim.data(), [&](SaveData& s) { s.fake_current_level_index = start; });
+  const int coins_before = test::ReadSave(sim.data())->coin_count;
+  sim.Run(R"({"steps": []})", {}, {"--autoplay", "good", "--autoplay-levels", "6", "--seed", "5"});
   ASSERT_EQ(sim.result.exit_code, 0) << sim.result.err;
-  EXPECT_EQ(sim.Count("Autoplay: level 10 of 10 is over (won)"), 1);
+  EXPECT_EQ(sim.Count("Autoplay: level 6 of 6 is over (won)"), 1);
   std::vector<std::string> opened;
   for (const auto& l : sim.lines) {
     if (l.text.rfind("Level container scene ", 0) == 0) opened.push_back(l.text.substr(l.text.find("entry")));
   }
-  ASSERT_GE(opened.size(), 10u);
-  for (std::size_t i = 0; i + 5 < opened.size(); ++i) {
-    EXPECT_EQ(opened[i], opened[i + 5]) << "round two plays the levels of round one in order";
+  ASSERT_GE(opened.size(), 6u);
+  for (int i = 0; i < 6; ++i) {
+    const int entry = (start + i) % int(levels.size());
+    EXPECT_EQ(opened[i], fmt::format("entry {} \"{}\" of \"Character changes\"", entry, levels[entry]))
+        << "after the last level the catalogue starts again from its first";
   }
   const auto save = test::ReadSave(sim.data());
   ASSERT_TRUE(save.has_value());
-  EXPECT_EQ(save->fake_current_level_index, 10);
-  EXPECT_EQ(save->coin_count, 100 + Sum(Grants(sim))) << "the fresh save's 100 and every grant the log names";
+  EXPECT_EQ(save->fake_current_level_index, start + 6);
+  EXPECT_EQ(save->coin_count, coins_before + Sum(Grants(sim))) << "the save's coins before and every grant the log names";
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "platform/cameras/camera.h"
 #include "platform/log.h"
 #include "platform/sdk/sdks.h"
+#include "platform/test_hooks.h"
 #include "platform/world.h"
 #include "player/lumi_character_controller_widget.h"
 #include "store/chest_rewards_system_widget.h"
@@ -124,10 +125,29 @@ void LevelCompleteManager::Operations(OperationTable<LevelCompleteManager>& ops)
   ops.Add("DoNext", &LevelCompleteManager::DoNext);
 }
 
+namespace {
+constexpr const char* kChestKeysHook = "add_chest_keys";
+}  // namespace
+
 void LevelCompleteManager::OnCreate() {
   // The coins the save holds as the level opens: what the track adds on top
   // is kept with the pass.
   if (const SaveData* save = LiveSave()) coins_at_level_start_ = save->coin_count;
+  world().Service<TestHooks>().Register(kChestKeysHook, [](const EventArg& argument, std::string& error) {
+    const int* keys = std::get_if<int>(&argument.value);
+    SaveData* save = LiveSave();
+    if (!keys || *keys < 1 || !save) {
+      error = "add_chest_keys takes a number of keys, 1 or more, in a level";
+      return false;
+    }
+    save->IncrementChestKeysCount(*keys);
+    Log::Info("Test hook: {0} chest keys, {1} in all", *keys, save->chest_keys_count);
+    return true;
+  });
+}
+
+void LevelCompleteManager::OnDestroy() {
+  if (TestHooks* hooks = world().FindService<TestHooks>()) hooks->Unregister(kChestKeysHook);
 }
 
 bool LevelCompleteManager::is_shown() const { return my_main_transform && my_main_transform->active_in_hierarchy(); }
@@ -250,11 +270,8 @@ void LevelCompleteManager::ActuallySetUp(float percentage) {
   }
 
   // 10: the boyfriend's words after the level.
-  if (BoyfriendContent()) {
-    REQUIRED_CONVO_SCENARIO = ConvoScenario::none;
-    Log::Once("seam.level_end_conversation",
-              "The relationship scenes are not in the game yet: no level-end conversation is chosen");
-  }
+  REQUIRED_CONVO_SCENARIO = ConvoScenario::none;
+  if (BoyfriendContent()) PreProcessConversationScenario();
 
   // 11-12: the collect controls.
   collect_chosen_ = false;
@@ -404,7 +421,6 @@ void LevelCompleteManager::DoNext() {
 
 void LevelCompleteManager::RunStep(int step) {
   const LevelInstanceManager* level = LevelInstanceManager::instance;
-  const SaveData* save = LiveSave();
   switch (step) {
     case -1:
       ShowMainCanvas(false);
@@ -412,28 +428,25 @@ void LevelCompleteManager::RunStep(int step) {
       return;
     case 0: {
       const LevelIndexDataSet_SO* data_set = DataSet();
-      const LevelManager* levels = LevelManager::instance;
-      const bool first_play_through =
-          save && levels && save->fake_current_level_index < int(levels->levelIndexDatas().size());
-      if (first_play_through && level && level->level_ID == 0 && data_set &&
+      if (FirstPlayThrough() && level && level->level_ID == 0 && data_set &&
           data_set->allow_player_select_game_goal_censored) {
-        Log::Once("seam.relationship_request",
-                  "The relationship scenes are not in the game yet: the boyfriend's question is skipped");
+        HandleRelationshipRequestScenario();
+        return;
       }
       DoNext();
       return;
     }
     case 1:
       if (BoyfriendContent() && level && level->gameMode == GameMode::quillora) {
-        Log::Once("seam.relationship_progress",
-                  "The relationship scenes are not in the game yet: the relationship bar is skipped");
+        StartRoutine(RelationshipProgressRountine(0.0f));
+        return;
       }
       DoNext();
       return;
     case 2:
       if (BoyfriendContent() && REQUIRED_CONVO_SCENARIO != ConvoScenario::none) {
-        Log::Once("seam.level_end_conversation_step",
-                  "The relationship scenes are not in the game yet: the level-end conversation is skipped");
+        StartRoutine(ConversationRoutine());
+        return;
       }
       DoNext();
       return;

@@ -107,6 +107,16 @@ TEST_P(LevelEnd, IsWonSteeringGoodAndLostSteeringBad) {
     const bool to_rewards = wins || level.finish == Finish::egg;
     steps.push_back(to_rewards ? "LevelCompleteManager SetUp " : "LevelFailManager SetUp");
     steps.push_back("Autoplay: the run is over");
+    // Key items grow by their rings: the autoplay steers onto the good ones,
+    // and round them when it plays badly.
+    if (level.finish == Finish::key_item_podium || level.finish == Finish::egg) {
+      int ring_lines = 0;
+      for (const auto& line : sim.lines) {
+        const bool steering = line.text.rfind(good ? "Autoplay: steers for " : "Autoplay: steers round ", 0) == 0;
+        ring_lines += steering && line.text.find("_ring_") != std::string::npos;
+      }
+      EXPECT_GT(ring_lines, 0) << "no ring steered " << (good ? "for" : "round");
+    }
     int at = 0;
     for (const std::string& step : steps) {
       const int found = FindPrefix(sim, step, at);

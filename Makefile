@@ -1,8 +1,18 @@
 # The two commands: `make play` and `make test`. The rest are for developers.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PRESET ?= release
-BUILD := build/$(PRESET)
+BUILD ?= build/$(PRESET)
+ASAN_BUILD ?= build/asan
 LUMI := $(BUILD)/lumi
+
+# Warnings are errors when LUMI_WERROR is ON in the environment (CI sets it).
+# A build tree is configured once, and again whenever it was made with the
+# other setting, so a changed LUMI_WERROR is never ignored.
+WERROR := $(if $(filter ON on 1 TRUE true YES yes,$(LUMI_WERROR)),ON,OFF)
+# $(call configure,PRESET,TREE)
+configure = @if [ ! -f $(2)/build.ninja ] || ! grep -qE '^LUMI_WERROR:[A-Z]+=$(WERROR)$$' $(2)/CMakeCache.txt; then \
+	  echo "configuring $(2) ($(1), warnings as errors $(WERROR))"; \
+	  cmake --preset $(1) -B $(2) -DLUMI_WERROR=$(WERROR) >/dev/null; fi
 
 .PHONY: play test build deps asan-test bench check format tidy clean fuzz soak web serve-web web-test web-deps
 
@@ -14,16 +24,16 @@ test: build
 	$(LUMI) check
 
 build: deps
-	@[ -f $(BUILD)/build.ninja ] || cmake --preset $(PRESET) >/dev/null
+	$(call configure,$(PRESET),$(BUILD))
 	cmake --build $(BUILD) -j $(JOBS)
 
 deps:
 	@scripts/deps
 
 asan-test: deps
-	@[ -f build/asan/build.ninja ] || cmake --preset asan >/dev/null
-	cmake --build build/asan -j $(JOBS)
-	ctest --test-dir build/asan --output-on-failure -j $(JOBS)
+	$(call configure,asan,$(ASAN_BUILD))
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
 # The fuzzers of the readers, each for FUZZ_SECONDS (10 minutes by default),
 # FUZZ_PARALLEL at a time; corpora grow in build/fuzz/corpus/, crashes land
@@ -41,11 +51,11 @@ fuzz:
 SOAK_LEVELS ?= 300
 soak: deps
 	@scripts/deps soak
-	@[ -f $(BUILD)/build.ninja ] || cmake --preset $(PRESET) >/dev/null
-	@[ -f build/asan/build.ninja ] || cmake --preset asan >/dev/null
+	$(call configure,$(PRESET),$(BUILD))
+	$(call configure,asan,$(ASAN_BUILD))
 	cmake --build $(BUILD) -j $(JOBS)
-	cmake --build build/asan -j $(JOBS)
-	scripts/soak $(BUILD) build/asan $(SOAK_LEVELS)
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	scripts/soak $(BUILD) $(ASAN_BUILD) $(SOAK_LEVELS)
 
 bench: build
 	$(BUILD)/bench/lumi_bench --benchmark_min_time=0.2

@@ -15,6 +15,7 @@
 #include "platform/content.h"
 #include "platform/json_document.h"
 #include "platform/log.h"
+#include "platform/random.h"
 #include "platform/printable.h"
 #include "platform/storage.h"
 #include "platform/time.h"
@@ -59,11 +60,21 @@ CLI::App* AddSimCommand(CLI::App& app, SimArgs& args) {
   cmd->add_option("--sdk", o.sdk_path,
                   "JSON settings of the local SDKs: ready delay, advert outcomes, remote configuration");
   cmd->add_flag("--stats", o.stats, "Print time per frame phase to stderr");
+  cmd->add_option("--log-level", args.log_level,
+                  "info|warning|error: print only log lines of this severity or worse (lumi.log keeps them all)");
   cmd->add_option("--screen", args.screen_text, "Screen size in pixels, WIDTHxHEIGHT (default 1080x1920)");
   cmd->add_option("--snapshot", o.snapshot_path, "Write a PNG picture of the screen after the last frame");
   cmd->add_option("--autoplay", o.autoplay,
                   "good|bad: play from the boot as a person would, choosing what the level asks for (good) or "
-                  "against it (bad); the run lasts until the level is over unless --frames or --seconds say");
+                  "against it (bad); the run lasts until the level is over (its rewards or its loss tapped through) unless --frames or --seconds say");
+  cmd->add_option("--autoplay-levels", o.autoplay_levels,
+                  "With --autoplay: levels to play in a row (a level is over at its next-level tap or its loss's "
+                  "retry); the run is over after the last")
+      ->capture_default_str();
+  cmd->add_option("--autoplay-continue", o.autoplay_continue,
+                  "With --autoplay: the answer to the continue offer after a death: no-thanks, revive or skip "
+                  "(no-thanks when no video can be shown)")
+      ->capture_default_str();
   cmd->add_option("--autoplay-answers", o.autoplay_answers,
                   "With --autoplay: the answers to the run's conversations in order, each 1, 2 or video "
                   "(\"2,video\"); the first answer once they are used up");
@@ -112,6 +123,10 @@ int RunSim(SimArgs& args) {
     }
     args.options.has_now = true;
   }
+  if (!args.log_level.empty() && !LogSeverityFromName(args.log_level, args.options.log_level)) {
+    fmt::print(stderr, "lumi sim: --log-level \"{}\" is not info, warning or error\n", args.log_level);
+    return 2;
+  }
   if (!args.screen_text.empty() &&
       !ParseSize(args.screen_text, args.options.screen_width, args.options.screen_height)) {
     fmt::print(stderr, "lumi sim: --screen \"{}\" is not a size like 450x800 (1 to 8192 each way)\n",
@@ -136,6 +151,23 @@ int RunSim(SimArgs& args) {
   return sim.Run();
 }
 
+namespace {
+
+// A world over the content folder for a tool that reads content; null
+// (said on standard error) when there is no content there.
+std::unique_ptr<World> ContentWorld(const std::string& content_dir, const char* tool) {
+  WorldOptions wo;
+  wo.content_dir = content_dir;
+  auto world = std::make_unique<World>(wo);
+  if (!world->content().Exists()) {
+    fmt::print(stderr, "{}: no content folder at {}\n", tool, world->content().root());
+    return nullptr;
+  }
+  return world;
+}
+
+}  // namespace
+
 CLI::App* AddCheckCommand(CLI::App& app, CheckArgs& args) {
   CLI::App* cmd = app.add_subcommand("check", "Read every content file strictly and list every fault");
   cmd->add_option("--content", args.content_dir, "Content folder; default the built-in one");
@@ -144,13 +176,9 @@ CLI::App* AddCheckCommand(CLI::App& app, CheckArgs& args) {
 
 int RunCheck(const CheckArgs& args) {
   Log::SetStream(LogStream::none);
-  WorldOptions wo;
-  wo.content_dir = args.content_dir;
-  World world(wo);
-  if (!world.content().Exists()) {
-    fmt::print(stderr, "lumi check: no content folder at {}\n", world.content().root());
-    return 2;
-  }
+  std::unique_ptr<World> owned = ContentWorld(args.content_dir, "lumi check");
+  if (!owned) return 2;
+  World& world = *owned;
   std::vector<FieldError> errors = world.content().CheckAll();
   if (errors.empty()) {
     // Results of the authoring steps must match what they work out now.
@@ -205,13 +233,9 @@ CLI::App* AddBakeCommand(CLI::App& app, BakeArgs& args) {
 int RunBake(const BakeArgs& args) {
   // What the steps note goes to standard error, for the designer to read.
   Log::SetStream(LogStream::standard_error);
-  WorldOptions wo;
-  wo.content_dir = args.content_dir;
-  World world(wo);
-  if (!world.content().Exists()) {
-    fmt::print(stderr, "lumi bake: no content folder at {}\n", world.content().root());
-    return 2;
-  }
+  std::unique_ptr<World> owned = ContentWorld(args.content_dir, "lumi bake");
+  if (!owned) return 2;
+  World& world = *owned;
   std::vector<FieldError> errors = world.content().CheckAll();
   if (!errors.empty()) {
     for (const auto& e : errors) fmt::print(stderr, "{}\n", e.ToString());
@@ -225,8 +249,9 @@ int RunBake(const BakeArgs& args) {
   constexpr int kMostPasses = 4;
   BakeReport report = RunAuthoringSteps(world, true);
   for (int pass = 1; pass < kMostPasses && report.ok() && !report.changed.empty(); ++pass) {
-    World again(wo);
-    BakeReport next = RunAuthoringSteps(again, true);
+    std::unique_ptr<World> again = ContentWorld(args.content_dir, "lumi bake");
+    if (!again) return 2;
+    BakeReport next = RunAuthoringSteps(*again, true);
     report.changed.insert(report.changed.end(), next.changed.begin(), next.changed.end());
     report.problems = std::move(next.problems);
     report.failures = std::move(next.failures);
@@ -251,6 +276,9 @@ CLI::App* AddPlayCommand(CLI::App& app, PlayArgs& args) {
                 "frame_times.json in the data folder");
   cmd->add_option("--frames", args.frames, "Close after this many frames (for tools)");
   cmd->add_option("--screenshot", args.screenshot_path, "With --frames: a PNG of the last frame");
+  cmd->add_option("--seed", args.seed,
+                  "Seed of the random streams; by default one from the device's entropy, logged so that a run can "
+                  "be played with it again");
   return cmd;
 }
 
@@ -262,6 +290,7 @@ int RunPlay(const PlayArgs& args) {
   o.stats = args.stats;
   o.frames = args.frames;
   o.screenshot_path = args.screenshot_path;
+  o.seed = args.seed ? *args.seed : SeedFromDeviceEntropy();
   if (!args.size_text.empty() && (!ParseSize(args.size_text, o.width, o.height) || o.width < 1 || o.height < 1)) {
     fmt::print(stderr, "lumi play: --size \"{}\" is not a size like 450x800\n", args.size_text);
     return 2;
@@ -279,12 +308,14 @@ int RunPlay(const PlayArgs& args) {
   so.scene = args.scene;
   so.seconds = 10;
   so.stats = true;
+  so.seed = o.seed;
   Simulation sim(so);
   std::string error;
   if (!sim.Start(error)) {
     fmt::print(stderr, "lumi play: {}\n", error);
     return 2;
   }
+  Log::Info("Seed: {}", so.seed);
   return sim.Run();
 }
 

@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ struct SimArgs {
   std::string now_text;
   std::string screen_text;               // "450x800"
   std::vector<std::string> snapshot_at;  // "120:start.png"
+  std::string log_level;                 // "warning"
 };
 CLI::App* AddSimCommand(CLI::App& app, SimArgs& args);
 int RunSim(SimArgs& args);
@@ -47,6 +49,7 @@ struct PlayArgs {
   bool stats = false;
   std::int64_t frames = -1;
   std::string screenshot_path;
+  std::optional<std::uint64_t> seed;  // none: from the device's entropy
 };
 CLI::App* AddPlayCommand(CLI::App& app, PlayArgs& args);
 int RunPlay(const PlayArgs& args);

@@ -271,6 +271,7 @@ int RunWindow(const WindowOptions& options, std::string& no_window) {
   WorldOptions wo;
   wo.content_dir = options.content_dir;
   wo.data_dir = options.data_dir;
+  wo.seed = options.seed;
   // Held until the game has gone: one game at a time saves into a folder.
   DataFolderLock folder_lock;
   auto world = std::make_unique<World>(wo);
@@ -331,6 +332,7 @@ int RunWindow(const WindowOptions& options, std::string& no_window) {
   Log::SetStream(LogStream::standard_error);
   Log::SetFile(w.storage().PathOf("lumi.log"));
   Log::Info("Window: {} on {}", renderer->context().version, renderer->context().renderer);
+  Log::Info("Seed: {}", options.seed);
 
   render::GlRenderer* gl = renderer.get();
   w.Service<RenderWorld>().SetRenderService(std::make_unique<render::GlRenderService>(w, [gl] { return gl; }));

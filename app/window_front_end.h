@@ -21,6 +21,7 @@ struct WindowOptions {
   // quits), writing a screenshot of the last one first when a path is given.
   std::int64_t frames = -1;
   std::string screenshot_path;
+  std::uint64_t seed = 1;  // of the random streams; logged
 };
 
 // Runs the game until the player quits. Returns the exit code, or −1 when

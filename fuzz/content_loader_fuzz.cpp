@@ -30,11 +30,10 @@ World& TheWorld() {
 }
 
 void ReadScene(Content& content, const std::string& text) {
-  std::vector<GameObject*> roots;
+  Content::OwnedObjects roots;
   SceneSettings settings;
   std::vector<FieldError> errors;
   content.BuildSceneFromText(text, "fuzz.json", roots, settings, errors);
-  for (GameObject* root : roots) delete root;
 }
 
 // As the content library reads a data asset file: its type, then its
@@ -43,7 +42,7 @@ void ReadDataAsset(Content& content, const std::string& text) {
   JsonDocument doc;
   std::string error;
   if (!doc.Parse(text, error) || !doc.IsObject()) return;
-  const void* type_node = doc.Member("type");
+  const JsonValue* type_node = doc.Member("type");
   std::string type_name;
   {
     FieldReader probe(doc.root(), FieldReader::Mode::lenient, "fuzz.json");

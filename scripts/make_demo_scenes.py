@@ -107,7 +107,8 @@ def demo_scene():
             {
                 "template": "demo/runner",
                 "components": [{"type": "SplineFollower", "path": "track"}],
-                "set": {"DemoRunnerWidget": {"speed": 6, "steer_world_per_pixel": 0.005}},
+                "set": {"DemoRunnerWidget": {"speed": 6, "steer_world_per_pixel": 0.005,
+                                             "start_control": "hud/start_button"}},
             },
             {"name": "timing", "components": [{"type": "DemoTimingWidget", "real_seconds": 2}]},
             {"name": "sun", "rotation": [50, -30, 0],

@@ -187,7 +187,8 @@ def finishes():
                             "boyfriendCharacterStructureWidget": "boyfriend", "cheerSectionWidget": "cheering", "cheerSectionWidget": "cheering",
                             "frame_character_vcam": "judge_camera", "frame_character_target_group": "judge_camera",
                             "character_judge_standing_points": ["judge_spot_lumi", "judge_spot_rival"],
-                            "podium_mover_transform": "podium", "confetti_shower_effect": "confetti"}],
+                            "podium_mover_transform": "podium", "confetti_shower_effect": "confetti",
+                            "bf_gift_framing_point": "gift_framing_point"}],
             "children": [
                 {"template": "track/sections/" + arch, "name": "arch", "position": [middle, 0, 0]},
                 trigger(7.2 if middle else 3.8, middle),
@@ -202,6 +203,9 @@ def finishes():
                 # He waits beside the podium, facing the judges' camera.
                 {"template": "boyfriend/boyfriend", "name": "boyfriend", "position": [middle + 1.2, 0, 10.4],
                  "rotation": [0, 180, 0]},
+                # Where the camera looks when he hands her a present: between
+                # the two of them beside the podium.
+                {"name": "gift_framing_point", "position": [middle + 0.8, 0.5, 10.3]},
                 # The crowd of a level without boyfriend content, round the
                 # podium and facing it from beyond (turned to the camera).
                 {"template": "levelend/cheer_section", "name": "cheering", "position": [middle, 0, 10.2],
@@ -226,7 +230,8 @@ def finishes():
         "components": [{"type": "PodiumLevelCompleteScenario", "podium_animator": "podium",
                         "boyfriendCharacterStructureWidget": "boyfriend", "cheerSectionWidget": "cheering",
                         "podium_tip": "podium/lift/tip", "frame_character_vcam": "podium_camera",
-                        "frame_character_target_group": "podium_camera", "confetti_shower_effect": "confetti"}],
+                        "frame_character_target_group": "podium_camera", "confetti_shower_effect": "confetti",
+                        "bf_gift_framing_point": "gift_framing_point"}],
         "children": [
             {"template": "track/sections/finish_line", "name": "arch"},
             trigger(3.8, 0),
@@ -240,6 +245,7 @@ def finishes():
             camera("podium_camera", [0, 2.6, 2], 12, 0.8),
             confetti(0, 10),
             {"template": "boyfriend/boyfriend", "name": "boyfriend", "position": [1.4, 0, 10.4], "rotation": [0, 200, 0]},
+            {"name": "gift_framing_point", "position": [0.9, 0.5, 10.3]},
             {"template": "levelend/cheer_section", "name": "cheering", "position": [0, 0, 10],
              "rotation": [0, 180, 0]},
         ],

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "platform/guarded_call.h"
 #include "platform/log.h"
 #include "platform/sdk/sdks.h"
 #include "platform/world.h"
@@ -22,13 +23,8 @@ void AnalyticsManager::OnDestroy() {
 
 void AnalyticsManager::LogABTest(int test_id) {
   Log::Info("LogABTest called: {}", test_id);
-  try {
-    world().Service<Sdks>().analytics().DesignEvent("ABTest", double(test_id));
-  } catch (const std::exception& e) {
-    Log::Info("LogABTest ERROR: {}", e.what());
-  } catch (...) {
-    Log::Write("LogABTest ERROR: unknown exception");
-  }
+  GuardedCallReporting([&] { world().Service<Sdks>().analytics().DesignEvent("ABTest", double(test_id)); },
+                       [](std::string_view what) { Log::Error("LogABTest ERROR: {}", what); });
 }
 
 void AnalyticsManager::LogLevelRestarted(int /*level*/) { Log::Write("LogLevelRestarted called"); }

@@ -45,6 +45,7 @@ void DemoRunnerWidget::OnFirstFrame() {
 void DemoRunnerWidget::StartRun() {
   if (started_run_) return;
   started_run_ = true;
+  if (start_control) start_control->SetActive(false);
   Log::Info("Runner {} starts", gameObject().name());
 }
 

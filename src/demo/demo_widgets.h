@@ -23,9 +23,11 @@ namespace lumi::demo {
 // `autorun` is set; the finger's sideways movement shifts it within
 // ±`corridor_half_width`. The path is the one of a SplineFollower on the same
 // object when it has one (the runner rides the follower, steering its
-// offset), else `waypoints` joined by straight lines.
+// offset), else `waypoints` joined by straight lines. The control that
+// starts the run (`start_control`, a button) goes once it has.
 //   "waypoints": [[0,0,0], [0,0,20], ...], "speed": 4, "autorun": false,
-//   "steer_world_per_pixel": 0.01, "corridor_half_width": 1.2
+//   "steer_world_per_pixel": 0.01, "corridor_half_width": 1.2,
+//   "start_control": "hud/start_button"
 class DemoRunnerWidget : public Component {
   LUMI_COMPONENT(DemoRunnerWidget)
  public:
@@ -34,6 +36,7 @@ class DemoRunnerWidget : public Component {
   bool autorun = false;
   float steer_world_per_pixel = 0.01f;
   float corridor_half_width = 1.2f;
+  Ref<GameObject> start_control;
 
   template <class V>
   void Fields(V& v) {
@@ -42,6 +45,7 @@ class DemoRunnerWidget : public Component {
     v("autorun", autorun);
     v("steer_world_per_pixel", steer_world_per_pixel);
     v("corridor_half_width", corridor_half_width);
+    v("start_control", start_control);
   }
   static void Operations(OperationTable<DemoRunnerWidget>& ops);
 

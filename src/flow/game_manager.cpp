@@ -130,7 +130,7 @@ void GameManager::ChangeSceneTo(const std::string& scene) {
     return;
   }
   if (!world().IsSceneRegistered(scene)) {
-    Log::Info("Error: GameManager: there is no scene \"{}\" to open", scene);
+    Log::Error("Error: GameManager: there is no scene \"{}\" to open", scene);
     return;
   }
   scene_change_started_ = true;

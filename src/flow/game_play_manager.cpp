@@ -7,6 +7,7 @@
 #include "flow/assets_manager.h"
 #include "flow/game_manager.h"
 #include "flow/global_systems_manager.h"
+#include "flow/level_continue_widget.h"
 #include "flow/level_instance_manager.h"
 #include "flow/level_manager.h"
 #include "flow/tutorial_guide_widget.h"
@@ -248,8 +249,11 @@ void GamePlayManager::PlayerEventComplete(const std::string& event_id, bool succ
 void GamePlayManager::DeathOccurred() {
   Log::Write("DeathOccurred");
   KillLumi();
-  Log::Once("seam.continue_offer", "The continue offer is not in the game yet: the level waits for a restart");
-  // Until the offer comes, she stands where she fell.
+  if (LevelContinueWidget* offer = LevelContinueWidget::Find()) {
+    offer->SetUp();
+    return;
+  }
+  // Without the offer she stands where she fell until the level restarts.
   if (LumiCharacterControllerWidget* runner = LumiCharacterControllerWidget::instance) {
     runner->DisableCharacterMovementControls();
   }

@@ -7,6 +7,7 @@
 #include "persistence/save_data.h"
 #include "persistence/save_data_manager.h"
 #include "platform/game_object.h"
+#include "platform/guarded_call.h"
 #include "platform/log.h"
 #include "platform/sdk/sdks.h"
 #include "platform/ui/event_system.h"
@@ -46,12 +47,12 @@ void GlobalSystemsManager::OnCreate() {
   time.SetTimeScale(1.0);
 
   globalSystemsManager = this;
-  try {
-    save_manager_ = std::make_unique<SaveDataManager>(world());
-    save_manager_->loadGame();
-  } catch (const std::exception& e) {
-    Log::Info("SaveDataManager Exception? {}", e.what());
-  }
+  GuardedCallReporting(
+      [&] {
+        save_manager_ = std::make_unique<SaveDataManager>(world());
+        save_manager_->loadGame();
+      },
+      [](std::string_view what) { Log::Error("SaveDataManager Exception? {}", what); });
 
   PublishingSdk& publishing = world().Service<Sdks>().publishing();
   // The notice may come after this object is gone (the scene replaced
@@ -108,13 +109,13 @@ SaveData* GlobalSystemsManager::LiveSave(const char* step) {
     // The level scene's save manager went with its scene: read the save
     // again, as every level scene does when it opens.
     Log::Info("{}: no save manager is live; the save file is read again", step);
-    try {
-      save_manager_ = std::make_unique<SaveDataManager>(world());
-      save_manager_->loadGame();
-    } catch (const std::exception& e) {
-      Log::Info("SaveDataManager Exception? {}", e.what());
-      return nullptr;
-    }
+    const bool read = GuardedCallReporting(
+        [&] {
+          save_manager_ = std::make_unique<SaveDataManager>(world());
+          save_manager_->loadGame();
+        },
+        [](std::string_view what) { Log::Error("SaveDataManager Exception? {}", what); });
+    if (!read) return nullptr;
   }
   return &SaveDataManager::saveDataManager->save_data;
 }
@@ -223,7 +224,8 @@ void GlobalSystemsManager::ActuallyContinueToGamePlay() {
     }
   }
   if (max_level_index == 0) {
-    Log::Write("Error: there is no level container scene \"level_0\"; the game cannot start a level");
+    Log::Write(LogSeverity::error,
+               "Error: there is no level container scene \"level_0\"; the game cannot start a level");
     if (loading_screen_widget) loading_screen_widget->closeLoadingScreen({});
     return;
   }
@@ -241,33 +243,33 @@ void GlobalSystemsManager::AcceptPrivacyPolicy() {
 // ------------------------------------------------------ input dispatch --
 
 void GlobalSystemsManager::EnsureSingleEventSystem(EventSystem* only_system_to_have_active) {
-  try {
-    std::vector<EventSystem*> found;
-    world().FindAll(found);
-    EventSystem* only = only_system_to_have_active;
-    if (!found.empty()) {
-      // With the scene's own dispatcher named, every other one goes, also
-      // when there is just one other: two active dispatchers would fight
-      // over the touches.
-      if (found.size() > 1 || (only && found.front() != only)) {
-        for (std::size_t i = 0; i < found.size(); ++i) {
-          if ((!only && i == 0) || found[i] == only) continue;
-          found[i]->gameObject().SetActive(false);
+  GuardedCallReporting(
+      [&] {
+        std::vector<EventSystem*> found;
+        world().FindAll(found);
+        EventSystem* only = only_system_to_have_active;
+        if (!found.empty()) {
+          // With the scene's own dispatcher named, every other one goes, also
+          // when there is just one other: two active dispatchers would fight
+          // over the touches.
+          if (found.size() > 1 || (only && found.front() != only)) {
+            for (std::size_t i = 0; i < found.size(); ++i) {
+              if ((!only && i == 0) || found[i] == only) continue;
+              found[i]->gameObject().SetActive(false);
+            }
+          }
+          if (only) {
+            only->gameObject().SetActive(true);
+            only->SetEnabled(true);
+          }
+        } else if (only) {
+          only->gameObject().SetActive(true);
+          only->SetEnabled(true);
+        } else {
+          world().CreateObject("EventSystemJ").AddComponent<EventSystem>();
         }
-      }
-      if (only) {
-        only->gameObject().SetActive(true);
-        only->SetEnabled(true);
-      }
-    } else if (only) {
-      only->gameObject().SetActive(true);
-      only->SetEnabled(true);
-    } else {
-      world().CreateObject("EventSystemJ").AddComponent<EventSystem>();
-    }
-  } catch (const std::exception& e) {
-    Log::Info("EnsureSingleEventSystem {}", e.what());
-  }
+      },
+      [](std::string_view what) { Log::Error("EnsureSingleEventSystem {}", what); });
 }
 
 }  // namespace lumi

@@ -22,7 +22,7 @@ constexpr const char* kCatalogueContainer = "level_0";
 
 // A scene built for reading, never live; its objects go with it.
 struct BuiltScene {
-  std::vector<GameObject*> roots;
+  Content::OwnedObjects roots;
   std::vector<Content::AuthoredPlace> places;
   SceneSettings settings;
   std::vector<FieldError> errors;
@@ -30,17 +30,12 @@ struct BuiltScene {
   BuiltScene(Content& content, const std::string& name) {
     ok = content.BuildScene(name, roots, settings, errors, &places);
   }
-  ~BuiltScene() {
-    for (GameObject* root : roots) delete root;
-  }
-  BuiltScene(const BuiltScene&) = delete;
-  BuiltScene& operator=(const BuiltScene&) = delete;
 
   template <class T>
   T* FindOnRoot(GameObject** root_out = nullptr) const {
-    for (GameObject* root : roots) {
+    for (const auto& root : roots) {
       if (T* t = root->GetComponent<T>()) {
-        if (root_out) *root_out = root;
+        if (root_out) *root_out = root.get();
         return t;
       }
     }

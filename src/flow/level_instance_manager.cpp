@@ -163,7 +163,7 @@ bool LevelInstanceManager::AddToLEVEL_REQUIRED_BODY_PARTS_CollectionsIfNew(const
   }
   if (own && own->Lists(id)) return false;
   if (!own || !catalogue.HasBodyPart(type, id)) {
-    Log::Info("{}:{} Bodypart cant be found", EnumText(type), EnumText(id));
+    Log::Error("{}:{} Bodypart cant be found", EnumText(type), EnumText(id));
     return false;
   }
   own->parts.push_back(id);

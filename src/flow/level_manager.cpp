@@ -91,8 +91,8 @@ void LevelManager::LoadDueLevel() {
   const std::string container = scene ? scene->name() : std::string();
   const LevelIndexData* due = GetLevelIndexData(MY_FAKE_LEVEL_INDEX);
   if (!due) {
-    Log::Info("Error: level container scene \"{}\": the level data set {} has no levels; no level is played", container,
-              levelIndexDataSet_SO ? "\"" + SetLabel(*levelIndexDataSet_SO) + "\"" : "(none)");
+    Log::Error("Error: level container scene \"{}\": the level data set {} has no levels; no level is played",
+               container, levelIndexDataSet_SO ? "\"" + SetLabel(*levelIndexDataSet_SO) + "\"" : "(none)");
     UncoverAfterFailure();
     return;
   }
@@ -100,7 +100,7 @@ void LevelManager::LoadDueLevel() {
   Log::Info("Level container scene \"{}\" opened: entry {} \"{}\" of \"{}\"", container, CALC_LEVEL_INDEX,
             due->level_name, SetLabel(*levelIndexDataSet_SO));
   if (due->level_name.empty() || !world().IsSceneRegistered(level_scene)) {
-    Log::Info("Error: there is no level instance scene \"{}\"; no level is played", level_scene);
+    Log::Error("Error: there is no level instance scene \"{}\"; no level is played", level_scene);
     UncoverAfterFailure();
     return;
   }

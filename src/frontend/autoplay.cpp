@@ -151,6 +151,21 @@ bool AutoplayOptions::Parse(std::string_view mode, std::string_view answers, Aut
   return true;
 }
 
+bool AutoplayOptions::ParseContinue(std::string_view choice, AutoplayOptions& out, std::string& error) {
+  if (choice == "no-thanks") {
+    out.continue_choice = AutoplayContinue::no_thanks;
+  } else if (choice == "revive") {
+    out.continue_choice = AutoplayContinue::revive;
+  } else if (choice == "skip") {
+    out.continue_choice = AutoplayContinue::skip;
+  } else {
+    error = fmt::format("--autoplay-continue \"{}\" is not an answer to the continue offer: no-thanks, revive or skip",
+                        choice);
+    return false;
+  }
+  return true;
+}
+
 AutoplayDriver::AutoplayDriver(World& world, AutoplayOptions options)
     : world_(world), options_(std::move(options)), hands_(world), screens_(AutoplayScreens()) {}
 
@@ -159,7 +174,17 @@ AutoplayDriver::~AutoplayDriver() = default;
 void AutoplayDriver::Step() {
   if (finished_ || !failure_.empty()) return;
   hands_.EndOfFrame();
-  AutoplayContext context{world_, options_.mode, hands_, options_.answers, conversations_answered_};
+  if (levels_finished_ >= options_.levels && !hands_.tapping()) {
+    // The last level's end was tapped and the tap has landed.
+    hands_.Lift();
+    AutoplayContext{world_, options_.mode, hands_, options_.answers, conversations_answered_, options_,
+                    levels_finished_}
+        .Say("the run is over");
+    finished_ = true;
+    return;
+  }
+  AutoplayContext context{world_, options_.mode, hands_, options_.answers, conversations_answered_, options_,
+                          levels_finished_};
   AutoplayScreen* showing = nullptr;
   for (const auto& screen : screens_) {
     if (screen->Showing(context)) {

@@ -67,15 +67,27 @@ class AutoplayHands {
 // none is offered).
 enum class AutoplayAnswer { first, second, video };
 
-// How the driver plays: the kind of choice it wants, and its answers to the
+// What the player does when the Lumi dies and the continue offer opens:
+// starts again (no thanks), or watches a video to revive her or to skip
+// the level (no thanks when no video can be shown).
+enum class AutoplayContinue { no_thanks, revive, skip };
+
+// How the driver plays: the kind of choice it wants, its answers to the
 // conversations of the run in their order (the first answer once the list
-// is used up).
+// is used up), how many levels it plays in a row and what it does at the
+// continue offer.
 struct AutoplayOptions {
   AutoplayMode mode = AutoplayMode::good;
   std::vector<AutoplayAnswer> answers;
+  // A level is over when its rewards screen's next-level button is tapped,
+  // or its loss's retry; the run is over after this many.
+  int levels = 1;
+  AutoplayContinue continue_choice = AutoplayContinue::no_thanks;
   // Reads "good" or "bad", and a list like "2,1,video"; false with the
   // reason.
   static bool Parse(std::string_view mode, std::string_view answers, AutoplayOptions& out, std::string& error);
+  // Reads "no-thanks", "revive" or "skip"; false with the reason.
+  static bool ParseContinue(std::string_view choice, AutoplayOptions& out, std::string& error);
 };
 
 // What a handler is given each frame.
@@ -86,6 +98,9 @@ struct AutoplayContext {
   // The answer for the next conversation (and the count of those given).
   const std::vector<AutoplayAnswer>& answers;
   int& conversations_answered;
+  const AutoplayOptions& options;
+  // Levels whose end the player has tapped through.
+  int& levels_finished;
   AutoplayAnswer NextAnswer() const {
     const std::size_t i = std::size_t(conversations_answered);
     return i < answers.size() ? answers[i] : AutoplayAnswer::first;
@@ -112,6 +127,10 @@ class AutoplayScreen {
 // Every screen the driver knows, in the order it asks them (the more
 // specific first: a conversation over the run, an advert over everything).
 std::vector<std::unique_ptr<AutoplayScreen>> AutoplayScreens();
+// The screens after a run, in the order they lie over each other: the
+// continue offer, the chests, the reward reveal, the rewards screen, the
+// failure screen and a lost level's retry (autoplay_level_end.cpp).
+void AddLevelEndScreens(std::vector<std::unique_ptr<AutoplayScreen>>& screens);
 
 class AutoplayDriver {
  public:
@@ -135,6 +154,7 @@ class AutoplayDriver {
   AutoplayOptions options_;
   int conversations_answered_ = 0;
   AutoplayHands hands_;
+  int levels_finished_ = 0;
   std::vector<std::unique_ptr<AutoplayScreen>> screens_;
   AutoplayScreen* last_shown_ = nullptr;
   double unknown_since_ = -1.0;

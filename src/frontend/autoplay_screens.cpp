@@ -13,11 +13,9 @@
 #include "flow/game_play_manager.h"
 #include "flow/level_instance_manager.h"
 #include "flow/loading_screen_manager.h"
-#include "flow/level_fail_manager.h"
 #include "flow/tutorial_guide_widget.h"
 #include "frontend/autoplay.h"
 #include "home/conversation_widget.h"
-#include "levelend/level_complete_manager.h"
 #include "levelend/level_complete_scenario.h"
 #include "platform/game_object.h"
 #include "platform/input.h"
@@ -272,9 +270,8 @@ class RunScreen final : public AutoplayScreen {
 
 // ------------------------------------------------------- the level's end --
 
-// The finish: the scenario stages the verdict while the player watches; the
-// run is over once it has handed the result to the rewards or failure
-// screen.
+// The finish: the scenario stages the verdict while the player watches,
+// until the rewards or the failure screen takes over.
 class FinishScreen final : public AutoplayScreen {
  public:
   std::string_view name() const override { return "the finish"; }
@@ -284,11 +281,6 @@ class FinishScreen final : public AutoplayScreen {
   }
   void Act(AutoplayContext& c) override {
     if (c.hands.holding()) c.hands.Lift();
-  }
-  bool Over(AutoplayContext&) override {
-    const LevelCompleteManager* rewards = LevelCompleteManager::Find();
-    const LevelFailManager* failure = LevelFailManager::Find();
-    return (rewards && rewards->received_percentage() >= 0.0f) || (failure && failure->times_opened() > 0);
   }
 };
 
@@ -301,6 +293,7 @@ std::vector<std::unique_ptr<AutoplayScreen>> AutoplayScreens() {
   screens.push_back(std::make_unique<ConversationScreen>());
   screens.push_back(std::make_unique<BonusLevelOfferScreen>());
   screens.push_back(std::make_unique<TutorialScreen>());
+  AddLevelEndScreens(screens);
   screens.push_back(std::make_unique<FinishScreen>());
   screens.push_back(std::make_unique<StartScreen>());
   screens.push_back(std::make_unique<RunScreen>());

@@ -147,15 +147,14 @@ bool ParseMode(const std::string& option, const std::string& text, E& out, std::
 // the scene registry's own.
 std::vector<std::string> OpponentNames(Content& content) {
   std::vector<std::string> names = AssetsManager().shortFemaleNames;
-  std::vector<GameObject*> roots;
+  Content::OwnedObjects roots;
   SceneSettings settings;
   std::vector<FieldError> errors;
   if (content.HasScene("level_0") && content.BuildScene("level_0", roots, settings, errors)) {
-    for (GameObject* root : roots) {
+    for (const auto& root : roots) {
       if (const AssetsManager* assets = root->GetComponent<AssetsManager>()) names = assets->shortFemaleNames;
     }
   }
-  for (GameObject* root : roots) delete root;
   return names;
 }
 

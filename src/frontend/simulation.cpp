@@ -21,6 +21,24 @@ namespace lumi {
 
 namespace {
 constexpr std::int64_t kFrameTicks = Time::kTicksPerSecond / 60;
+
+// A file the run was given (`what`: "the script"), read and parsed; false
+// with one message that names the file, or that lists its faults after
+// `faulty` ("the script has faults:").
+template <class Parse>
+bool ReadInputFile(World& world, const std::string& path, const char* what, const char* faulty, std::string& error,
+                   Parse&& parse) {
+  std::string text, read_error;
+  if (!world.storage().ops().ReadAll(path, text, read_error)) {
+    error = fmt::format("cannot read {} {}: {}", what, path, read_error);
+    return false;
+  }
+  std::vector<FieldError> errors;
+  if (parse(text, errors)) return true;
+  error = faulty;
+  for (const auto& e : errors) error += "\n  " + e.ToString();
+  return false;
+}
 }
 
 Simulation::Simulation(SimOptions options) : options_(std::move(options)) {}
@@ -31,6 +49,7 @@ Simulation::~Simulation() {
   autoplay_.reset();
   world_.reset();
   Log::SetPrefix({});
+  Log::SetStreamSeverity(LogSeverity::info);
   Log::SetFile("");
 }
 
@@ -66,31 +85,20 @@ bool Simulation::Start(std::string& error) {
                    [](const auto& a, const auto& b) { return a.first < b.first; });
 
   if (!options_.script_path.empty()) {
-    std::string text, read_error;
-    if (!world.storage().ops().ReadAll(options_.script_path, text, read_error)) {
-      error = fmt::format("cannot read the script {}: {}", options_.script_path, read_error);
-      return false;
-    }
-    std::vector<FieldError> errors;
-    if (!SimScript::Parse(text, options_.script_path, script_, errors)) {
-      error = "the script has faults:";
-      for (const auto& e : errors) error += "\n  " + e.ToString();
-      return false;
-    }
+    const bool read = ReadInputFile(world, options_.script_path, "the script", "the script has faults:", error,
+                                    [&](const std::string& text, std::vector<FieldError>& errors) {
+                                      return SimScript::Parse(text, options_.script_path, script_, errors);
+                                    });
+    if (!read) return false;
   }
   if (!options_.sdk_path.empty()) {
-    std::string text, read_error;
-    if (!world.storage().ops().ReadAll(options_.sdk_path, text, read_error)) {
-      error = fmt::format("cannot read the SDK settings {}: {}", options_.sdk_path, read_error);
-      return false;
-    }
     LocalSdkSettings settings;
-    std::vector<FieldError> errors;
-    if (!LocalSdkSettings::Parse(text, options_.sdk_path, settings, errors)) {
-      error = "the SDK settings have faults:";
-      for (const auto& e : errors) error += "\n  " + e.ToString();
-      return false;
-    }
+    const bool read =
+        ReadInputFile(world, options_.sdk_path, "the SDK settings", "the SDK settings have faults:", error,
+                      [&](const std::string& text, std::vector<FieldError>& errors) {
+                        return LocalSdkSettings::Parse(text, options_.sdk_path, settings, errors);
+                      });
+    if (!read) return false;
     world.Service<Sdks>().local().Configure(std::move(settings));
   }
   // Headless there is nothing to hear: the sounds the game plays are lines.
@@ -104,12 +112,19 @@ bool Simulation::Start(std::string& error) {
     error = "--autoplay-answers needs --autoplay";
     return false;
   }
+  if (!AutoplayOptions::ParseContinue(options_.autoplay_continue, autoplay, error)) return false;
+  if (options_.autoplay_levels < 1) {
+    error = fmt::format("--autoplay-levels {} is not a number of levels to play: 1 or more", options_.autoplay_levels);
+    return false;
+  }
+  autoplay.levels = options_.autoplay_levels;
   if (!world.IsSceneRegistered(options_.scene)) {
     error = fmt::format("no scene \"{}\" (scenes are the files of {}/scenes)", options_.scene, world.content().root());
     return false;
   }
 
   Log::SetStream(options_.log_to_stdout ? LogStream::standard_output : LogStream::none);
+  Log::SetStreamSeverity(options_.log_level);
   Log::SetFile(world.storage().PathOf("lumi.log"));
   World* w = world_.get();
   Log::SetPrefix([w] { return fmt::format("[{:6d} {:9.3f}] ", w->time().FrameCount(), w->time().GameClock()); });

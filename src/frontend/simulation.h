@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "frontend/sim_script.h"
+#include "platform/log.h"
 #include "platform/storage.h"
 
 namespace lumi {
@@ -45,12 +46,19 @@ struct SimOptions {
   std::string snapshot_path;
   std::vector<std::pair<std::int64_t, std::string>> snapshots_at;
   bool log_to_stdout = true;
+  // Lines below this severity are left out of standard output (lumi.log
+  // keeps every line).
+  LogSeverity log_level = LogSeverity::info;
   // "good" or "bad": a player made of code plays from the boot (see
   // autoplay.h); empty: only the script touches the game.
   std::string autoplay;
   // Its answers to the run's conversations in order ("2,1,video"); the
   // first answer once they are used up.
   std::string autoplay_answers;
+  // Levels the autoplay plays in a row, and its answer to the continue
+  // offer ("no-thanks", "revive", "skip").
+  int autoplay_levels = 1;
+  std::string autoplay_continue = "no-thanks";
 };
 
 class Simulation {

@@ -85,6 +85,10 @@ class LevelCompleteScenario : public Component {
   // The rewards screen's gift conversation: frame the gift; nothing by
   // default.
   virtual void FrameGiftGiving() {}
+  // A scene of the rewards screen stages the Lumi from now on (beside the
+  // boyfriend): whatever the scenario still does to her every frame stops,
+  // so the scene's placements stick. Nothing by default.
+  virtual void ReleaseLumi() {}
 
   // Once triggered.
   bool scenario_triggered() const { return triggered_; }

@@ -26,22 +26,17 @@ namespace {
 
 // A level instance scene built for reading, never live.
 struct BuiltLevel {
-  std::vector<GameObject*> roots;
+  Content::OwnedObjects roots;
   bool ok = false;
   BuiltLevel(Content& content, const std::string& name) {
     SceneSettings settings;
     std::vector<FieldError> errors;
     ok = content.BuildScene(name, roots, settings, errors);  // faults of its own are CheckAll's
   }
-  ~BuiltLevel() {
-    for (GameObject* root : roots) delete root;
-  }
-  BuiltLevel(const BuiltLevel&) = delete;
-  BuiltLevel& operator=(const BuiltLevel&) = delete;
   template <class T>
   std::vector<T*> All() const {
     std::vector<T*> all;
-    for (GameObject* root : roots) root->GetComponentsInChildren<T>(all, true);
+    for (const auto& root : roots) root->GetComponentsInChildren<T>(all, true);
     return all;
   }
 };
@@ -89,7 +84,7 @@ void CheckLevel(Content& content, const std::string& scene, AuthoringOutput& out
   BuiltLevel level(content, scene);
   if (!level.ok) return;
   const LevelInstanceManager* manager = nullptr;
-  for (GameObject* root : level.roots) {
+  for (const auto& root : level.roots) {
     if ((manager = root->GetComponent<LevelInstanceManager>())) break;
   }
   if (!manager) return;  // the level catalogue's check says so

@@ -53,6 +53,8 @@ class PodiumLevelCompleteScenario : public LevelCompleteScenario {
   void OnFirstFrame() override;
   void TriggerScenario() override;
   void FrameGiftGiving() override;
+  // She steps off the turning stand: the podium no longer holds her.
+  void ReleaseLumi() override { on_stand_ = false; }
   void LateTick() override;
 
   virtual Routine MoveToPodiumRoutine();

@@ -9,6 +9,7 @@
 #include "persistence/save_cipher.h"
 #include "platform/json_document.h"
 #include "platform/json_text.h"
+#include "platform/guarded_call.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/storage.h"
@@ -92,15 +93,14 @@ std::string SaveDataManager::generateHash(std::string_view save_state_string) {
 }
 
 void SaveDataManager::loadGame() {
-  try {
-    LoadSaveFile();
-  } catch (const std::exception& e) {
-    // Nothing in reading is meant to throw; should anything (memory), the
-    // fresh record stands, the file is left alone and the game goes on.
-    Log::Info("Error: {}", e.what());
-    save_data = SaveData();
-    guard_ = Guard::not_read;
-  }
+  // Nothing in reading is meant to throw; should anything (memory), the
+  // fresh record stands, the file is left alone and the game goes on.
+  GuardedCallReporting([this] { LoadSaveFile(); },
+                       [this](std::string_view what) {
+                         Log::Error("Error: {}", what);
+                         save_data = SaveData();
+                         guard_ = Guard::not_read;
+                       });
 }
 
 void SaveDataManager::LoadSaveFile() {
@@ -110,13 +110,13 @@ void SaveDataManager::LoadSaveFile() {
   const FileStatus folder_status = storage_.ops().Status(folder, true);
   if (folder_status.kind == FileKind::unknown) {
     guard_ = Guard::not_read;
-    Log::Info("Error: cannot look at the data folder {}: {}; the game plays on from memory without saving over "
+    Log::Error("Error: cannot look at the data folder {}: {}; the game plays on from memory without saving over "
               "what it holds",
               folder, folder_status.error);
     return;
   }
   if (folder_status.kind != FileKind::missing && folder_status.kind != FileKind::folder) {
-    Log::Info("Error: the data folder {} is a file, not a folder; playing on a fresh record", folder);
+    Log::Error("Error: the data folder {} is a file, not a folder; playing on a fresh record", folder);
     return;
   }
   RemoveLeftoverTemporaryFile();
@@ -129,14 +129,14 @@ void SaveDataManager::LoadSaveFile() {
     case Found::record: break;
     case Found::not_read:
       guard_ = Guard::not_read;
-      Log::Info("Error: {}; it is left as it is, and the game plays on from memory without saving over it", why);
+      Log::Error("Error: {}; it is left as it is, and the game plays on from memory without saving over it", why);
       return;
     case Found::damaged:
-      Log::Info("Error: {}", why);
+      Log::Error("Error: {}", why);
       KeepAside(path);
       return;
     case Found::odd:
-      Log::Info("Error: {} is {}; a fresh record stands", path, why);
+      Log::Error("Error: {} is {}; a fresh record stands", path, why);
       KeepAside(path);
       return;
   }
@@ -239,7 +239,7 @@ void SaveDataManager::RemoveLeftoverTemporaryFile() {
   if (ops.Remove(temp, error)) {
     Log::Info("The temporary file {} of a save that was cut off was removed", temp);
   } else {
-    Log::Info("Error: the temporary file {} of a save that was cut off cannot be removed: {}", temp, error);
+    Log::Error("Error: the temporary file {} of a save that was cut off cannot be removed: {}", temp, error);
   }
 }
 
@@ -274,7 +274,7 @@ bool SaveDataManager::KeepAside(const std::string& what) {
   } while (ops.Status(aside, false).kind != FileKind::missing && newest < 999'999'999);
   if (!ops.Rename(what, aside, error)) {
     guard_ = Guard::in_the_way;
-    Log::Info("Error: the unreadable save file could not be kept aside as {}: {}; saving is refused so that it "
+    Log::Error("Error: the unreadable save file could not be kept aside as {}: {}; saving is refused so that it "
               "is not overwritten",
               aside, error);
     return false;
@@ -310,7 +310,7 @@ bool SaveDataManager::MaySave() {
   switch (guard_) {
     case Guard::none: return true;
     case Guard::not_loaded:
-      Log::Info("Error: the game was not saved: the save file {} holds a record this scene has not loaded; the "
+      Log::Error("Error: the game was not saved: the save file {} holds a record this scene has not loaded; the "
                 "next level loads it",
                 path);
       return false;
@@ -324,18 +324,18 @@ bool SaveDataManager::MaySave() {
     case Found::nothing: guard_ = Guard::none; return true;
     case Found::record:
       guard_ = Guard::not_loaded;
-      Log::Info("Error: the game was not saved: the save file {} can be read now, and holds a record this scene "
+      Log::Error("Error: the game was not saved: the save file {} can be read now, and holds a record this scene "
                 "has not loaded; the next level loads it",
                 path);
       return false;
     case Found::not_read:
-      Log::Info("Error: the game was not saved: {}; it is left as it is", why);
+      Log::Error("Error: the game was not saved: {}; it is left as it is", why);
       return false;
     case Found::damaged:
     case Found::odd:
-      Log::Info("Error: {}", why);
+      Log::Error("Error: {}", why);
       if (KeepAside(path)) return true;
-      Log::Info("Error: the game was not saved, so that the unreadable save file {} is kept", path);
+      Log::Error("Error: the game was not saved, so that the unreadable save file {} is kept", path);
       return false;
   }
   return false;
@@ -343,12 +343,10 @@ bool SaveDataManager::MaySave() {
 
 bool SaveDataManager::saveGame() {
   Log::Write("<<SaveGame called>>");
-  try {
-    return WriteSaveFile();
-  } catch (const std::exception& e) {
-    Log::Info("Error: the game could not be saved: {}", e.what());
-    return false;
-  }
+  bool saved = false;
+  GuardedCallReporting([&] { saved = WriteSaveFile(); },
+                       [](std::string_view what) { Log::Error("Error: the game could not be saved: {}", what); });
+  return saved;
 }
 
 bool SaveDataManager::WriteSaveFile() {
@@ -368,23 +366,23 @@ bool SaveDataManager::WriteSaveFile() {
   // The cipher text is the text padded to whole blocks of 16 bytes.
   const std::int64_t file_bytes = std::int64_t(text.size() / 16 + 1) * 16;
   if (file_bytes > max_file_bytes_) {
-    Log::Info("Error: the game was not saved: the save would be {} bytes, more than the {} a save may have; {} "
+    Log::Error("Error: the game was not saved: the save would be {} bytes, more than the {} a save may have; {} "
               "is kept as it was",
               file_bytes, max_file_bytes_, path);
     return false;
   }
   std::string cipher_text, error;
   if (!SaveFileCipher::Encipher(text, cipher_text, error)) {
-    Log::Info("Error: the save could not be enciphered: {}", error);
+    Log::Error("Error: the save could not be enciphered: {}", error);
     return false;
   }
   if (!storage_.Prepare(error)) {
-    Log::Info("Error: the game could not be saved: {}", error);
+    Log::Error("Error: the game could not be saved: {}", error);
     return false;
   }
   if (!MaySave()) return false;
   if (!storage_.ops().WriteAtomic(path, cipher_text, error)) {
-    Log::Info("Error: the game could not be saved: {}", error);
+    Log::Error("Error: the game could not be saved: {}", error);
     return false;
   }
   return true;
@@ -392,41 +390,37 @@ bool SaveDataManager::WriteSaveFile() {
 
 bool SaveDataManager::SaveImage(std::span<const std::uint8_t> rgb_pixels, std::string_view file_name) {
   Log::Write("<<SaveImage called>>");
-  try {
-    return WritePicture(rgb_pixels, file_name);
-  } catch (const std::exception& e) {
-    Log::Info("Error: SaveImage: {}", e.what());
-    return false;
-  }
+  bool saved = false;
+  GuardedCallReporting([&] { saved = WritePicture(rgb_pixels, file_name); },
+                       [](std::string_view what) { Log::Error("Error: SaveImage: {}", what); });
+  return saved;
 }
 
 std::optional<std::vector<std::uint8_t>> SaveDataManager::LoadImage(std::string_view file_name) {
-  try {
-    return ReadPicture(file_name);
-  } catch (const std::exception& e) {
-    Log::Info("Error: LoadImage: {}", e.what());
-    return std::nullopt;
-  }
+  std::optional<std::vector<std::uint8_t>> picture;
+  GuardedCallReporting([&] { picture = ReadPicture(file_name); },
+                       [](std::string_view what) { Log::Error("Error: LoadImage: {}", what); });
+  return picture;
 }
 
 bool SaveDataManager::WritePicture(std::span<const std::uint8_t> rgb_pixels, std::string_view file_name) {
   if (!Storage::IsPlainFileName(file_name)) {
-    Log::Info("Error: SaveImage: \"{}\" is not a plain file name; nothing was written", file_name);
+    Log::Error("Error: SaveImage: \"{}\" is not a plain file name; nothing was written", file_name);
     return false;
   }
   if (rgb_pixels.size() != kPictureBytes) {
-    Log::Info("Error: SaveImage: {} bytes are not a {} x {} RGB picture ({} bytes); nothing was written",
+    Log::Error("Error: SaveImage: {} bytes are not a {} x {} RGB picture ({} bytes); nothing was written",
               rgb_pixels.size(), kPictureSize, kPictureSize, kPictureBytes);
     return false;
   }
   std::string error;
   if (!storage_.Prepare(error)) {
-    Log::Info("Error: SaveImage: {}", error);
+    Log::Error("Error: SaveImage: {}", error);
     return false;
   }
   std::string_view bytes(reinterpret_cast<const char*>(rgb_pixels.data()), rgb_pixels.size());
   if (!storage_.ops().WriteAtomic(storage_.PathOf(file_name), bytes, error)) {
-    Log::Info("Error: SaveImage: {}", error);
+    Log::Error("Error: SaveImage: {}", error);
     return false;
   }
   return true;
@@ -434,7 +428,7 @@ bool SaveDataManager::WritePicture(std::span<const std::uint8_t> rgb_pixels, std
 
 std::optional<std::vector<std::uint8_t>> SaveDataManager::ReadPicture(std::string_view file_name) {
   if (!Storage::IsPlainFileName(file_name)) {
-    Log::Info("Error: LoadImage: \"{}\" is not a plain file name", file_name);
+    Log::Error("Error: LoadImage: \"{}\" is not a plain file name", file_name);
     return std::nullopt;
   }
   const std::string path = storage_.PathOf(file_name);
@@ -444,13 +438,13 @@ std::optional<std::vector<std::uint8_t>> SaveDataManager::ReadPicture(std::strin
     return std::nullopt;
   }
   if (ops.FileSize(path) != std::int64_t(kPictureBytes)) {
-    Log::Info("Error: LoadImage: {} is not a {} x {} RGB picture of {} bytes", path, kPictureSize, kPictureSize,
+    Log::Error("Error: LoadImage: {} is not a {} x {} RGB picture of {} bytes", path, kPictureSize, kPictureSize,
               kPictureBytes);
     return std::nullopt;
   }
   std::string bytes, error;
   if (!ops.ReadAll(path, bytes, error) || bytes.size() != kPictureBytes) {
-    Log::Info("Error: LoadImage: cannot read {}: {}", path, error.empty() ? "it changed size" : error);
+    Log::Error("Error: LoadImage: cannot read {}: {}", path, error.empty() ? "it changed size" : error);
     return std::nullopt;
   }
   return std::vector<std::uint8_t>(bytes.begin(), bytes.end());

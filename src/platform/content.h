@@ -61,21 +61,24 @@ class Content final : public ContentResolver {
     const Component* component = nullptr;
     std::string pointer;
   };
-  // The objects of a scene, built but not yet live; false with the errors.
-  // With `places`, also where the file authored each component.
-  bool BuildScene(std::string_view name, std::vector<GameObject*>& roots, SceneSettings& settings,
-                  std::vector<FieldError>& errors, std::vector<AuthoredPlace>* places = nullptr);
+  // The objects of a scene, built but not yet live, owned by the caller;
+  // false with the errors. With `places`, also where the file authored each
+  // component.
+  using OwnedObjects = std::vector<std::unique_ptr<GameObject>>;
+  bool BuildScene(std::string_view name, OwnedObjects& roots, SceneSettings& settings, std::vector<FieldError>& errors,
+                  std::vector<AuthoredPlace>* places = nullptr);
   // The same from text, for tools and tests. `label` names it in errors.
-  bool BuildSceneFromText(std::string_view text, const std::string& label, std::vector<GameObject*>& roots,
+  bool BuildSceneFromText(std::string_view text, const std::string& label, OwnedObjects& roots,
                           SceneSettings& settings, std::vector<FieldError>& errors,
                           std::vector<AuthoredPlace>* places = nullptr);
-  // The never-live original of a template, built once; null with errors.
+  // The never-live original of a template, built once and kept here; null
+  // with errors.
   GameObject* Prototype(std::string_view name, std::vector<FieldError>* errors = nullptr);
   // A template built afresh for reading (never cached, never live; the
-  // caller deletes it), with where its file authored each component, for
-  // tools that write results back into templates. Null with the errors.
-  GameObject* BuildTemplate(std::string_view name, std::vector<FieldError>& errors,
-                            std::vector<AuthoredPlace>* places = nullptr);
+  // caller owns it), with where its file authored each component, for tools
+  // that write results back into templates. Null with the errors.
+  std::unique_ptr<GameObject> BuildTemplate(std::string_view name, std::vector<FieldError>& errors,
+                                            std::vector<AuthoredPlace>* places = nullptr);
 
   std::shared_ptr<DataAsset> FindAsset(std::string_view name, std::string& error) override;
   // A shared data asset by name, or null (logged once).
@@ -105,11 +108,13 @@ class Content final : public ContentResolver {
   void ApplyOverrides(const JsonValue& set, const std::string& pointer, FileContext& ctx, GameObject& instance);
   void ResolveRefs(FileContext& ctx);
   void CheckEventLists(GameObject& root, const std::string& file, std::vector<FieldError>& errors);
-  bool BuildSceneFromDocument(const JsonDocument& doc, const std::string& label, std::vector<GameObject*>& roots,
+  bool BuildSceneFromDocument(const JsonDocument& doc, const std::string& label, OwnedObjects& roots,
                               SceneSettings& settings, std::vector<FieldError>& errors,
                               std::vector<AuthoredPlace>* places);
   void ReportMissingAsset(std::string_view name, const std::string& type, const std::string& error);
   bool ReadFile(const std::string& path, std::string& text, std::string& error) const;
+  // A content file read and parsed; false with its fault added to `errors`.
+  bool ReadDocument(const std::string& file, JsonDocument& doc, std::vector<FieldError>& errors) const;
 
   World& world_;
   std::string root_;
@@ -118,7 +123,7 @@ class Content final : public ContentResolver {
   std::vector<FieldError> odd_files_;
   std::vector<std::string> template_names_;
   std::vector<std::string> asset_names_;
-  std::map<std::string, GameObject*, std::less<>> prototypes_;  // owned
+  std::map<std::string, std::unique_ptr<GameObject>, std::less<>> prototypes_;
   std::map<std::string, std::vector<FieldError>, std::less<>> prototype_errors_;
   std::map<std::string, std::shared_ptr<DataAsset>, std::less<>> assets_;
   std::set<std::string, std::less<>> building_;

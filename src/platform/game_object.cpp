@@ -112,7 +112,7 @@ bool Component::IsActiveAndEnabled() const {
 
 RoutineHandle Component::StartRoutine(Routine routine) {
   if (IsDestroyed() || owner_->is_prototype() || !owner_->active_in_hierarchy()) {
-    Log::Info("Routine not started: {} on {} is not active", Type().name, owner_->Path());
+    Log::Warning("Routine not started: {} on {} is not active", Type().name, owner_->Path());
     return {};
   }
   return world().routines().Start(this, std::move(routine));
@@ -221,11 +221,11 @@ void EventList::Invoke() const {
   for (const EventCall& call : *this) {
     GameObject* target = call.target.get();
     if (!target) {
-      Log::Info("Event call {} skipped: its target is gone", call.operation);
+      Log::Warning("Event call {} skipped: its target is gone", call.operation);
       continue;
     }
     std::string error;
-    if (!target->world().Call(*target, call.operation, call.argument, error)) Log::Info("{}", error);
+    if (!target->world().Call(*target, call.operation, call.argument, error)) Log::Write(LogSeverity::error, error);
   }
 }
 

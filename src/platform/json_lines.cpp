@@ -72,7 +72,7 @@ void JsonLinesFile::Append(std::string_view line) {
     file_ = std::fopen(path_.c_str(), "ab");
     if (!file_) {
       failed_ = true;
-      Log::Info("Cannot write {}: {}", path_, std::strerror(errno));
+      Log::Error("Cannot write {}: {}", path_, std::strerror(errno));
       return;
     }
   }

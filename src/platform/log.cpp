@@ -14,11 +14,12 @@ namespace {
 
 struct LogState {
   LogStream stream = LogStream::standard_error;
+  LogSeverity stream_minimum = LogSeverity::info;
   int file = -1;
   std::int64_t file_bytes = 0;
   bool file_cut = false;
   Log::PrefixFunction prefix;
-  std::map<int, Log::Observer> observers;
+  std::map<int, Log::SeverityObserver> observers;
   int next_observer = 1;
   std::set<std::string, std::less<>> once_keys;
   std::mutex mutex;  // the game is single threaded; tests of tools may not be
@@ -52,7 +53,26 @@ void WriteToFile(LogState& s, std::string_view text) {
 
 }  // namespace
 
-void Log::Write(std::string_view line) {
+const char* LogSeverityName(LogSeverity severity) {
+  switch (severity) {
+    case LogSeverity::info: return "info";
+    case LogSeverity::warning: return "warning";
+    case LogSeverity::error: return "error";
+  }
+  return "info";
+}
+
+bool LogSeverityFromName(std::string_view name, LogSeverity& severity) {
+  for (LogSeverity s : {LogSeverity::info, LogSeverity::warning, LogSeverity::error}) {
+    if (name == LogSeverityName(s)) {
+      severity = s;
+      return true;
+    }
+  }
+  return false;
+}
+
+void Log::Write(LogSeverity severity, std::string_view line) {
   LogState& s = State();
   std::string text;
   if (s.prefix) text = s.prefix();
@@ -60,9 +80,10 @@ void Log::Write(std::string_view line) {
   text.push_back('\n');
   {
     std::lock_guard lock(s.mutex);
-    if (s.stream == LogStream::standard_error) {
+    const bool shown = severity >= s.stream_minimum;
+    if (shown && s.stream == LogStream::standard_error) {
       std::fwrite(text.data(), 1, text.size(), stderr);
-    } else if (s.stream == LogStream::standard_output) {
+    } else if (shown && s.stream == LogStream::standard_output) {
       std::fwrite(text.data(), 1, text.size(), stdout);
       std::fflush(stdout);
     }
@@ -71,18 +92,24 @@ void Log::Write(std::string_view line) {
   if (!s.observers.empty()) {
     // Copy so an observer may remove itself.
     auto observers = s.observers;
-    for (auto& [id, observer] : observers) observer(line);
+    for (auto& [id, observer] : observers) observer(severity, line);
   }
 }
 
-void Log::Once(std::string_view key, std::string_view line) {
+void Log::Once(LogSeverity severity, std::string_view key, std::string_view line) {
   LogState& s = State();
   if (s.once_keys.find(key) != s.once_keys.end()) return;
   s.once_keys.emplace(key);
-  Write(line);
+  Write(severity, line);
 }
 
 void Log::SetStream(LogStream stream) { State().stream = stream; }
+
+void Log::SetStreamSeverity(LogSeverity minimum) {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  s.stream_minimum = minimum;
+}
 
 bool Log::SetFile(const std::string& path) {
   LogState& s = State();
@@ -107,6 +134,10 @@ bool Log::SetFile(const std::string& path) {
 void Log::SetPrefix(PrefixFunction prefix) { State().prefix = std::move(prefix); }
 
 int Log::AddObserver(Observer observer) {
+  return AddObserver(SeverityObserver([fn = std::move(observer)](LogSeverity, std::string_view line) { fn(line); }));
+}
+
+int Log::AddObserver(SeverityObserver observer) {
   LogState& s = State();
   int id = s.next_observer++;
   s.observers.emplace(id, std::move(observer));
@@ -124,12 +155,22 @@ void Log::Flush() {
 }
 
 LogCapture::LogCapture() {
-  id_ = Log::AddObserver([this](std::string_view line) { lines_.emplace_back(line); });
+  id_ = Log::AddObserver(Log::SeverityObserver([this](LogSeverity severity, std::string_view line) {
+    lines_.emplace_back(line);
+    severities_.push_back(severity);
+  }));
 }
 
 LogCapture::~LogCapture() { Log::RemoveObserver(id_); }
 
 bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
+
+LogSeverity LogCapture::SeverityOf(std::string_view text) const {
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    if (lines_[i].find(text) != std::string::npos) return severities_[i];
+  }
+  return LogSeverity::info;
+}
 
 int LogCapture::Count(std::string_view text) const {
   int n = 0;

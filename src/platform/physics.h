@@ -181,13 +181,14 @@ class Physics {
   bool Qualifies(const Slot& a, const Slot& b) const;
   void FlushDirty();
   bool IsLive(int slot) const;
+  // Which trigger call a pair gets this step.
+  enum class TriggerKind { enter, stay, exit };
   struct Event {
-    int kind;  // 0 enter, 1 stay, 2 exit
+    TriggerKind kind;
     Collider* a;
     Collider* b;
   };
   void Dispatch(const Event& e);
-  std::vector<Event> events_;
 
   std::vector<Slot> slots_;
   std::vector<int> free_slots_;

@@ -1,5 +1,7 @@
 #include "platform/random.h"
 
+#include <random>
+
 namespace lumi {
 namespace {
 
@@ -64,6 +66,12 @@ RandomStream& RandomStreams::Get(std::string_view name) {
     it = streams_.emplace(std::string(name), RandomStream(seed_ ^ HashName(name))).first;
   }
   return it->second;
+}
+
+std::uint64_t SeedFromDeviceEntropy() {
+  std::random_device device;
+  const std::uint64_t high = device();
+  return (high << 32) ^ std::uint64_t(device());
 }
 
 }  // namespace lumi

@@ -26,6 +26,11 @@ class RandomStream {
   std::uint64_t state_[4] = {};
 };
 
+// A seed from the device's entropy, for a game in a window: every launch
+// and every install draws differently. Headless runs take theirs from the
+// command line, so they repeat.
+std::uint64_t SeedFromDeviceEntropy();
+
 class RandomStreams {
  public:
   explicit RandomStreams(std::uint64_t seed = 1) : seed_(seed) {}

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/game_object.h"
+#include "platform/guarded_call.h"
 #include "platform/log.h"
 #include "platform/time.h"
 
@@ -105,16 +106,12 @@ void Routines::Resume(detail::RoutineEntry& e) {
   e.running = false;
   auto& promise = e.handle.promise();
   if (promise.exception) {
-    std::string what = "unknown exception";
-    try {
-      std::rethrow_exception(promise.exception);
-    } catch (const std::exception& ex) {
-      what = ex.what();
-    } catch (...) {
-    }
-    promise.exception = nullptr;
-    Log::Info("Routine exception in {}: {}", e.owner ? e.owner->gameObject().Path() : std::string("(no object)"),
-              what);
+    std::exception_ptr thrown = std::exchange(promise.exception, nullptr);
+    GuardedCall([&] { std::rethrow_exception(thrown); },
+                [&] {
+                  return e.owner ? fmt::format("a routine of {}", e.owner->gameObject().Path())
+                                 : std::string("a routine of no object");
+                });
     Finish(e, RoutineResult::failed);
     return;
   }

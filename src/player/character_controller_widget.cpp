@@ -11,7 +11,7 @@ namespace lumi {
 void LogProcessorOperationMissing(const Component& processor, std::string_view operation) {
   const std::string& type = processor.Type().name;
   Log::Once(
-      fmt::format("processor-missing {} {}", type, operation),
+      LogSeverity::error, fmt::format("processor-missing {} {}", type, operation),
       fmt::format("Error: {}.{} is not implemented (called on {})", type, operation, processor.gameObject().Path()));
 }
 

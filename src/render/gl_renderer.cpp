@@ -188,29 +188,24 @@ void GlRenderer::DrawScreen(World& world, int x, int y, int width, int height) {
   const bool covered = UiRenderer::CoversScreen(elements, width, height);
   last_frame_.covered = covered;
   bool any = false;
-  for (Camera* camera : world.Service<RenderWorld>().CamerasInDrawOrder()) {
-    if (covered) break;
-    if (camera->IsDestroyed() || camera->target_texture) continue;
-    if (!any && (camera->clear == CameraClear::depth || camera->clear == CameraClear::nothing)) {
-      // The first camera keeps nothing of an old frame.
-      glViewport(x, y, width, height);
-      glEnable(GL_SCISSOR_TEST);
-      glScissor(x, y, width, height);
-      glClearColor(0.05f, 0.06f, 0.09f, 1.0f);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-      glDisable(GL_SCISSOR_TEST);
-    }
-    DrawCamera(world, *camera, x, y, width, height);
-    any = true;
-  }
-  if (!any) {
+  // The game's picture in the dark of an empty screen.
+  auto clear_to_dark = [&] {
     glViewport(x, y, width, height);
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, width, height);
     glClearColor(0.05f, 0.06f, 0.09f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
+  };
+  for (Camera* camera : world.Service<RenderWorld>().CamerasInDrawOrder()) {
+    if (covered) break;
+    if (camera->IsDestroyed() || camera->target_texture) continue;
+    // The first camera keeps nothing of an old frame.
+    if (!any && (camera->clear == CameraClear::depth || camera->clear == CameraClear::nothing)) clear_to_dark();
+    DrawCamera(world, *camera, x, y, width, height);
+    any = true;
   }
+  if (!any) clear_to_dark();
   ui_.DrawElements(elements, x, y, width, height);
   last_frame_.interface_elements = ui_.last_element_count();
 }

@@ -35,8 +35,6 @@ void UiDrawList::Clear() {
   indices.clear();
   commands.clear();
   quads.clear();
-  clipped_ = false;
-  clip_ = {};
 }
 
 void UiDrawList::Begin(bool clipped, const UiRect& clip, std::uint64_t picture) {

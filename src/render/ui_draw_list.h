@@ -95,8 +95,6 @@ class UiDrawList {
   void Panel(const UiElement& e, const UiIcons& icons);
   void Text(const TextLayout& layout, const Label* label, const Mapper& map, float alpha, const Color& fallback,
             GlyphAtlas& glyphs, const UiIcons& icons);
-  bool clipped_ = false;
-  UiRect clip_;
 };
 
 }  // namespace lumi::render

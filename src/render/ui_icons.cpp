@@ -441,6 +441,62 @@ void JudgeWrong(Painter& p) {
           Hex("#FFFFFFFF"));
 }
 
+// Store pictures of the rewards that won levels hand out (the reveal fills
+// them in): a dancer mid-move for each dance, the alpaca, the home objects
+// and a makeup palette.
+template <int kMove>
+void DancePicture(Painter& p) {
+  static constexpr const char* kColors[] = {"#FF7FA8FF", "#8C7BE0FF", "#4FA8FFFF"};
+  const Color body = Hex(kColors[kMove]), edge = Hex("#3D2C6BFF");
+  const float lean = 0.12f * float(kMove - 1);
+  Shape dancer = Union(Circle({0.05f + lean, 0.58f}, 0.2f), Segment({0.02f + lean, 0.36f}, {-0.04f, -0.2f}, 0.14f));
+  dancer = Union(dancer, Union(Segment({0.0f + lean, 0.22f}, {-0.55f, 0.55f - 0.25f * float(kMove)}, 0.08f),
+                               Segment({0.02f + lean, 0.22f}, {0.5f, 0.05f + 0.3f * float(kMove)}, 0.08f)));
+  dancer = Union(dancer, Union(Segment({-0.06f, -0.2f}, {-0.42f, -0.82f}, 0.09f),
+                               Segment({-0.02f, -0.2f}, {0.38f, -0.7f + 0.1f * float(kMove)}, 0.09f)));
+  p.Outlined(dancer, body, edge, 0.06f);
+  Shape note = Union(Ellipse({0.58f, -0.08f}, {0.14f, 0.1f}), Segment({0.7f, -0.05f}, {0.7f, 0.45f}, 0.04f));
+  p.Outlined(note, Hex("#FFD23FFF"), edge, 0.04f);
+}
+void AlpacaPicture(Painter& p) {
+  const Color wool = Hex("#F5EBDDFF"), edge = Hex("#8A6A4AFF");
+  Shape head = Union(Ellipse({0.0f, -0.12f}, {0.42f, 0.5f}), Union(Ellipse({0, 0.42f}, {0.46f, 0.3f}),
+                     Union(Ellipse({-0.34f, 0.78f}, {0.1f, 0.2f}), Ellipse({0.34f, 0.78f}, {0.1f, 0.2f}))));
+  p.Outlined(head, wool, edge, 0.07f);
+  p.Paint(Ellipse({0, -0.42f}, {0.26f, 0.2f}), Hex("#E8D2BCFF"));
+  p.Paint(Circle({-0.18f, 0.08f}, 0.07f), Hex("#3A2A2AFF"));
+  p.Paint(Circle({0.18f, 0.08f}, 0.07f), Hex("#3A2A2AFF"));
+  p.Paint(Segment({-0.08f, -0.45f}, {0.08f, -0.45f}, 0.03f), Hex("#8A6A4AFF"));
+  p.Paint(RoundBox({0, -0.8f}, {0.34f, 0.1f}, 0.08f), Hex("#FF7FA8FF"));
+}
+void MirrorPicture(Painter& p) {
+  const Color frame = Hex("#E0A93BFF"), edge = Hex("#8A5A12FF");
+  p.Outlined(Union(Ellipse({0, 0.18f}, {0.5f, 0.68f}), RoundBox({0, -0.78f}, {0.42f, 0.1f}, 0.06f)), frame, edge,
+             0.06f);
+  p.Paint(Segment({0, -0.5f}, {0, -0.7f}, 0.08f), frame);
+  p.Paint(Ellipse({0, 0.18f}, {0.38f, 0.56f}), Hex("#BFE6FFFF"));
+  p.Paint(Segment({-0.2f, 0.45f}, {0.05f, 0.62f}, 0.05f), Hex("#FFFFFFC0"));
+  p.Paint(Star({0.18f, -0.05f}, 0.16f, 0.07f, 4), Hex("#FFFFFFE0"));
+}
+void LavaLampPicture(Painter& p) {
+  const Color edge = Hex("#3D2C6BFF");
+  p.Outlined(Polygon({{-0.2f, 0.72f}, {0.2f, 0.72f}, {0.36f, -0.45f}, {-0.36f, -0.45f}}), Hex("#FF9A3CFF"), edge,
+             0.06f);
+  p.Paint(Circle({-0.05f, 0.35f}, 0.1f), Hex("#FFE27AFF"));
+  p.Paint(Ellipse({0.08f, -0.05f}, {0.14f, 0.18f}), Hex("#FFE27AFF"));
+  p.Paint(Circle({-0.12f, -0.3f}, 0.08f), Hex("#FFE27AFF"));
+  p.Outlined(Polygon({{-0.44f, -0.45f}, {0.44f, -0.45f}, {0.3f, -0.9f}, {-0.3f, -0.9f}}), Hex("#8C7BE0FF"), edge,
+             0.06f);
+  p.Outlined(RoundBox({0, 0.8f}, {0.16f, 0.08f}, 0.04f), Hex("#8C7BE0FF"), edge, 0.05f);
+}
+void RainbowPalettePicture(Painter& p) {
+  p.Outlined(Ellipse({0, 0}, {0.9f, 0.72f}), Hex("#FFFFFFFF"), Hex("#3D2C6BFF"), 0.06f);
+  p.Erase(Circle({0.4f, -0.34f}, 0.15f));
+  const char* colors[] = {"#FF4D6DFF", "#FF9A3CFF", "#FFD23FFF", "#5CC46AFF", "#4FA8FFFF", "#8C7BE0FF"};
+  const vec2 at[] = {{-0.55f, 0.05f}, {-0.32f, 0.38f}, {0.02f, 0.48f}, {0.36f, 0.32f}, {-0.42f, -0.3f}, {-0.08f, -0.4f}};
+  for (int i = 0; i < 6; ++i) p.Paint(Circle(at[i], 0.15f), Hex(colors[i]));
+}
+
 struct Entry {
   std::string_view name;
   Recipe paint;
@@ -475,6 +531,15 @@ constexpr Entry kIcons[] = {
     {"convo/elf_boyfriend", PortraitOf<16>},
     {"judge/correct", JudgeCorrect},
     {"judge/wrong", JudgeWrong},
+    {"store/chicken_dance", DancePicture<0>},
+    {"store/gangnam_dance", DancePicture<1>},
+    {"store/robot_dance", DancePicture<2>},
+    {"store/alpaca_mount", AlpacaPicture},
+    {"store/waldo_boyfriend", PortraitOf<2>},
+    {"store/mario_boyfriend", PortraitOf<3>},
+    {"store/magic_mirror", MirrorPicture},
+    {"store/lava_lamp", LavaLampPicture},
+    {"store/rainbow_makeup", RainbowPalettePicture},
 };
 
 }  // namespace

@@ -4,10 +4,12 @@
 #include <AL/alc.h>
 #if !defined(__EMSCRIPTEN__)
 #include <AL/alext.h>  // the loopback device, OpenAL Soft's
+#include <dlfcn.h>
 #endif
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/content.h"
 #include "platform/log.h"
@@ -19,9 +21,33 @@ namespace {
 
 ALCdevice* Device(void* p) { return static_cast<ALCdevice*>(p); }
 
+#if !defined(__EMSCRIPTEN__)
+// ALSA's own messages, which it prints for every device it looks for and
+// does not find, go nowhere.
+extern "C" void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// A machine with no sound card is an ordinary place to play: the game says
+// so in one line ("the game runs silent") and the sound libraries say
+// nothing. OpenAL Soft's log stays off unless ALSOFT_LOGLEVEL asks for it,
+// and ALSA (which OpenAL Soft loads itself, when it is there) is given a
+// handler for its messages that drops them.
+void QuietenSoundLibraries() {
+#if !defined(__EMSCRIPTEN__)
+  setenv("ALSOFT_LOGLEVEL", "0", /*overwrite=*/0);
+  void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+  if (!alsa) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(IgnoreAlsaMessage);
+  // The library stays loaded, with its handler, for OpenAL Soft to use.
+#endif
+}
+
 }  // namespace
 
 std::unique_ptr<OpenAlSoundOutput> OpenAlSoundOutput::OpenDevice(std::string& error) {
+  QuietenSoundLibraries();
   ALCdevice* device = alcOpenDevice(nullptr);
   if (!device) {
     error = "no sound device could be opened";

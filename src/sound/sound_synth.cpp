@@ -142,6 +142,27 @@ void ButtonTick(std::vector<float>& out, int rate, double length) {
   }
 }
 
+// Level up: a harp-like run up two octaves of a major chord, the last
+// note ringing under a shimmer a fifth above it.
+void LevelUp(std::vector<float>& out, int rate, double length) {
+  const int notes[] = {kC5, kE5, kG5, kC6, kE6};
+  const double step = 0.09 * length;
+  const double last = 4 * step;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    double t = double(i) / rate;
+    double s = 0;
+    for (int k = 0; k < 5; ++k) {
+      double env = Pluck(t, k * step, 0.003, k == 4 ? 0.45 * length : 1.2 * step);
+      if (env <= 0) continue;
+      double x = kTau * Note(notes[k]) * (t - k * step);
+      s += env * (std::sin(x) + 0.35 * std::sin(2.0 * x) + 0.12 * std::sin(4.0 * x));
+    }
+    double shimmer = Pluck(t, last, 0.05, 0.3 * length) * (0.5 + 0.5 * std::sin(kTau * 7.0 * t));
+    s += 0.25 * shimmer * std::sin(kTau * Note(kE6 + 7) * t);
+    out[i] = float(0.4 * s);
+  }
+}
+
 }  // namespace
 
 std::vector<float> Synthesize(SoundSynth recipe, double seconds, int sample_rate) {
@@ -166,6 +187,9 @@ std::vector<float> Synthesize(SoundSynth recipe, double seconds, int sample_rate
       break;
     case SoundSynth::button_tick:
       ButtonTick(out, rate, length);
+      break;
+    case SoundSynth::level_up:
+      LevelUp(out, rate, length);
       break;
   }
   // Every effect peaks at the same loudness and ends without a click.

@@ -20,6 +20,8 @@ void MoneyCountDisplayWidget::Operations(OperationTable<MoneyCountDisplayWidget>
 
 void MoneyCountDisplayWidget::OnCreate() {
   if (set_as_global_static) instance = this;
+  // Room for any count, so counting coins in never grows the text.
+  if (money_text_display) money_text_display->text.reserve(32);
 }
 
 void MoneyCountDisplayWidget::OnDestroy() {
@@ -27,11 +29,31 @@ void MoneyCountDisplayWidget::OnDestroy() {
 }
 
 void MoneyCountDisplayWidget::UpdateMoneyCount(int money_count) {
+  last_count_ = money_count;
+  Show();
+}
+
+void MoneyCountDisplayWidget::HoldBackArrivingCoins(int amount) {
+  coins_arriving_ += amount;
+  Show();
+}
+
+void MoneyCountDisplayWidget::CoinsLanded(int amount) {
+  coins_arriving_ -= amount;
+  Show();
+  IndicateMoneyAdded();
+}
+
+void MoneyCountDisplayWidget::Show() {
   if (!money_text_display) {
     Log::Once("money_count.no_label", "The coin counter has no money_text_display: the count is not shown");
     return;
   }
-  money_text_display->SetText(fmt::format("<sprite=0>{}", money_count));
+  // Written in place: a counting flight changes the text every few frames
+  // and should not make a new string each time.
+  char buffer[32];
+  const auto end = fmt::format_to_n(buffer, sizeof buffer, "<sprite=0>{}", shown_count()).out;
+  money_text_display->text.assign(buffer, std::size_t(end - buffer));
 }
 
 void MoneyCountDisplayWidget::Play(const char* clip) {

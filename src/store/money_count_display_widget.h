@@ -40,8 +40,17 @@ class MoneyCountDisplayWidget : public Component {
   static constexpr const char* kMoneyAddedClip = "money_added_legacy";
   static constexpr const char* kNotEnoughMoneyClip = "not_enough_money_legacy";
 
-  // Shows "<sprite=0>{money_count}".
+  // Shows "<sprite=0>{money_count}", less the coins still flying in.
   void UpdateMoneyCount(int money_count);
+  // A coin flight has credited `amount` coins that are still on their way:
+  // the counter keeps showing the old total and counts them in as they land.
+  void HoldBackArrivingCoins(int amount);
+  // `amount` of the held-back coins landed: the count rises by it, with the
+  // money-added bump.
+  void CoinsLanded(int amount);
+  // The count shown now, and the coins still held back.
+  int shown_count() const { return last_count_ - coins_arriving_; }
+  int coins_arriving() const { return coins_arriving_; }
   void IndicateMoneyAdded();
   void IndicateNotEnoughMoney();
   void Hide(bool hide);
@@ -51,6 +60,10 @@ class MoneyCountDisplayWidget : public Component {
 
  private:
   void Play(const char* clip);
+  void Show();
+
+  int last_count_ = 0;
+  int coins_arriving_ = 0;
 };
 
 }  // namespace lumi

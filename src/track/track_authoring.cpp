@@ -26,7 +26,7 @@ struct BuiltFile {
   // Scenes name references from their top-level object down ("level/layout/s1");
   // templates from inside their root ("gate_L").
   bool is_template = false;
-  std::vector<GameObject*> roots;
+  Content::OwnedObjects roots;
   std::vector<Content::AuthoredPlace> places;
   bool ok = false;
 
@@ -34,7 +34,7 @@ struct BuiltFile {
     std::vector<FieldError> errors;
     if (template_file) {
       file = content.TemplatePath(name);
-      if (GameObject* root = content.BuildTemplate(name, errors, &places)) roots.push_back(root);
+      if (auto root = content.BuildTemplate(name, errors, &places)) roots.push_back(std::move(root));
       ok = !roots.empty();
     } else {
       file = content.ScenePath(name);
@@ -43,11 +43,6 @@ struct BuiltFile {
     }
     // A file that does not build is reported by the content check itself.
   }
-  ~BuiltFile() {
-    for (GameObject* root : roots) delete root;
-  }
-  BuiltFile(const BuiltFile&) = delete;
-  BuiltFile& operator=(const BuiltFile&) = delete;
 
   const std::string* PlaceOf(const Component* component) const {
     for (const auto& place : places) {
@@ -58,7 +53,7 @@ struct BuiltFile {
   template <class T>
   std::vector<T*> All() const {
     std::vector<T*> all;
-    for (GameObject* root : roots) root->GetComponentsInChildren<T>(all, true);
+    for (const auto& root : roots) root->GetComponentsInChildren<T>(all, true);
     return all;
   }
   // How a reference to `object` is written in this file.
@@ -164,7 +159,7 @@ void BakeBotChoiceListing(World& world, AuthoringOutput& out) {
     BuiltFile built(content, scene, false);
     if (!built.ok) continue;
     LevelInstanceManager* level = nullptr;
-    for (GameObject* root : built.roots) {
+    for (const auto& root : built.roots) {
       if ((level = root->GetComponent<LevelInstanceManager>())) break;
     }
     // Every level's choices are listed, with an opponent or not: the

@@ -252,7 +252,7 @@ TEST(SceneChanges, TheNextLevelAndTheLevelSelectOpenThroughTheLoadingScreen) {
   }
 }
 
-TEST(Death, TurnsHerCharacterToDeathModeAndStopsHer) {
+TEST(Death, TurnsHerCharacterToDeathModeAndStopsHerUntilTheContinueOfferAnswers) {
   StartRun run;
   run.Open([](SaveData& s) { s.main_tutorial_given = true; });
   ASSERT_TRUE(run.Press("start_button")) << run.last_error;
@@ -262,9 +262,10 @@ TEST(Death, TurnsHerCharacterToDeathModeAndStopsHer) {
   LumiCharacterControllerWidget* lumi = LumiCharacterControllerWidget::instance;
   ASSERT_NE(lumi, nullptr);
   EXPECT_FALSE(lumi->characterStructureWidget->ALL_INTERNAL_RENDERERS().empty()) << "her renderers are put away";
-  EXPECT_FALSE(lumi->PLAYER_CONTROLLED_MOVEMENT_ALLOWED) << "until the continue offer comes she stays down";
+  EXPECT_FALSE(lumi->PLAYER_CONTROLLED_MOVEMENT_ALLOWED) << "until the continue offer answers she stays down";
   EXPECT_EQ(run.Count("DeathOccurred"), 1);
-  EXPECT_EQ(run.Count("The continue offer is not in the game yet: the level waits for a restart"), 1);
+  run.Frames(40);
+  EXPECT_EQ(run.Count("LevelContinueWidget shown"), 1) << "the death opens the continue offer";
 }
 
 }  // namespace

@@ -177,7 +177,7 @@ TEST(RequiredBodyParts, ListsCoverUpsBuildsPickUpsThenGatesInTheCataloguesOrder)
          "types": ["outfit", "hair", "hat"], "ids": ["cat_outfit", "bun_hair", "santa_hat"]}]}]}]})");
   test::TestWorld w(content.root());
   LogCapture log;
-  std::vector<GameObject*> roots;
+  Content::OwnedObjects roots;
   SceneSettings settings;
   std::vector<FieldError> errors;
   ASSERT_TRUE(w->content().BuildScene("level", roots, settings, errors)) << errors.front().ToString();
@@ -201,7 +201,6 @@ TEST(RequiredBodyParts, ListsCoverUpsBuildsPickUpsThenGatesInTheCataloguesOrder)
   EXPECT_TRUE(log.Contains("skirt:mini_skirt Bodypart cant be found")) << "no skirt collection";
   EXPECT_TRUE(log.Contains("hat:santa_hat Bodypart cant be found")) << "not in the catalogue";
   EXPECT_FALSE(log.Contains("none Bodypart")) << "empty slots carry no part";
-  for (GameObject* r : roots) delete r;
 }
 
 }  // namespace

@@ -41,6 +41,50 @@ TEST(Sim, SameSeedAndScriptGiveByteIdenticalOutput) {
   EXPECT_EQ(dir.Read("a.dump.json"), dir.Read("b.dump.json"));
 }
 
+// The log filtered by severity: the default prints every line; with
+// --log-level only the lines of that severity or worse, word for word, in
+// the same order; lumi.log keeps them all. The demo runs, and its prop's
+// animator is asked for a trigger it has not (a warning).
+TEST(Sim, LogLevelLeavesOutTheLinesBelowIt) {
+  test::TempDir dir;
+  dir.Write("script.json", R"({"steps": [{"wait_frames": 2}, {"press": "start_button"},
+    {"call": "prop", "operation": "SetTrigger", "argument": "no_such_trigger"}, {"wait_frames": 10}]})");
+  auto run = [&](const std::string& data, std::vector<std::string> extra) {
+    std::vector<std::string> args = {"sim", "--scene", "demo", "--script", dir.File("script.json"), "--data-dir",
+                                     dir.File(data)};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return RunLumi(args);
+  };
+  auto lines = [](const std::string& text) {
+    std::vector<std::string> out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+      const std::size_t nl = text.find('\n', at);
+      out.push_back(text.substr(at, nl - at));
+      at = nl == std::string::npos ? text.size() : nl + 1;
+    }
+    return out;
+  };
+  auto all = run("all", {});
+  auto info = run("info", {"--log-level", "info"});
+  auto warnings = run("warnings", {"--log-level", "warning"});
+  auto errors = run("errors", {"--log-level", "error"});
+  ASSERT_EQ(all.exit_code, 0) << all.err;
+  EXPECT_EQ(info.out, all.out);
+  EXPECT_NE(all.out.find("Runner runner starts"), std::string::npos);
+  EXPECT_EQ(warnings.out.find("Runner runner starts"), std::string::npos) << "an info line left out";
+  EXPECT_NE(warnings.out.find("has no parameter \"no_such_trigger\""), std::string::npos) << "a warning kept";
+  EXPECT_EQ(errors.out, "") << "the demo has no error";
+  // What is kept is a part of the whole, in order.
+  const std::vector<std::string> whole = lines(all.out);
+  std::size_t next = 0;
+  for (const std::string& line : lines(warnings.out)) {
+    while (next < whole.size() && whole[next] != line) ++next;
+    EXPECT_LT(next, whole.size()) << "not in the whole log, or out of order: " << line;
+  }
+  EXPECT_EQ(dir.Read("warnings/lumi.log"), dir.Read("all/lumi.log")) << "the file keeps every line";
+}
+
 TEST(Sim, DemoRunsTheTrackAndSlowMotionHoldsTheGameClock) {
   test::TempDir dir;
   dir.Write("script.json", kDemoScript);
@@ -85,6 +129,8 @@ TEST(Sim, BadInputGivesOneClearMessageAndANonZeroExit) {
       {"log never comes", {"--scene", "demo"}, R"([{"wait_log": "never", "timeout_seconds": 1}])", 1,
        "no log line with \"never\""},
       {"bad now", {"--scene", "demo", "--now", "soon"}, nullptr, 2, "--now"},
+      {"bad log level", {"--scene", "demo", "--log-level", "loud"}, nullptr, 2,
+       "--log-level \"loud\" is not info, warning or error"},
       {"missing content", {"--scene", "demo", "--content", dir.File("nothing")}, nullptr, 2, "no content folder"},
       {"a malformed script says where", {"--scene", "demo"}, "{\"steps\": [\n  {\"wait_frames\": 1},\n  {\"log\": oops}\n]}", 2,
        "line 3, column 11"},
@@ -216,6 +262,17 @@ namespace {
 
 // The demo wires the engine's models together: a button starts the run, a
 // trigger changes an animator's state, an advert is asked for and answered.
+// The demo's START button starts the run and is gone from then on.
+TEST(Sim, TheDemosStartButtonGoesOnceTheRunStarts) {
+  test::TempDir dir;
+  dir.Write("script.json", R"({"steps": [{"wait_frames": 2}, {"press": "start_button"}, {"wait_frames": 1},
+                                        {"press": "start_button"}]})");
+  auto r = RunLumi({"sim", "--scene", "demo", "--script", dir.File("script.json"), "--data-dir", dir.File("d")});
+  EXPECT_NE(r.out.find("Runner runner starts"), std::string::npos) << r.out;
+  EXPECT_EQ(r.exit_code, 1) << "the second press finds no button to press";
+  EXPECT_NE(r.err.find("the button \"start_button\" (hud/start_button) is inactive"), std::string::npos) << r.err;
+}
+
 TEST(Sim, DemoButtonsAnimatorAndAdvertAnswerAsTheSettingsSay) {
   test::TempDir dir;
   dir.Write("script.json", R"({"steps": [

@@ -26,6 +26,24 @@ TEST(Window, WithNoDisplayTheGameSaysSoAndRunsHeadless) {
   EXPECT_NE(r.err.find("frames 600"), std::string::npos) << "ten seconds of frames, with their figures";
 }
 
+// The game in a window draws from the device's entropy, so no two launches
+// (or installs) share a save id, sky tints or money-gate picks; the seed is
+// logged, and --seed plays a run again.
+TEST(Window, EveryLaunchHasASeedOfItsOwnAndLogsIt) {
+  test::TempDir dir;
+  auto seed_of = [](const std::string& out) {
+    const std::size_t at = out.find("Seed: ");
+    return at == std::string::npos ? std::string() : out.substr(at + 6, out.find('\n', at) - at - 6);
+  };
+  auto a = RunLumi({"play", "--scene", "demo", "--data-dir", dir.File("a")}, kNoDisplay);
+  auto b = RunLumi({"play", "--scene", "demo", "--data-dir", dir.File("b")}, kNoDisplay);
+  auto given = RunLumi({"play", "--scene", "demo", "--seed", "7", "--data-dir", dir.File("c")}, kNoDisplay);
+  ASSERT_FALSE(seed_of(a.out).empty()) << a.out;
+  EXPECT_NE(seed_of(a.out), seed_of(b.out)) << "two launches, two seeds";
+  EXPECT_EQ(seed_of(given.out), "7");
+  EXPECT_NE(dir.Read("c/lumi.log").find("Seed: 7"), std::string::npos) << "the log file keeps it too";
+}
+
 TEST(Window, TheWindowShowsTheGameAndKeepsItsShape) {
   if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (scripts/deps installs it)";
   test::TempDir dir;
@@ -41,6 +59,7 @@ TEST(Window, TheWindowShowsTheGameAndKeepsItsShape) {
                    xvfb);
   ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
   EXPECT_NE(r.err.find("Window: "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("Seed: "), std::string::npos) << r.err;
   test::PngPicture shot;
   ASSERT_TRUE(test::DecodePng(dir.Read("shot.png"), shot));
   EXPECT_EQ(shot.width, 450);
@@ -60,6 +79,23 @@ TEST(Window, TheWindowShowsTheGameAndKeepsItsShape) {
 
   auto tiny = RunLumi({"play", "--scene", "demo", "--size", "1x1", "--frames", "5", "--data-dir", dir.File("d")}, xvfb);
   EXPECT_EQ(tiny.exit_code, 0) << tiny.out << tiny.err;
+}
+
+// The machine's own sound, whatever it is: a sound card gives one line of
+// what is ready, none gives one line that the game runs silent; the sound
+// libraries' own complaints about missing cards are not shown.
+TEST(Window, SoundOrItsAbsenceIsOneLine) {
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (scripts/deps installs it)";
+  test::TempDir dir;
+  const std::vector<std::string> xvfb = {"xvfb-run", "-a", "-s",           "-screen 0 500x900x24",
+                                         "env",      "-u", "ALSOFT_DRIVERS", "ASAN_OPTIONS=detect_leaks=0"};
+  auto r = RunLumi({"play", "--scene", "demo", "--frames", "5", "--data-dir", dir.File("d")}, xvfb);
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  const bool ready = r.err.find("Sound: ") != std::string::npos;
+  const bool silent = r.err.find("the game runs silent") != std::string::npos;
+  EXPECT_NE(ready, silent) << r.err;
+  EXPECT_EQ(r.err.find("ALSA lib"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("AL lib"), std::string::npos) << r.err;
 }
 
 TEST(Window, BadArgumentsAreNamedBeforeAnyWindowOpens) {

@@ -64,6 +64,27 @@ TEST(CameraProjection, WorldToScreenAgainstHandWorkedPoints) {
   }
 }
 
+// OpenGL's clip space runs from -1 at the near plane to +1 at the far one;
+// a projection made for the zero-to-one convention would waste half the
+// depth range and draw what is nearer than the near plane. A point at
+// distance d in front lands at ndc z = (f + n) / (f - n) - 2fn / ((f - n) d):
+// with near 0.5 and far 100, -1 at d = 0.5, +1 at d = 100, and at d = 2
+// 100.5 / 99.5 - 100 / 199 = 1.010050 - 0.502513 = 0.507538.
+TEST(CameraProjection, DepthRunsFromMinusOneAtTheNearPlaneToOneAtTheFar) {
+  test::TestWorld w;
+  w->input().SetScreenSize(1000, 1000);
+  auto& cam = w->CreateObject("camera").AddComponent<Camera>();
+  cam.near_clip = 0.5f;
+  cam.far_clip = 100.0f;
+  const glm::mat4 projection = cam.ProjectionMatrix();
+  const std::pair<float, float> depths[] = {{0.5f, -1.0f}, {100.0f, 1.0f}, {2.0f, 0.507538f}};
+  for (const auto& [distance, ndc_z] : depths) {
+    const glm::vec4 clip = projection * glm::vec4(0.0f, 0.0f, distance, 1.0f);
+    EXPECT_NEAR(clip.z / clip.w, ndc_z, 1e-5f) << "at " << distance;
+    EXPECT_NEAR(clip.w, distance, 1e-5f) << "w is the distance in front";
+  }
+}
+
 TEST(CameraProjection, ATargetTextureSetsThePictureSize) {
   test::TestWorld w;
   w->input().SetScreenSize(1080, 1920);

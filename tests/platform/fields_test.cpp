@@ -289,11 +289,10 @@ TEST(Fields, StrictReadingNamesFileAndPointerForEachFault) {
   };
   test::TestWorld w;
   for (const auto& c : cases) {
-    std::vector<GameObject*> roots;
+    Content::OwnedObjects roots;
     SceneSettings settings;
     std::vector<FieldError> errors;
     EXPECT_FALSE(w->content().BuildSceneFromText(c.scene, "bad.json", roots, settings, errors)) << c.name;
-    for (GameObject* r : roots) delete r;
     ASSERT_FALSE(errors.empty()) << c.name;
     EXPECT_EQ(errors[0].file, "bad.json") << c.name;
     EXPECT_EQ(errors[0].pointer, c.pointer) << c.name;
@@ -303,13 +302,12 @@ TEST(Fields, StrictReadingNamesFileAndPointerForEachFault) {
 
 TEST(Fields, StrictReadingReportsEveryFaultNotJustTheFirst) {
   test::TestWorld w;
-  std::vector<GameObject*> roots;
+  Content::OwnedObjects roots;
   SceneSettings settings;
   std::vector<FieldError> errors;
   w->content().BuildSceneFromText(
       R"({"objects": [{"x": 1}, {"components": [{"type": "SphereCollider", "radius": false, "y": 2}]}], "z": 0})",
       "many.json", roots, settings, errors);
-  for (GameObject* r : roots) delete r;
   EXPECT_EQ(errors.size(), 4u);
 }
 

@@ -176,12 +176,11 @@ TEST(RenderContent, FaultsFieldTypesCannotCatch) {
   };
   test::TestWorld w;
   for (const auto& c : cases) {
-    std::vector<GameObject*> roots;
+    Content::OwnedObjects roots;
     SceneSettings settings;
     std::vector<FieldError> errors;
     std::string scene = std::string(R"({"objects": [{"name": "o", "components": [)") + c.component + "]}]}";
     EXPECT_FALSE(w->content().BuildSceneFromText(scene, "fx.json", roots, settings, errors)) << c.name;
-    for (GameObject* r : roots) delete r;
     ASSERT_EQ(errors.size(), 1u) << c.name;
     EXPECT_EQ(errors[0].pointer, "/objects/0/components/0") << c.name;
     EXPECT_NE(errors[0].message.find(c.message), std::string::npos) << c.name << ": " << errors[0].message;
@@ -496,7 +495,7 @@ TEST(RenderSettingsTest, ComeFromTheSceneFileAndChangeAtRunTime) {
   EXPECT_EQ(rw.settings().ambient_color, RenderSettings{}.ambient_color) << "a new scene, its own settings";
   EXPECT_FALSE(rw.settings().fog.enabled);
 
-  std::vector<GameObject*> roots;
+  Content::OwnedObjects roots;
   SceneSettings bad;
   std::vector<FieldError> errors;
   EXPECT_FALSE(w->content().BuildSceneFromText(R"({"settings": {"fog": {"start": "near"}, "sun": 1}})", "bad.json",

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 
+#include "platform/guarded_call.h"
 #include "platform/log.h"
 #include "platform/storage.h"
 #include "platform/world.h"
@@ -241,6 +243,65 @@ TEST(Log, PrefixObserversAndOnce) {
   Log::SetPrefix({});
   EXPECT_EQ(capture.lines(), (std::vector<std::string>{"ABTestID :1", "only once"}))
       << "observers see the line exactly, without the prefix";
+}
+
+// Every line has a severity, which observers are told and the text never
+// shows; the stream can leave out the lines below a severity, the observers
+// still see them all.
+TEST(Log, SeveritiesAndTheStreamsFilter) {
+  LogCapture capture;
+  testing::internal::CaptureStdout();
+  Log::SetStream(LogStream::standard_output);
+  Log::SetStreamSeverity(LogSeverity::warning);
+  Log::Info("plain {}", 1);
+  Log::Warning("skipped {}", 2);
+  Log::Error("broken {}", 3);
+  Log::Once("severity-test", "said once");
+  Log::Once(LogSeverity::error, "severity-test-error", "said once, an error");
+  Log::Write(LogSeverity::info, "written");
+  Log::SetStreamSeverity(LogSeverity::info);
+  Log::Flush();
+  const std::string shown = testing::internal::GetCapturedStdout();
+  Log::SetStream(LogStream::standard_error);
+  EXPECT_EQ(shown, "skipped 2\nbroken 3\nsaid once\nsaid once, an error\n");
+  EXPECT_EQ(capture.lines(), (std::vector<std::string>{"plain 1", "skipped 2", "broken 3", "said once",
+                                                       "said once, an error", "written"}));
+  const std::pair<const char*, LogSeverity> severities[] = {
+      {"plain 1", LogSeverity::info},          {"skipped 2", LogSeverity::warning},
+      {"broken 3", LogSeverity::error},        {"said once", LogSeverity::warning},
+      {"said once, an error", LogSeverity::error}, {"written", LogSeverity::info}};
+  for (const auto& [line, severity] : severities) EXPECT_EQ(capture.SeverityOf(line), severity) << line;
+  for (const char* name : {"info", "warning", "error"}) {
+    LogSeverity parsed = LogSeverity::info;
+    EXPECT_TRUE(LogSeverityFromName(name, parsed));
+    EXPECT_STREQ(LogSeverityName(parsed), name);
+  }
+  LogSeverity unchanged = LogSeverity::warning;
+  EXPECT_FALSE(LogSeverityFromName("fatal", unchanged));
+  EXPECT_EQ(unchanged, LogSeverity::warning);
+}
+
+// A guarded call that throws is logged as an error naming what was called,
+// and the caller goes on; the description is worked out only then.
+TEST(GuardedCall, LogsWhatEscapesAndGoesOn) {
+  struct NotAStdException {};
+  LogCapture capture;
+  int described = 0;
+  auto where = [&] {
+    ++described;
+    return std::string("Widget.Tick on level/gate");
+  };
+  EXPECT_TRUE(GuardedCall([] {}, where));
+  EXPECT_EQ(described, 0) << "no description when nothing was thrown";
+  EXPECT_FALSE(GuardedCall([] { throw std::runtime_error("boom"); }, where));
+  EXPECT_FALSE(GuardedCall([] { throw NotAStdException{}; }, "a listener of Ready"));
+  std::string reported;
+  EXPECT_FALSE(GuardedCallReporting([] { throw NotAStdException{}; }, [&](std::string_view what) { reported = what; }));
+  EXPECT_EQ(reported, "unknown exception");
+  EXPECT_EQ(capture.lines(),
+            (std::vector<std::string>{"Exception in Widget.Tick on level/gate: boom", "Exception in a listener of Ready"}));
+  EXPECT_EQ(capture.SeverityOf("boom"), LogSeverity::error);
+  EXPECT_EQ(capture.SeverityOf("Ready"), LogSeverity::error);
 }
 
 }  // namespace

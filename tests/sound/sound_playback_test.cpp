@@ -106,8 +106,8 @@ TEST(SoundPlayback, CoinGoodGateAndBadGateSoundApart) {
 }
 
 TEST(SoundPlayback, EveryRecipeIsItsOwnSoundAndRepeatable) {
-  const SoundSynth all[] = {SoundSynth::coin,   SoundSynth::good_gate, SoundSynth::bad_gate,
-                            SoundSynth::whoosh, SoundSynth::fanfare,   SoundSynth::button_tick};
+  const SoundSynth all[] = {SoundSynth::coin,    SoundSynth::good_gate,   SoundSynth::bad_gate, SoundSynth::whoosh,
+                            SoundSynth::fanfare, SoundSynth::button_tick, SoundSynth::level_up};
   for (SoundSynth a : all) {
     auto once = sound::Synthesize(a, 0.3, kRate), again = sound::Synthesize(a, 0.3, kRate);
     EXPECT_EQ(once, again) << EnumText(a) << " is the same every run";

@@ -253,15 +253,12 @@ struct BuiltLevel {
     layout->UpdateLayout();
     layout->GenerateBotChoiceListing((*w)->content().GetAsset<CharacterStructureBuildData_SO>("req").get());
   }
-  ~BuiltLevel() {
-    for (GameObject* root : roots) delete root;
-  }
   ChoiceMetaDataWidget* Record(const std::string& section) const {
     return roots[0]->FindChild("layout/" + section)->GetComponent<ChoiceMetaDataWidget>();
   }
   test::TestContent content;
   std::unique_ptr<test::TestWorld> w;
-  std::vector<GameObject*> roots;
+  Content::OwnedObjects roots;
   bool ok = false;
   LayoutWidget* layout = nullptr;
 };
@@ -449,7 +446,7 @@ TEST(Layout, TheShippedLevelsLaySectionsAtTheirSpacingWithTheFinishLast) {
   std::size_t longest = 0;
   for (const char* level : {"meadow_run", "frost_bend", "candy_lane"}) {
     SCOPED_TRACE(level);
-    std::vector<GameObject*> roots;
+    Content::OwnedObjects roots;
     SceneSettings settings;
     std::vector<FieldError> errors;
     ASSERT_TRUE(
@@ -469,7 +466,6 @@ TEST(Layout, TheShippedLevelsLaySectionsAtTheirSpacingWithTheFinishLast) {
     EXPECT_TRUE(records.back()->gameObject().CompareTag("LevelCompleteScenario")) << "the finish comes last";
     EXPECT_LT(records.back()->percentage_pos, 1.0) << "and lies on the path, before its end";
     longest = std::max(longest, records.size() - 1);
-    for (GameObject* r : roots) delete r;
   }
   EXPECT_EQ(longest, 40u) << "the benchmark level";
 }

@@ -219,7 +219,7 @@ TEST(BotListingBake, EachSectionsOptionsAreStoredAndReadBackOntoTheLevelsOwnGate
     std::string error;
     ASSERT_TRUE(SpliceJsonFields(scene, v.pointer, v.fields, changed, error)) << error;
   }
-  std::vector<GameObject*> roots;
+  Content::OwnedObjects roots;
   SceneSettings settings;
   std::vector<FieldError> errors;
   ASSERT_TRUE(w->content().BuildSceneFromText(scene, "lv.json", roots, settings, errors))
@@ -231,7 +231,6 @@ TEST(BotListingBake, EachSectionsOptionsAreStoredAndReadBackOntoTheLevelsOwnGate
   EXPECT_TRUE(stored.botChoiceDatas[0].is_good_choice);
   EXPECT_NEAR(stored.botChoiceDatas[1].horizontal_offset, 0.9f, 1e-5f);
   EXPECT_NEAR(stored.percentage_pos_along_spline, 10.0 / 40.0, 1e-9) << "the third section, 5 units a section";
-  for (GameObject* r : roots) delete r;
 }
 
 TEST(BotListingBake, ASectionWithOptionsButNoRecordIsNamedAndLevelsWithoutAnOpponentAreListedToo) {

@@ -4,6 +4,7 @@
 
 #include "platform/animation/animator.h"
 #include "platform/animation/clip_player.h"
+#include "platform/guarded_call.h"
 #include "platform/log.h"
 
 namespace lumi {
@@ -71,13 +72,8 @@ void AnimationSystem::Remove(Animator& animator) { RemoveFrom(animators_, animat
 namespace {
 template <class T>
 void AdvanceSafely(T& item, std::int64_t ticks, const char* type) {
-  try {
-    item.Advance(ticks);
-  } catch (const std::exception& e) {
-    Log::Info("Exception in {}.Advance on {}: {}", type, item.gameObject().Path(), e.what());
-  } catch (...) {
-    Log::Info("Exception in {}.Advance on {}", type, item.gameObject().Path());
-  }
+  GuardedCall([&] { item.Advance(ticks); },
+              [&] { return fmt::format("{}.Advance on {}", type, item.gameObject().Path()); });
 }
 }  // namespace
 

@@ -91,18 +91,6 @@ void Animator::OnDisable() {
 
 // -------------------------------------------------------- parameters --
 
-namespace {
-const char* KindName(AnimatorParameterKind kind) {
-  switch (kind) {
-    case AnimatorParameterKind::trigger: return "trigger";
-    case AnimatorParameterKind::boolean: return "bool";
-    case AnimatorParameterKind::integer: return "integer";
-    case AnimatorParameterKind::number: return "float";
-  }
-  return "?";
-}
-}  // namespace
-
 const Animator::Machine* Animator::CurrentMachine() const {
   if (machine_ && bound_ == controller.shared()) return machine_.get();
   // The controller keeps the machine it built.
@@ -123,9 +111,9 @@ int Animator::Check(int index, std::string_view label, Kind kind) const {
   }
   Kind actual = m->parameters[std::size_t(index)].kind;
   if (actual != kind) {
-    Log::Once(fmt::format("animator-parameter-kind:{}:{}:{}", InstanceId(), label, KindName(kind)),
+    Log::Once(fmt::format("animator-parameter-kind:{}:{}:{}", InstanceId(), label, AnimatorParameterKindText(kind)),
               fmt::format("Animator on {}: \"{}\" is a {} parameter, not a {}", gameObject().Path(), label,
-                          KindName(actual), KindName(kind)));
+                          AnimatorParameterKindText(actual), AnimatorParameterKindText(kind)));
     return -1;
   }
   return index;

@@ -7,6 +7,16 @@
 
 namespace lumi {
 
+const char* AnimatorParameterKindText(AnimatorParameterKind kind) {
+  switch (kind) {
+    case AnimatorParameterKind::trigger: return "trigger";
+    case AnimatorParameterKind::boolean: return "bool";
+    case AnimatorParameterKind::integer: return "integer";
+    case AnimatorParameterKind::number: return "float";
+  }
+  return "?";
+}
+
 LUMI_REGISTER_DATA_ASSET(AnimatorController_SO)
 
 int AnimatorParameterId(std::string_view name) {
@@ -46,16 +56,6 @@ std::shared_ptr<const AnimatorController_SO::Machine> AnimatorController_SO::mac
 }
 
 namespace {
-
-const char* KindText(AnimatorParameterKind kind) {
-  switch (kind) {
-    case AnimatorParameterKind::trigger: return "trigger";
-    case AnimatorParameterKind::boolean: return "bool";
-    case AnimatorParameterKind::integer: return "integer";
-    case AnimatorParameterKind::number: return "float";
-  }
-  return "?";
-}
 
 bool TestFits(AnimatorTest test, AnimatorParameterKind kind) {
   switch (test) {
@@ -165,7 +165,7 @@ std::shared_ptr<const AnimatorController_SO::Machine> AnimatorController_SO::Bui
       AnimatorParameterKind kind = m->parameters[std::size_t(p)].kind;
       if (!TestFits(c.test, kind)) {
         faults.push_back(fmt::format("{}: the test \"{}\" does not apply to the {} \"{}\"", where,
-                                     EnumText(c.test), KindText(kind), c.parameter));
+                                     EnumText(c.test), AnimatorParameterKindText(kind), c.parameter));
         ok = false;
         continue;
       }

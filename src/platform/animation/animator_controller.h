@@ -50,6 +50,8 @@ namespace lumi {
 
 LUMI_ENUM(AnimatorTest, set = 0, not_set = 1, greater = 2, less = 3, equals = 4, not_equals = 5)
 LUMI_ENUM(AnimatorParameterKind, trigger = 0, boolean = 1, integer = 2, number = 3)
+// A kind as messages name it: "trigger", "bool", "integer", "float".
+const char* AnimatorParameterKindText(AnimatorParameterKind kind);
 
 // The id of a parameter name, for callers that keep ids instead of names.
 int AnimatorParameterId(std::string_view name);

@@ -17,7 +17,8 @@ namespace lumi {
 
 // How the window's player makes a clip's samples. Headless, only the length
 // matters: it says how long a source counts as playing.
-LUMI_ENUM(SoundSynth, coin = 0, good_gate = 1, bad_gate = 2, whoosh = 3, fanfare = 4, button_tick = 5)
+LUMI_ENUM(SoundSynth, coin = 0, good_gate = 1, bad_gate = 2, whoosh = 3, fanfare = 4, button_tick = 5,
+          level_up = 6)
 
 class SoundClip_SO : public DataAsset {
   LUMI_DATA_ASSET(SoundClip_SO)

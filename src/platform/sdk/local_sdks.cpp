@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/guarded_call.h"
 #include "platform/log.h"
 #include "platform/test_hooks.h"
 #include "platform/world.h"
@@ -92,13 +93,7 @@ void LocalSdks::Schedule(double real_seconds, std::function<void()> run) {
 
 void LocalSdks::Guarded(std::string_view what, const std::function<void()>& fn) {
   if (!fn) return;
-  try {
-    fn();
-  } catch (const std::exception& e) {
-    Log::Info("Exception in the answer to {}: {}", what, e.what());
-  } catch (...) {
-    Log::Info("Exception in the answer to {}", what);
-  }
+  GuardedCall(fn, [&] { return fmt::format("the answer to {}", what); });
 }
 
 void LocalSdks::Deliver() {

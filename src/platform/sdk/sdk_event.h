@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/callback.h"
+#include "platform/guarded_call.h"
 #include "platform/log.h"
 
 namespace lumi {
@@ -26,13 +27,7 @@ class SdkEvent {
   int Add(Listener listener) {
     if (!listener) return 0;
     return listeners_.Add([name = &name_, fn = std::move(listener)](Args... args) {
-      try {
-        fn(args...);
-      } catch (const std::exception& e) {
-        Log::Info("Exception in a listener of {}: {}", *name, e.what());
-      } catch (...) {
-        Log::Info("Exception in a listener of {}", *name);
-      }
+      GuardedCall([&] { fn(args...); }, [&] { return "a listener of " + *name; });
     });
   }
   void Remove(int id) { listeners_.Remove(id); }

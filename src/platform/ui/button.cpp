@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "platform/game_object.h"
+#include "platform/guarded_call.h"
 #include "platform/log.h"
 #include "platform/ui/canvas.h"
 
@@ -67,13 +68,7 @@ bool Button::Click() {
   // when it happened.
   std::vector<Listener> now = listeners_;
   for (const Listener& l : now) {
-    try {
-      l.call();
-    } catch (const std::exception& e) {
-      Log::Info("Exception in a click listener of {}: {}", gameObject().Path(), e.what());
-    } catch (...) {
-      Log::Info("Exception in a click listener of {}", gameObject().Path());
-    }
+    GuardedCall(l.call, [&] { return fmt::format("a click listener of {}", gameObject().Path()); });
   }
   return true;
 }

@@ -58,14 +58,14 @@ FontFace::FontFace(std::string path) : path_(std::move(path)) {
   kern_known_.assign(std::size_t(kKernCount) * kKernCount, 0);
 
   if (!ReadFile(path_, bytes_)) {
-    Log::Info("Font file {} is missing or unreadable; text is measured with a stand-in metric", path_);
+    Log::Error("Font file {} is missing or unreadable; text is measured with a stand-in metric", path_);
     bytes_.clear();
     return;
   }
   font_ = std::make_unique<StbFont>();
   int offset = stbtt_GetFontOffsetForIndex(bytes_.data(), 0);
   if (offset < 0 || !stbtt_InitFont(&font_->info, bytes_.data(), offset)) {
-    Log::Info("Font file {} is not a TrueType font; text is measured with a stand-in metric", path_);
+    Log::Error("Font file {} is not a TrueType font; text is measured with a stand-in metric", path_);
     font_.reset();
     bytes_.clear();
     return;
@@ -171,7 +171,7 @@ const FontFace& Fonts::Bold() {
     s.bold = std::make_unique<FontFace>(Join(s.directory, kBoldFile));
     // Bold text set in the regular face still reads; better than a stand-in.
     if (!s.bold->loaded() && Regular().loaded()) {
-      Log::Info("Bold text uses {} instead", Regular().path());
+      Log::Warning("Bold text uses {} instead", Regular().path());
       s.bold = std::make_unique<FontFace>(Regular().path());
     }
   }

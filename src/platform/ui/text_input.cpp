@@ -35,7 +35,7 @@ std::string TextInput::Filtered(std::string_view value) const {
 
 bool TextInput::EnterText(const std::string& typed) {
   if (!interactable || !IsActiveAndEnabled()) {
-    Log::Info("TextInput {}: not taking text now", gameObject().Path());
+    Log::Warning("TextInput {}: not taking text now", gameObject().Path());
     return false;
   }
   text = Filtered(typed);

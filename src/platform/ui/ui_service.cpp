@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "platform/game_object.h"
+#include "platform/guarded_call.h"
 #include "platform/log.h"
 #include "platform/test_hooks.h"
 #include "platform/ui/button.h"
@@ -93,11 +94,7 @@ UiService::Parts UiService::PartsOf(const GameObject& object) {
 
 UiService::UiService(World& world) : world_(world) {
   hook_ = world_.AddFrameHook(FramePhase::input, [this] {
-    try {
-      Dispatch();
-    } catch (const std::exception& e) {
-      Log::Info("Exception while routing touches to the interface: {}", e.what());
-    }
+    GuardedCall([this] { Dispatch(); }, "the interface's touch routing");
   });
   world_.Service<TestHooks>().SetPresser(
       [this](std::string_view button, std::string& error) { return Press(button, error); });

@@ -1,0 +1,332 @@
+// The core loop closed, as `lumi sim` plays it: a won level through the
+// rewards screen, the reward item and the next level; the multiplier; the
+// chests; a loss's retry; a death's continue offer; a kill at any moment of
+// the rewards screen; and the autoplay twice round the whole catalogue with
+// every coin of the save accounted for in the log.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "flow/boot_run.h"
+#include "flow/flow_sim.h"
+#include "support/test_support.h"
+
+extern char** environ;
+
+namespace lumi {
+namespace {
+
+int Coins(const std::string& line) { return std::stoi(line.substr(std::string("Coins granted: ").size())); }
+
+// The coins the log says were granted, in order.
+std::vector<int> Grants(const test::FlowSim& sim) {
+  std::vector<int> out;
+  for (const auto& l : sim.lines) {
+    if (l.text.rfind("Coins granted: ", 0) == 0) out.push_back(Coins(l.text));
+  }
+  return out;
+}
+
+int Sum(const std::vector<int>& v) {
+  int s = 0;
+  for (int x : v) s += x;
+  return s;
+}
+
+// Lines of a data folder's JSON-lines record with `key` equal to `value`.
+std::vector<nlohmann::json> Records(const std::string& file, const std::string& key, const std::string& value) {
+  std::vector<nlohmann::json> out;
+  const std::string text = test::ReadText(file);
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    auto j = nlohmann::json::parse(text.substr(start, end - start), nullptr, false);
+    if (j.is_object() && j.contains(key) && j[key] == value) out.push_back(j);
+    start = end + 1;
+  }
+  return out;
+}
+
+void WriteSdk(test::FlowSim& sim, const std::string& json) { sim.dir().Write("sdk.json", json); }
+
+TEST(AfterLevel, AWinCollectedPlainlyFillsTheRewardAndOpensTheNextLevel) {
+  test::FlowSim sim;
+  test::SeedSave(sim.data(), [](SaveData& s) { s.main_tutorial_given = true; });
+  // The finish hands a win of 80 % to the rewards screen; the player takes
+  // the plain collect, the reveal's OK and the next level.
+  sim.Run(R"({"steps": [
+    {"wait_log": "AttachLevelInstanceManager"},
+    {"call": "level/level_complete", "operation": "SetUp", "argument": 0.8},
+    {"wait_log": "LevelCompleteManager ActuallySetUp"},
+    {"wait_seconds": 1.2},
+    {"press": "normal_reward_button"},
+    {"wait_log": "DoNext() => -1"},
+    {"wait_seconds": 1.2},
+    {"press": "ok_button"},
+    {"wait_frames": 5},
+    {"press": "next_level_button"},
+    {"wait_log": "Level container scene \"level_1\" opened"},
+    {"wait_frames": 10}]})");
+  ASSERT_EQ(sim.result.exit_code, 0) << sim.result.err << sim.result.out;
+  const char* in_order[] = {"LevelCompleteManager SetUp 0.8",
+                            "LevelCompleteManager ActuallySetUp 0.8",
+                            "Coins granted: 0 (picked up on the track)",
+                            "Level passed with 2 stars",
+                            "Coins granted: 100 (level reward 100 x1)",
+                            "DoNext() => -1",
+                            "Reward chicken_dance: 0% to 34%",
+                            "DoNext() => 0",
+                            "chest_keys_count : 0",
+                            "DoNext() => 4",
+                            "Level container scene \"level_1\" opened: entry 1 \"frost_bend\""};
+  int at = 0;
+  for (const char* text : in_order) {
+    at = sim.Find(text, at);
+    ASSERT_NE(at, -1) << text << "\n" << sim.result.out;
+  }
+  const auto save = test::ReadSave(sim.data());
+  ASSERT_TRUE(save.has_value());
+  EXPECT_EQ(save->fake_current_level_index, 1);
+  EXPECT_EQ(save->current_level_index, 1);
+  EXPECT_EQ(save->star_count, 2);
+  EXPECT_EQ(save->coin_count, 200) << "the fresh 100 and the level's 100";
+  EXPECT_NEAR(save->storeSaveData.active_reward_progress, 0.34f, 1e-5f);
+  EXPECT_EQ(save->storeSaveData.active_reward_id, ItemID::chicken_dance);
+  const std::string sdk = sim.data() + "/sdk_events.jsonl";
+  ASSERT_EQ(Records(sdk, "call", "LevelCompleted").size(), 1u);
+  EXPECT_EQ(Records(sdk, "call", "LevelCompleted")[0]["level"], 1);
+  EXPECT_EQ(Records(sdk, "call", "RewardedOpportunityMissed").size(), 1u) << "the plain collect turns the video down";
+  const auto coins = Records(sim.data() + "/sounds.jsonl", "clip", "sounds/coin");
+  EXPECT_GE(coins.size(), 1u) << "the coins take off with their sound";
+}
+
+TEST(AfterLevel, TheMultiplierPaysTheSectionUnderThePointerOnlyForAWatchedVideo) {
+  struct Case {
+    const char* outcome;
+    bool multiplied;
+  };
+  for (Case c : {Case{"rewarded", true}, Case{"closed_early", false}}) {
+    SCOPED_TRACE(c.outcome);
+    test::FlowSim sim;
+    test::SeedSave(sim.data(), [](SaveData& s) { s.main_tutorial_given = true; });
+    WriteSdk(sim, std::string(R"({"ready_delay_seconds": 0, "advert_seconds": 1, "closed_early_seconds": 0.5,
+                                  "rewarded": {"outcome": ")") +
+                      c.outcome + R"("}})");
+    // Tapped half way through the first swing: −87.5°, X5's band. A video
+    // closed early leaves the plain collect.
+    const std::string then = c.multiplied ? "" : R"({"press": "normal_reward_button"},)";
+    sim.Run(R"({"steps": [
+      {"wait_log": "AttachLevelInstanceManager"},
+      {"call": "level/level_complete", "operation": "SetUp", "argument": 1.0},
+      {"wait_log": "LevelCompleteManager ActuallySetUp"},
+      {"wait_frames": 32},
+      {"press": "claim"},
+      {"wait_seconds": 3},)" +
+                then + R"(
+      {"wait_log": "DoNext() => -1"}]})",
+            {}, {"--sdk", sim.dir().File("sdk.json")});
+    ASSERT_EQ(sim.result.exit_code, 0) << sim.result.err << sim.result.out;
+    ASSERT_NE(sim.Find("DynamicCoinMultiplierWidget: X5 chosen"), -1) << sim.result.out;
+    const std::vector<int> grants = Grants(sim);
+    ASSERT_EQ(grants.size(), 2u) << "the track's and the level's";
+    EXPECT_EQ(grants[1], c.multiplied ? 500 : 100);
+    EXPECT_EQ(test::ReadSave(sim.data())->coin_count, 100 + Sum(grants));
+  }
+}
+
+TEST(AfterLevel, ThreeOrMoreKeysOpenTheChestsAndEveryPrizeIsInTheSave) {
+  test::FlowSim sim;
+  test::SeedSave(sim.data(), [](SaveData& s) {
+    s.main_tutorial_given = true;
+    s.chest_keys_count = 3;
+  });
+  // The autoplay opens a chest per key, takes the video for three more keys
+  // while chests are closed, and leaves once nine are open.
+  sim.Run(R"({"steps": [
+    {"wait_log": "AttachLevelInstanceManager"},
+    {"call": "level/level_complete", "operation": "SetUp", "argument": 1.0}]})",
+          {}, {"--autoplay", "good"});
+  ASSERT_EQ(sim.result.exit_code, 0) << sim.result.err;
+  EXPECT_NE(sim.Find("chest_keys_count : 3"), -1);
+  int prizes = 0, opened = 0;
+  for (const auto& l : sim.lines) {
+    if (l.text.rfind("Chest ", 0) == 0 && l.text.find(" opened: ") != std::string::npos) {
+      ++opened;
+      prizes += std::stoi(l.text.substr(l.text.find(": ") + 2));
+    }
+  }
+  EXPECT_EQ(opened, 9) << "three keys, then two videos of three";
+  EXPECT_EQ(sim.Count("ShowRewardedVideo:Extra_Keys"), 2);
+  int chest_grants = 0;
+  for (const auto& l : sim.lines) {
+    if (l.text.find("(chest prize)") != std::string::npos) chest_grants += Coins(l.text);
+  }
+  EXPECT_EQ(chest_grants, prizes) << "the coins granted are the prizes drawn";
+  const auto save = test::ReadSave(sim.data());
+  EXPECT_EQ(save->coin_count, 100 + Sum(Grants(sim)));
+  EXPECT_EQ(save->chest_keys_count, 0);
+  EXPECT_NE(sim.Find("return_to_caller_callback()"), -1);
+}
+
+TEST(AfterLevel, ALossAgainstTheRivalIsRetriedAndADeathOffersToContinue) {
+  {
+    test::FlowSim sim;
+    test::SeedSave(sim.data(), [](SaveData& s) {
+      s.main_tutorial_given = true;
+      s.fake_current_level_index = 1;  // frost_bend, with the rival
+    });
+    sim.Run(R"({"steps": []})", {}, {"--autoplay", "bad"});
+    ASSERT_EQ(sim.result.exit_code, 0) << sim.result.err;
+    const int shown = sim.Find("LevelFailManager shown with the spoil offer");
+    ASSERT_NE(shown, -1) << sim.result.out;
+    EXPECT_NE(sim.Find("LevelFailManager RetryLevel", shown), -1);
+    EXPECT_NE(sim.Find("Autoplay: level 1 of 1 is over (lost)", shown), -1);
+    EXPECT_EQ(test::ReadSave(sim.data())->fake_current_level_index, 1) << "a loss passes nothing";
+    EXPECT_EQ(sim.Sdk("call", "LevelFailed").size(), 1u);
+  }
+  // A death mid-run: the offer after 0.5 s of real time (30 frames), its
+  // no-thanks a second later; skipping ends the level as a 200 % win.
+  test::FlowSim sim;
+  test::SeedSave(sim.data(), [](SaveData& s) { s.main_tutorial_given = true; });
+  sim.Run(R"({"steps": [
+    {"wait_log": "AttachLevelInstanceManager"},
+    {"wait_frames": 30},
+    {"press": "start_button"},
+    {"wait_frames": 60},
+    {"hook": "death"},
+    {"wait_log": "LevelContinueWidget shown"},
+    {"wait_real_seconds": 1.1},
+    {"press": "skip"},
+    {"wait_log": "Level won: the rewards screen gets 2"}]})");
+  ASSERT_EQ(sim.result.exit_code, 0) << sim.result.err << sim.result.out;
+  const auto& died = sim.lines[std::size_t(sim.Find("DeathOccurred"))];
+  const auto& shown = sim.lines[std::size_t(sim.Find("LevelContinueWidget shown"))];
+  EXPECT_EQ(shown.frame - died.frame, 30) << "0.5 s of real time at 60 frames a second";
+  EXPECT_LT(sim.lines.back().clock - shown.clock, 30.0);
+  EXPECT_EQ(sim.Sdk("call", "LevelSkipped").size(), 1u);
+}
+
+// ---------------------------------------------------------------- kill --
+
+// `lumi sim` writing its log to `out_fd` (a line at a time, as it always
+// does), so the test sees how far it got; the pid, or -1.
+pid_t StartSim(const std::vector<std::string>& args, int out_fd) {
+  std::vector<std::string> all = {LUMI_BINARY, "sim"};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out_fd, 1);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+// Polls a growing output file for `text`; false after `limit`.
+bool WaitForText(const std::string& path, const std::string& text, std::chrono::milliseconds limit) {
+  const auto began = std::chrono::steady_clock::now();
+  while (test::ReadText(path).find(text) == std::string::npos) {
+    if (std::chrono::steady_clock::now() - began > limit) return false;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return true;
+}
+
+TEST(AfterLevel, AKillAtAnyMomentOfTheRewardsScreenLeavesTheOldOrTheNewTotals) {
+  // The rewards screen of the first level with the multiplier taken at X5:
+  // the save holds 100 coins until the grant and 600 from it on (the track
+  // is not run, so the pass adds none). A kill must find one of the two,
+  // never a part of the flight's coins.
+  test::TempDir dir;
+  dir.Write("script.json", R"({"steps": [
+    {"wait_log": "AttachLevelInstanceManager"},
+    {"call": "level/level_complete", "operation": "SetUp", "argument": 1.0},
+    {"wait_log": "LevelCompleteManager ActuallySetUp"},
+    {"log": "kill window opens"},
+    {"wait_frames": 32},
+    {"press": "claim"},
+    {"wait_log": "DoNext() => -1"},
+    {"log": "kill window closes"},
+    {"wait_seconds": 30}]})");
+  auto run = [&](const std::string& name, pid_t& pid) {
+    const std::string data = dir.File("data_" + name);
+    test::SeedSave(data, [](SaveData& s) { s.main_tutorial_given = true; });
+    const std::string out = dir.File("out_" + name);
+    const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid = fd >= 0 ? StartSim({"--data-dir", data, "--script", dir.File("script.json")}, fd) : -1;
+    if (fd >= 0) ::close(fd);
+    return std::make_pair(data, out);
+  };
+  // How long the screen lives in wall time on this machine now.
+  pid_t pid = -1;
+  auto [probe_data, probe_out] = run("probe", pid);
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(WaitForText(probe_out, "kill window opens", std::chrono::seconds(30)));
+  const auto opened = std::chrono::steady_clock::now();
+  ASSERT_TRUE(WaitForText(probe_out, "kill window closes", std::chrono::seconds(30)));
+  const auto window = std::chrono::steady_clock::now() - opened;
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
+
+  const std::set<int> allowed = {100, 600};
+  const int kills = 20;
+  int mid_flight = 0;
+  for (int k = 0; k < kills; ++k) {
+    SCOPED_TRACE(k);
+    auto [data, out] = run(std::to_string(k), pid);
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(WaitForText(out, "kill window opens", std::chrono::seconds(30)));
+    std::this_thread::sleep_for(window * (k + 0.5) / kills);
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    const std::string log = test::ReadText(out);
+    const bool granted = log.find("Coins granted: 500") != std::string::npos;
+    mid_flight += granted && log.find("DoNext() => -1") == std::string::npos ? 1 : 0;
+    const auto save = test::ReadSave(data);
+    ASSERT_TRUE(save.has_value()) << "a whole save after every kill";
+    EXPECT_TRUE(allowed.count(save->coin_count)) << save->coin_count << " coins: part of a grant";
+    if (granted) {
+      EXPECT_EQ(save->coin_count, 600) << "the grant is on the disk before its line is logged";
+    }
+  }
+  EXPECT_GT(mid_flight, 0) << "some kills land while the coins fly";
+}
+
+// ----------------------------------------------------------- autoplay --
+
+TEST(AfterLevel, TheAutoplayPlaysTheCatalogueTwiceAndEveryCoinIsInTheLog) {
+  test::FlowSim sim;
+  sim.Run(R"({"steps": []})", {}, {"--autoplay", "good", "--autoplay-levels", "10", "--seed", "5"});
+  ASSERT_EQ(sim.result.exit_code, 0) << sim.result.err;
+  EXPECT_EQ(sim.Count("Autoplay: level 10 of 10 is over (won)"), 1);
+  std::vector<std::string> opened;
+  for (const auto& l : sim.lines) {
+    if (l.text.rfind("Level container scene ", 0) == 0) opened.push_back(l.text.substr(l.text.find("entry")));
+  }
+  ASSERT_GE(opened.size(), 10u);
+  for (std::size_t i = 0; i + 5 < opened.size(); ++i) {
+    EXPECT_EQ(opened[i], opened[i + 5]) << "round two plays the levels of round one in order";
+  }
+  const auto save = test::ReadSave(sim.data());
+  ASSERT_TRUE(save.has_value());
+  EXPECT_EQ(save->fake_current_level_index, 10);
+  EXPECT_EQ(save->coin_count, 100 + Sum(Grants(sim))) << "the fresh save's 100 and every grant the log names";
+}
+
+}  // namespace
+}  // namespace lumi

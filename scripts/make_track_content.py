@@ -13,6 +13,7 @@ pick-ups) are not written here.
 """
 
 import json
+import math
 import os
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "templates", "track")
@@ -288,6 +289,38 @@ def write_type_icons():
         prim("ear_R", "cone", M + "icon_alpaca", [0.07, 0.68, 0.24], radius=0.03, height=0.09),
     ] + [prim("leg_%d" % i, "capsule", M + "icon_alpaca", [x, -0.22, z], radius=0.05, height=0.3)
          for i, (x, z) in enumerate([(-0.12, 0.18), (0.12, 0.18), (-0.12, -0.18), (0.12, -0.18)])])
+    icon("turtle", "A little green turtle.", [
+        prim("shell", "sphere", M + "icon_dragon", [0, 0.05, 0], scale=[1, 0.55, 1.2], radius=0.3),
+        prim("head", "sphere", M + "icon_turtle", [0, 0.08, 0.36], radius=0.12),
+        prim("eye_L", "sphere", M + "icon_eye", [-0.05, 0.12, 0.46], radius=0.022),
+        prim("eye_R", "sphere", M + "icon_eye", [0.05, 0.12, 0.46], radius=0.022),
+    ] + [prim("leg_%d" % i, "sphere", M + "icon_turtle", [x, -0.08, z], scale=[1, 0.5, 1.4], radius=0.08)
+         for i, (x, z) in enumerate([(-0.26, 0.18), (0.26, 0.18), (-0.26, -0.18), (0.26, -0.18)])])
+    icon("snowman", "A little snowman.", [
+        prim("bottom", "sphere", M + "icon_white", [0, -0.2, 0], radius=0.22),
+        prim("middle", "sphere", M + "icon_white", [0, 0.1, 0], radius=0.16),
+        prim("head", "sphere", M + "icon_white", [0, 0.34, 0], radius=0.12),
+        prim("nose", "cone", M + "icon_carrot", [0, 0.34, 0.16], [90, 0, 0], radius=0.025, height=0.1),
+        prim("eye_L", "sphere", M + "icon_eye", [-0.04, 0.38, 0.1], radius=0.018),
+        prim("eye_R", "sphere", M + "icon_eye", [0.04, 0.38, 0.1], radius=0.018),
+    ])
+    money_roll = [prim("roll", "cylinder", M + "icon_money", [0, 0, 0], [0, 0, 90], radius=0.24, height=0.56),
+                  prim("band", "torus", M + "coin", [0, 0, 0], [0, 0, 90], radius=0.245, tube_radius=0.025)]
+    icon("money_roll", "A roll of bank notes to run on.", money_roll)
+    icon("key_item_money_roll", "A roll of bank notes growing.", money_roll + [arrow(True, [0.42, 0.1, 0])])
+    snowball = [prim("ball", "sphere", M + "icon_white", radius=0.28),
+                prim("lump", "sphere", M + "icon_water", [0.12, 0.14, 0.18], radius=0.07)]
+    icon("snowball", "A snowball to run on.", snowball)
+    icon("key_item_snowball", "A snowball growing.", snowball + [arrow(True, [0.42, 0.1, 0])])
+    petals = [prim("petal_%d" % i, "sphere", M + "icon_sunflower",
+                   [0.2 * math.cos(2 * math.pi * i / 10), 0.2 * math.sin(2 * math.pi * i / 10), 0],
+                   [0, 0, 36 * i], scale=[1, 0.45, 0.3], radius=0.1) for i in range(10)]
+    icon("key_item_sunflower", "A sunflower filling with petals.", [
+        prim("heart", "sphere", M + "icon_seeds", scale=[1, 1, 0.4], radius=0.14)] + petals +
+        [arrow(True, [0.42, 0.1, 0])])
+    icon("key_item_braid", "A long golden braid growing.", [
+        prim("bead_%d" % i, "sphere", M + "icon_braid", [0.03 * i, 0.3 - 0.1 * i, 0], radius=0.09 - 0.008 * i)
+        for i in range(7)] + [arrow(True, [0.42, 0.1, 0])])
     icon("dragon", "A little green dragon.", [
         prim("body", "sphere", M + "icon_dragon", [0, 0.05, 0], scale=[0.8, 0.8, 1.1], radius=0.28),
         prim("head", "sphere", M + "icon_dragon", [0, 0.4, 0.2], radius=0.16),
@@ -340,6 +373,8 @@ MOUNT_PARTS = [
     ("alpaca_scarf_necklace", 3.0), ("alpaca_cowboi_shoes", 3.0), ("alpaca_saddle_extra", 2.0),
     ("dragon_girly_hat", 3.0), ("dragon_witch_hat", 3.0), ("dragon_star_glasses", 4.0),
     ("dragon_heart_necklace", 3.0),
+    ("turtle_top_hat", 3.0), ("turtle_cowboi_hat", 3.0), ("turtle_shades_glasses", 4.0),
+    ("turtle_monocles_glasses", 4.0), ("turtle_bowtie_necklace", 3.5), ("turtle_scarf_necklace", 3.0),
 ]
 
 
@@ -361,6 +396,13 @@ def mount_part_pick_up(part, scale):
                  "scale": [scale, scale, scale]}]},
         ],
     })
+
+
+# The icon a key-item gate shows for each key item that is not an egg: the
+# body grown the way the item grows her, or the item itself.
+KEY_ITEM_ICONS = [("ears", "ears_up"), ("legs", "legs_up"), ("neck", "neck_up"), ("large_hands", "hands_up"),
+                  ("strong_body", "torso_strong"), ("long_hair", "key_item_braid"), ("sunflower", "key_item_sunflower"),
+                  ("money_roll", "key_item_money_roll"), ("snowflake", "key_item_snowball")]
 
 
 # ------------------------------------------------------------------- gate --
@@ -387,9 +429,11 @@ def gate():
     parts = [{"bodyPartID": p, "sprite": "track/icons/" + p, "custom_title_text": title}
              for (_, p, title, _, _) in PARTS] + \
             [{"bodyPartID": p, "sprite": "track/icons/" + p, "custom_title_text": title} for (_, p, title) in RIG_PARTS]
-    key_items = [{"keyItemID": k, "sprite": "track/icons/key_item_up"} for k in (
-        "dragon_egg", "dino_egg", "turtle_egg", "giraffe_egg", "alpaca_egg", "eagle_egg")]
-    mounts = [{"mountID": "alpaca", "sprite": "track/icons/alpaca"}, {"mountID": "dragon", "sprite": "track/icons/dragon"}]
+    key_items = [{"keyItemID": k, "sprite": "track/icons/key_item_egg"} for k in (
+        "dragon_egg", "dino_egg", "turtle_egg", "giraffe_egg", "alpaca_egg", "eagle_egg")] + \
+        [{"keyItemID": k, "sprite": "track/icons/" + icon_name} for k, icon_name in KEY_ITEM_ICONS]
+    mounts = [{"mountID": m, "sprite": "track/icons/" + m}
+              for m in ("alpaca", "dragon", "turtle", "snowman", "money_roll", "snowball")]
     mount_parts = [{"mountPartID": p, "sprite": "mount_parts/" + p} for (p, _) in MOUNT_PARTS]
     label = lambda text, size, lo, hi, w, h: {
         "type": "Label", "text": text, "font_size": size, "color": "#FFFFFF", "bold": True, "wrap": False,

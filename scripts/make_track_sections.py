@@ -221,35 +221,68 @@ def finishes():
           "podium where she meets the boyfriend for the photo. The judge podium scenario runs it (with nobody to "
           "judge, the level ends with the photo).",
           0.0, (0.0, -1.8), "finish_line", 0.45)
-    write("sections/finish_podium.json", {
-        "// about": "The finish of a level without a rival: the arch, the finish volume, and beyond it the podium "
-                    "that rises and turns the Lumi like a display stand, its framing camera and the confetti. The "
-                    "podium scenario runs it.",
-        "name": "finish_podium",
-        "tag": "LevelCompleteScenario",
-        "components": [{"type": "PodiumLevelCompleteScenario", "podium_animator": "podium",
-                        "boyfriendCharacterStructureWidget": "boyfriend", "cheerSectionWidget": "cheering",
-                        "podium_tip": "podium/lift/tip", "frame_character_vcam": "podium_camera",
-                        "frame_character_target_group": "podium_camera", "confetti_shower_effect": "confetti",
-                        "bf_gift_framing_point": "gift_framing_point"}],
-        "children": [
-            {"template": "track/sections/finish_line", "name": "arch"},
-            trigger(3.8, 0),
-            {"name": "podium", "position": [0, 0, 10], "components": [
-                {"type": "Animator", "controller": "animations/podium"}], "children": [
-                prim("base", "cylinder", [0, 0.15, 0], [1.6, 0.3, 1.6], "podium_side"),
-                {"name": "lift", "children": [
-                    prim("column", "cylinder", [0, 0.2, 0], [1.2, 0.4, 1.2], "podium_side"),
-                    prim("top", "cylinder", [0, 0.42, 0], [1.3, 0.05, 1.3], "podium_top"),
-                    {"name": "tip", "position": [0, 0.45, 0]}]}]},
-            camera("podium_camera", [0, 2.6, 2], 12, 0.8),
-            confetti(0, 10),
-            {"template": "boyfriend/boyfriend", "name": "boyfriend", "position": [1.4, 0, 10.4], "rotation": [0, 200, 0]},
-            {"name": "gift_framing_point", "position": [0.9, 0.5, 10.3]},
-            {"template": "levelend/cheer_section", "name": "cheering", "position": [0, 0, 10],
-             "rotation": [0, 180, 0]},
-        ],
-    })
+    def podium_stage(tip_riser):
+        # The tip rises with the lift; under it stands a riser as tall as the
+        # highest tip a tall mount asks for, sunk in the podium and the ground
+        # until the tip goes up, so a raised rider never floats.
+        tip = {"name": "tip", "position": [0, 0.45, 0]}
+        if tip_riser:
+            tip["children"] = [prim("riser", "cylinder", [0, -1.5, 0], [0.9, 3.0, 0.9], "podium_top")]
+        return {"name": "podium", "position": [0, 0, 10], "components": [
+            {"type": "Animator", "controller": "animations/podium"}], "children": [
+            prim("base", "cylinder", [0, 0.15, 0], [1.6, 0.3, 1.6], "podium_side"),
+            {"name": "lift", "children": [
+                prim("column", "cylinder", [0, 0.2, 0], [1.2, 0.4, 1.2], "podium_side"),
+                prim("top", "cylinder", [0, 0.42, 0], [1.3, 0.05, 1.3], "podium_top"),
+                tip]}]}
+
+    def reveal():
+        return {"name": "reveal", "position": [0, 3.5, 10], "components": [{
+            "type": "ParticleEmitter", "materials": [L + "confetti"], "play_on_awake": False, "looping": False,
+            "duration": 1.2, "rate": 0, "bursts": [{"time": 0, "count": 120}, {"time": 0.25, "count": 60}],
+            "lifetime": [0.6, 1.2], "speed": [2, 4.5], "size": [0.08, 0.16], "end_size": 0.3,
+            "start_color": "#FFF3A0", "end_color": "#FFFFFF00", "gravity": 0.1, "spread_angle": 180,
+            "emit_radius": 0.4, "world_space": True, "max_particles": 200, "cast_shadows": False}]}
+
+    def podium_finish(name, about, scenario, fields, wide, extra=()):
+        middle = -1.5 if wide else 0.0
+        comp = {"type": scenario, "podium_animator": "podium", "boyfriendCharacterStructureWidget": "boyfriend",
+                "podium_tip": "podium/lift/tip", "frame_character_vcam": "podium_camera",
+                "frame_character_target_group": "podium_camera", "confetti_shower_effect": "confetti",
+                "bf_gift_framing_point": "gift_framing_point"}
+        comp.update(fields)
+        write("sections/%s.json" % name, {
+            "// about": about,
+            "name": name,
+            "tag": "LevelCompleteScenario",
+            "components": [comp],
+            "children": [
+                {"template": "track/sections/" + ("finish_line_wide" if wide else "finish_line"), "name": "arch",
+                 "position": [middle, 0, 0]},
+                trigger(7.2 if wide else 3.8, middle),
+                podium_stage(scenario == "PodiumLevelCompleteScenario"),
+                camera("podium_camera", [0, 2.6, 2], 12, 0.8),
+                confetti(0, 10),
+                {"template": "boyfriend/boyfriend", "name": "boyfriend", "position": [1.4, 0, 10.4],
+                 "rotation": [0, 200, 0]},
+                {"name": "gift_framing_point", "position": [0.9, 0.5, 10.3]},
+            ] + list(extra),
+        })
+
+    cheering = {"template": "levelend/cheer_section", "name": "cheering", "position": [0, 0, 10],
+                "rotation": [0, 180, 0]}
+    podium_about = ("The finish of a level judged on the podium: the arch, the finish volume, and beyond it the "
+                    "podium that rises and turns the Lumi like a display stand (a riser under its tip lifts a tall "
+                    "mount), its framing camera and the confetti. The podium scenario runs it.")
+    podium_finish("finish_podium", podium_about, "PodiumLevelCompleteScenario", {"cheerSectionWidget": "cheering"},
+                  False, [cheering])
+    podium_finish("finish_podium_wide", podium_about.replace("the arch, the finish volume", "the arch and the "
+                  "finish volume over both lanes (the rival stops there)"), "PodiumLevelCompleteScenario",
+                  {"cheerSectionWidget": "cheering"}, True, [cheering])
+    podium_finish("finish_hatch_egg", "The finish of an egg level: the arch, the finish volume, the podium the Lumi "
+                  "jumps onto to hold her grown item up, the camera that frames it over her head, the burst it "
+                  "hatches in and the confetti. The hatch-egg scenario runs it.", "HatchEggLevelCompleteScenario",
+                  {"egg_content_reveal_particle_system": "reveal"}, False, [reveal()])
 
 
 def finish():

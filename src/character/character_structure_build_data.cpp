@@ -153,9 +153,11 @@ PercentageMatchData CharacterStructureBuildData_SO::PercentageMatch(
     }
   }
 
-  // An untinted skin on both sides says nothing about the player's choices.
-  StandardColor a = other_character.skin_standardColor_id;
-  StandardColor b = skin_standardColor_id;
+  // An untinted skin on both sides says nothing about the player's choices;
+  // her own skin ("custom", chosen in the editor) is her untinted one.
+  auto own_as_untinted = [](StandardColor c) { return c == StandardColor::custom ? StandardColor::light_brown : c; };
+  StandardColor a = own_as_untinted(other_character.skin_standardColor_id);
+  StandardColor b = own_as_untinted(skin_standardColor_id);
   if (a == b && (a == StandardColor::none || a == StandardColor::light_brown)) {
     Log::Info("<color=yellow>Color:{0} == this.skin_standardColor_id == NONE</color>", EnumText(a));
     return result;

@@ -26,10 +26,24 @@ void CharacterShowcaseWidget::OnFirstFrame() {
       if (mount_color != StandardColor::none) seated->SetSkinColor(mount_color);
     }
   }
+  if (key_item != KeyItemID::none) {
+    character->SetKeyItem(key_item);
+    StartRoutine(GrowKeyItemRoutine());
+  }
   character->SetMoveBlendSpeed(move_blend);
   if (selected_dance >= 0) character->SetDance(selected_dance);
   if (!pose_trigger.empty()) character->SetAnimation(pose_trigger);
   dressed_ = true;
+}
+
+Routine CharacterShowcaseWidget::GrowKeyItemRoutine() {
+  // The item sets itself up (at its start share) in its first frame; the
+  // showcase's growth comes after that.
+  co_await NextFrame();
+  auto* character = gameObject().GetComponent<CharacterStructureWidget>();
+  if (KeyItemWidget* item = character ? character->active_key_item() : nullptr) {
+    item->SetCurrentProgress(key_item_progress);
+  }
 }
 
 }  // namespace lumi::demo

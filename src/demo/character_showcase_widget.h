@@ -19,7 +19,9 @@ namespace lumi::demo {
 //   "mount": "alpaca", "mount_parts": ["alpaca_cowboi_hat"], "mount_color": "pink",
 //   "fatness": -1 (0..1 sets the body's own shape; below 0 keeps the player's),
 //   "pose_trigger": "victory", "selected_dance": -1 (0..6 dances),
-//   "move_blend": 0
+//   "move_blend": 0,
+//   "key_item": "none", "key_item_progress": 0.5   the key item she carries
+//       and how far it has grown (set once the item has set itself up)
 class CharacterShowcaseWidget : public Component {
   LUMI_COMPONENT(CharacterShowcaseWidget)
  public:
@@ -33,6 +35,8 @@ class CharacterShowcaseWidget : public Component {
   std::string pose_trigger;
   int selected_dance = -1;
   float move_blend = 0.0f;
+  KeyItemID key_item = KeyItemID::none;
+  float key_item_progress = 0.5f;
 
   template <class V>
   void Fields(V& v) {
@@ -46,12 +50,15 @@ class CharacterShowcaseWidget : public Component {
     v("pose_trigger", pose_trigger);
     v("selected_dance", selected_dance);
     v("move_blend", move_blend);
+    v("key_item", key_item);
+    v("key_item_progress", key_item_progress);
   }
 
   void OnFirstFrame() override;
   bool dressed() const { return dressed_; }
 
  private:
+  Routine GrowKeyItemRoutine();
   bool dressed_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include "ads/bonus_level_offer_ui_widget.h"
 #include "ads/rv_offer_widget.h"
 #include "bot/bot_controller_widget.h"
+#include "character/character_editor_widget.h"
 #include "character/standard_color_data.h"
 #include "flow/assets_manager.h"
 #include "flow/game_manager.h"
@@ -16,6 +17,7 @@
 #include "persistence/save_data_manager.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
+#include "platform/random.h"
 #include "platform/sdk/sdks.h"
 #include "platform/spline/spline_path.h"
 #include "platform/test_hooks.h"
@@ -96,7 +98,21 @@ void GamePlayManager::OnDestroy() {
   if (TestHooks* hooks = world().FindService<TestHooks>()) hooks->Unregister(kDeathHook);
 }
 
-void GamePlayManager::OnFirstFrame() { StartRoutine(SetUpStartScreenRoutine()); }
+bool GamePlayManager::BodyTypesAllowed() {
+  const LevelManager* catalogue = LevelManager::instance;
+  return catalogue && catalogue->levelIndexDataSet_SO && catalogue->levelIndexDataSet_SO->allow_body_type_selection();
+}
+
+void GamePlayManager::OnFirstFrame() {
+  // The rival gets a body of her own where the player chooses hers; it is
+  // drawn from a stream of its own, so her choices on the track stay hers.
+  if (BodyTypesAllowed() && !bot_fatness_values.empty()) {
+    RandomStream& stream = world().random().Get("bot_body");
+    bot_character_save_data.fatness_value =
+        bot_fatness_values[std::size_t(stream.Range(0, int(bot_fatness_values.size())))];
+  }
+  StartRoutine(SetUpStartScreenRoutine());
+}
 
 Routine GamePlayManager::SetUpStartScreenRoutine() {
   // A frame later, so every piece of the level, its instance included, has
@@ -136,10 +152,11 @@ Routine GamePlayManager::SetUpStartScreenRoutine() {
     }
   }
 
-  if (assets) {
-    const bool body_types =
-        catalogue && catalogue->levelIndexDataSet_SO && catalogue->levelIndexDataSet_SO->allow_body_type_selection();
-    Show(assets->edit_character_button, body_types);
+  const bool body_types = BodyTypesAllowed();
+  if (assets) Show(assets->edit_character_button, body_types);
+  if (body_types && save && !save->characterSaveData.initialized && LevelInstanceManager::GetLevelNumber() == 1) {
+    // The first level: she is shaped before her first run.
+    OpenCharacterEditor({});
   }
 
   Log::Once("seam.special_events", "Special events are not in the game yet: no event panel or item offer");
@@ -234,7 +251,9 @@ void GamePlayManager::ActuallStartGamePlay() {
     if (LumiRequirementsWidget* model = LumiRequirementsWidget::instance) model->SetNormalRequirementRotation();
   }
   if (mini_dragon_added_to_ui_requirements) mini_dragon_added_to_ui_requirements->SetActive(false);
+  for (const Ref<GameObject>& button : start_screen_buttons) Show(button.get(), false);
   if (assets) {
+    Show(assets->edit_character_button, false);
     Show(assets->small_settings_button, false);
     Show(assets->start_screen_main_RV_offer, false);
     Show(assets->start_screen_specialEventProgressPanelWidget_with_button.get(), false);
@@ -295,8 +314,17 @@ void GamePlayManager::KillLumi() {
   character->ActivateDeathMode(true);
 }
 
-void GamePlayManager::EditCharacterClicked() {
-  Log::Once("seam.character_editor", "The character editor is not in the game yet");
+void GamePlayManager::EditCharacterClicked() { OpenCharacterEditor({}); }
+
+void GamePlayManager::OpenCharacterEditor(std::function<void()> callback) {
+  AssetsManager* assets = AssetsManager::MyAssets;
+  GameObject* holder = assets ? assets->characterEditorWidget.get() : nullptr;
+  CharacterEditorWidget* editor = holder ? holder->GetComponent<CharacterEditorWidget>() : nullptr;
+  if (!editor) {
+    Log::Write("GamePlayManager: the scene has no character editor to open");
+    return;
+  }
+  editor->SetUp(std::move(callback));
 }
 
 }  // namespace lumi

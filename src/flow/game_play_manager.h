@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "persistence/save_data.h"
 #include "platform/callback.h"
@@ -22,16 +23,28 @@ class LevelInstanceManager;
 //   "start_control": "main_canvas/start_button"   the control that calls
 //       StartGamePlay; it goes once pressed, so the run's touches reach the
 //       Lumi and the level is not started twice
+//   "start_screen_buttons": ["main_canvas/store_button"]   buttons of the
+//       start screen that go when the run starts (a steering finger would
+//       land on them); the edit button goes too
+//   "bot_fatness_values": [0, 0.25, 0.5, 0.75, 1]   the rival's body shape,
+//       one drawn per level where body types may be chosen (else 0)
+// Where the level's data set lets the player shape her Lumi, the edit
+// button shows on the start screen and the character editor opens by
+// itself on the first level until her record has been completed.
 class GamePlayManager : public Component {
   LUMI_COMPONENT(GamePlayManager)
  public:
   static GamePlayManager* instance;
 
   Ref<GameObject> start_control;
+  std::vector<Ref<GameObject>> start_screen_buttons;
+  std::vector<float> bot_fatness_values{0.0f, 0.25f, 0.5f, 0.75f, 1.0f};
 
   template <class V>
   void Fields(V& v) {
     v("start_control", start_control);
+    v("start_screen_buttons", start_screen_buttons);
+    v("bot_fatness_values", bot_fatness_values);
   }
   static void Operations(OperationTable<GamePlayManager>& ops);
 
@@ -61,6 +74,8 @@ class GamePlayManager : public Component {
   // The Lumi died: her character turns to death mode and the continue
   // offer opens.
   void DeathOccurred();
+  // The edit button: the character editor opens, with nothing to do when it
+  // closes.
   void EditCharacterClicked();
 
   bool run_started() const { return run_started_; }
@@ -77,6 +92,9 @@ class GamePlayManager : public Component {
   void StartRunner(LevelInstanceManager* level);
   // Sets the rival off along her lane.
   void StartBot();
+  // The level's data set lets the player choose her body.
+  static bool BodyTypesAllowed();
+  void OpenCharacterEditor(std::function<void()> callback);
   // The Lumi's character into death mode.
   void KillLumi();
   void DragonHelperAccepted();

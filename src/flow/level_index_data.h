@@ -93,6 +93,8 @@ struct LevelIndexData {
 //    "do_photo_capture_and_gifting_scenario": true,
 //    "use_custom_level_layout_properties": false, "custom_section_space": 0,
 //    "allow_player_select_game_goal_censored": false,
+//    "body_type_selection_allowed": false,        the player shapes her Lumi
+//                                                 in the character editor
 //    "allow_custom_dynamic_coin_multiplier": false, "dynamicCoinMultiplierID": "normal",
 //    "special_event_allowed": true, "special_event_type": "halloween",
 //    "special_event_start_on_level": 9, "special_event_length_in_days": 3,
@@ -112,6 +114,7 @@ class LevelIndexDataSet_SO final : public DataAsset {
   bool use_custom_level_layout_properties = false;
   float custom_section_space = 0.0f;
   bool allow_player_select_game_goal_censored = false;
+  bool body_type_selection_allowed = false;
   bool allow_custom_dynamic_coin_multiplier = false;
   DynamicCoinMultiplierID dynamicCoinMultiplierID = DynamicCoinMultiplierID::normal;
   bool special_event_allowed = true;
@@ -131,6 +134,7 @@ class LevelIndexDataSet_SO final : public DataAsset {
     v("use_custom_level_layout_properties", use_custom_level_layout_properties);
     v("custom_section_space", custom_section_space);
     v("allow_player_select_game_goal_censored", allow_player_select_game_goal_censored);
+    v("body_type_selection_allowed", body_type_selection_allowed);
     v("allow_custom_dynamic_coin_multiplier", allow_custom_dynamic_coin_multiplier);
     v("dynamicCoinMultiplierID", dynamicCoinMultiplierID);
     v("special_event_allowed", special_event_allowed);
@@ -140,9 +144,10 @@ class LevelIndexDataSet_SO final : public DataAsset {
     v("special_event_multiply_items_length_in_minutes", special_event_multiply_items_length_in_minutes);
   }
 
-  // Body type choice (the character editor button, a random body for the
-  // bot) is off in this game.
-  bool allow_body_type_selection() const { return false; }
+  // Body type choice: the character editor (its button, and opening by
+  // itself on the first level until the player has shaped her Lumi), her
+  // own skin at the start of each level, a random body for the rival.
+  bool allow_body_type_selection() const { return body_type_selection_allowed; }
   // The game's global switch and this set's own.
   bool isSpecialEventAllowed() const;
 };

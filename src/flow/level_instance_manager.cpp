@@ -94,6 +94,18 @@ void LevelInstanceManager::MakeStartingBuildCopy() {
   copy->ACTIVATE_MOUNT = activate_mount_;
   copy->ACTIVATE_KEYITEM = activate_key_item_;
   if (KEY_ITEM_OVERRIDE != KeyItemID::none) copy->key_item_id = KEY_ITEM_OVERRIDE;
+  // Where the player shapes her Lumi in the editor, a level that starts her
+  // in her untinted skin starts her in the skin she chose ("custom" is the
+  // saved colour this level).
+  const LevelManager* catalogue = LevelManager::instance;
+  const SaveDataManager* save = SaveDataManager::saveDataManager;
+  const bool own_skin = catalogue && catalogue->levelIndexDataSet_SO &&
+                        catalogue->levelIndexDataSet_SO->allow_body_type_selection() && save &&
+                        save->save_data.characterSaveData.initialized;
+  if (own_skin && (copy->skin_standardColor_id == StandardColor::light_brown ||
+                   copy->skin_standardColor_id == StandardColor::none)) {
+    copy->skin_standardColor_id = StandardColor::custom;
+  }
   STARTING_characterStructureBuildData_SO.Reset(std::move(copy));
 }
 

@@ -9,6 +9,7 @@
 
 #include "ads/bonus_level_offer_ui_widget.h"
 #include "bot/bot_controller_widget.h"
+#include "character/character_editor_widget.h"
 #include "flow/assets_manager.h"
 #include "flow/game_play_manager.h"
 #include "flow/level_instance_manager.h"
@@ -25,7 +26,10 @@
 #include "platform/ui/button.h"
 #include "platform/world.h"
 #include "player/lumi_character_controller_widget.h"
+#include "store/store_manager.h"
+#include "store/store_ui_widget.h"
 #include "track/choice_meta_data_widget.h"
+#include "track/key_item_collectable_widget.h"
 #include "track/layout_widget.h"
 
 namespace lumi {
@@ -121,6 +125,51 @@ class BonusLevelOfferScreen final : public AutoplayScreen {
   }
 };
 
+// The character editor, open over the start screen (by itself on the
+// first level, until the player has shaped her Lumi): she keeps the shape
+// and skin it shows and saves them.
+class CharacterEditorScreen final : public AutoplayScreen {
+ public:
+  std::string_view name() const override { return "the character editor"; }
+  bool Showing(AutoplayContext&) override {
+    const CharacterEditorWidget* editor = Editor();
+    return editor && editor->is_open();
+  }
+  void Act(AutoplayContext& c) override {
+    if (c.hands.Tap("editor_save_button")) c.Say("taps editor_save_button");
+  }
+
+ private:
+  static CharacterEditorWidget* Editor() {
+    const AssetsManager* assets = AssetsManager::MyAssets;
+    GameObject* holder = assets ? assets->characterEditorWidget.get() : nullptr;
+    return holder ? holder->GetComponent<CharacterEditorWidget>() : nullptr;
+  }
+};
+
+// The store, open over the start screen: the player looks and closes it.
+class StoreScreen final : public AutoplayScreen {
+ public:
+  std::string_view name() const override { return "the store"; }
+  bool Showing(AutoplayContext& c) override {
+    if (!store_) {
+      // The level's store (found again once a new level has replaced it).
+      std::vector<StoreManager*> stores;
+      c.world.FindAll<StoreManager>(stores, true);
+      if (!stores.empty()) store_ = stores.front();
+    }
+    return store_ && store_->is_open() && store_->gameObject().active_in_hierarchy();
+  }
+  void Act(AutoplayContext& c) override {
+    StoreUIWidget* screen = store_ ? store_->storeUIWidget.get() : nullptr;
+    Button* close = screen ? screen->close_button.get() : nullptr;
+    if (close && c.hands.Tap(*close)) c.Say("closes the store");
+  }
+
+ private:
+  Ref<StoreManager> store_;
+};
+
 // The first level's tutorial: read, then closed.
 class TutorialScreen final : public AutoplayScreen {
  public:
@@ -170,10 +219,24 @@ class RunScreen final : public AutoplayScreen {
       // The touch-down is this frame's; the steering starts with the next.
       return;
     }
-    const Choice next = NextChoice(*runner, c.mode == AutoplayMode::good);
-    const float target = next.option ? next.option->horizontal_offset : 0.0f;
-    if (next.record != target_record_) {
+    const bool want_good = c.mode == AutoplayMode::good;
+    const Choice next = NextChoice(*runner, want_good);
+    float target = next.option ? next.option->horizontal_offset : 0.0f;
+    // Key item rings stand in sections of their own, with no choice record:
+    // the nearer of the next rings and the next choice point is steered for.
+    const Rings rings = NextRings(*runner, want_good);
+    const double choice_ahead = ChoiceAhead(*runner, next);
+    if (rings.ring && rings.ahead < choice_ahead) {
+      target = rings.target;
+      if (rings.ring != target_ring_) {
+        target_ring_ = rings.ring;
+        target_record_ = nullptr;
+        c.Say(fmt::format("{} {} ({})", rings.avoids ? "steers round" : "steers for",
+                          rings.ring->gameObject().Path(), rings.ring->IsGood() ? "good" : "bad"));
+      }
+    } else if (next.record != target_record_) {
       target_record_ = next.record;
+      target_ring_ = nullptr;
       if (next.option && next.option->choice_point) {
         c.Say(fmt::format("steers for {} ({})", next.option->choice_point->gameObject().Path(),
                           next.option->is_good_choice ? "good" : "bad"));
@@ -237,6 +300,83 @@ class RunScreen final : public AutoplayScreen {
     return middle_clear ? nullptr : ChooseBotOption(pair, want_good);
   }
 
+  // The nearest rings ahead of her body on her own track, and where to
+  // steer for them: onto the nearest ring of the kind she wants, or, with
+  // none of that kind among them, to the side of the lane farthest from
+  // them.
+  struct Rings {
+    const KeyItemCollectableWidget* ring = nullptr;
+    double ahead = 0.0;
+    float target = 0.0f;
+    bool avoids = false;
+  };
+  static Rings NextRings(const LumiCharacterControllerWidget& runner, bool want_good) {
+    const LevelInstanceManager* level = LevelInstanceManager::instance;
+    const LayoutWidget* layout = level ? level->main_layout_widget.get() : nullptr;
+    const SplinePath* path = runner.current_path.get();
+    const CharacterStructureWidget* her = runner.characterStructureWidget.get();
+    if (!layout || !path || !her || !(path->Length() > 0.0)) return {};
+    std::vector<KeyItemCollectableWidget*> all;
+    layout->gameObject().GetComponentsInChildren<KeyItemCollectableWidget>(all, false);
+    if (all.empty()) return {};
+    const SplineSample here = path->Evaluate(runner.pos_percentage);
+    const glm::vec3 body = her->transform().Position();
+    struct Seen {
+      const KeyItemCollectableWidget* ring;
+      double ahead;
+      float side;
+    };
+    std::vector<Seen> seen;
+    for (const KeyItemCollectableWidget* ring : all) {
+      if (ring->triggered) continue;
+      const glm::vec3 at = ring->transform().Position();
+      const double ahead = glm::dot(at - body, here.forward);
+      if (ahead < -kRingPassed || ahead > kRingHorizon) continue;
+      const double percent = std::clamp(runner.pos_percentage + (ahead / path->Length()), 0.0, 1.0);
+      const SplineSample there = path->Evaluate(percent);
+      const float side = glm::dot(at - there.position, there.right);
+      // The rival's lane beside hers has rings of its own: out of her reach.
+      if (side < runner.x_lower_limit - kRingReach || side > runner.x_upper_limit + kRingReach) continue;
+      seen.push_back({ring, ahead, side});
+    }
+    if (seen.empty()) return {};
+    std::sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) { return a.ahead < b.ahead; });
+    const double first = seen.front().ahead;
+    Rings out;
+    out.ahead = first;
+    // The rings of one section: the nearest and those just behind it.
+    const Seen* wanted = nullptr;
+    float unwanted_side = 0.0f;
+    int unwanted = 0;
+    for (const Seen& s : seen) {
+      if (s.ahead - first > kRingGroupDepth) break;
+      if (s.ring->IsGood() == want_good) {
+        if (!wanted) wanted = &s;
+      } else {
+        unwanted_side += s.side;
+        ++unwanted;
+      }
+    }
+    if (wanted) {
+      out.ring = wanted->ring;
+      out.target = wanted->side;
+      return out;
+    }
+    out.ring = seen.front().ring;
+    out.avoids = true;
+    const float middle = unwanted > 0 ? unwanted_side / float(unwanted) : 0.0f;
+    out.target = middle > 0.0f ? runner.x_lower_limit : runner.x_upper_limit;
+    return out;
+  }
+
+  // How far ahead of her body the next choice point lies (past the end of
+  // the world when there is none).
+  static double ChoiceAhead(const LumiCharacterControllerWidget& runner, const Choice& next) {
+    const SplinePath* path = runner.current_path.get();
+    if (!next.record || !path) return 1e9;
+    return (next.record->percentage_pos - runner.pos_percentage) * path->Length();
+  }
+
   // Slides the finger so her sideways place comes to `target`: each pixel
   // of finger moves her the runner's steering share of a unit.
   void Steer(AutoplayContext& c, const LumiCharacterControllerWidget& runner, float target) {
@@ -264,7 +404,17 @@ class RunScreen final : public AutoplayScreen {
   // free: a gate's frame starts 0.35 from it and her body is 0.3 round.
   static constexpr float kMiddleClearance = 0.85f;
 
+  // Rings are steered for while they lie within this far ahead of her
+  // body, as one group when they stand within a section's depth of the
+  // nearest; once she is this far past one it is behind her.
+  static constexpr double kRingHorizon = 6.0;
+  static constexpr double kRingGroupDepth = 1.8;
+  static constexpr double kRingPassed = 0.3;
+  // A ring this far outside her corridor is still within her reach.
+  static constexpr float kRingReach = 0.5f;
+
   const ChoiceMetaDataWidget* target_record_ = nullptr;
+  const KeyItemCollectableWidget* target_ring_ = nullptr;
   double at_end_since_ = -1.0;
 };
 
@@ -293,6 +443,8 @@ std::vector<std::unique_ptr<AutoplayScreen>> AutoplayScreens() {
   screens.push_back(std::make_unique<ConversationScreen>());
   screens.push_back(std::make_unique<BonusLevelOfferScreen>());
   screens.push_back(std::make_unique<TutorialScreen>());
+  screens.push_back(std::make_unique<CharacterEditorScreen>());
+  screens.push_back(std::make_unique<StoreScreen>());
   AddLevelEndScreens(screens);
   screens.push_back(std::make_unique<FinishScreen>());
   screens.push_back(std::make_unique<StartScreen>());

@@ -32,7 +32,8 @@ const std::vector<SimStepKind> kKinds = {
      {"argument"},
      R"({"hook": "death"})",
      "runs a test hook a game system offers (\"death\": the Lumi dies in the level being played; \"take_photo\" with a "
-     "file name: a photo of what the main camera sees)"},
+     "file name: a photo of what the main camera sees; \"add_chest_keys\" with a number: chest keys, as the "
+     "track's keys give them)"},
     {SimStep::Kind::wait_frames, "wait_frames", {}, {}, R"({"wait_frames": 10})", "waits that many frames"},
     {SimStep::Kind::wait_seconds,
      "wait_seconds",

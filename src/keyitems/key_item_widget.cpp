@@ -32,12 +32,7 @@ float ShareSince(const Time& time, std::int64_t start, double seconds) {
 }
 }  // namespace
 
-void KeyItemWidget::Operations(OperationTable<KeyItemWidget>& ops) {
-  ops.Add("Increment", &KeyItemWidget::Increment);
-  ops.Add("SetCurrentProgress", &KeyItemWidget::SetCurrentProgress);
-  ops.Add("IndicateFlash", &KeyItemWidget::IndicateFlash);
-  ops.Add("Disable", &KeyItemWidget::Disable);
-}
+void KeyItemWidget::Operations(OperationTable<KeyItemWidget>& ops) { AddKeyItemOperations(ops); }
 
 void KeyItemWidget::CheckContent(std::vector<std::string>& problems) const {
   if (!(max_score > 0.0f)) problems.push_back("\"max_score\" must be above 0: progress is the score over it");
@@ -147,7 +142,24 @@ Routine KeyItemWidget::UpdateVisualRoutine() {
     if (t >= 1.0f) break;
     co_await NextFrame();
   }
-  display_routine_.Reset();
+  DisplayRoutineEnded();
+}
+
+float KeyItemWidget::DisplayedShare() const {
+  return max_score > 0.0f ? std::clamp(displayed_score / max_score, 0.0f, 1.0f) : 0.0f;
+}
+
+float KeyItemWidget::ScoreShare() const {
+  return max_score > 0.0f ? std::clamp(total_score / max_score, 0.0f, 1.0f) : 0.0f;
+}
+
+CharacterStructureWidget* KeyItemWidget::OwnerOrSayOnce(const char* what) const {
+  CharacterStructureWidget* owner = owner_.get();
+  if (!owner) {
+    Log::Once(fmt::format("key-item-no-owner:{}", gameObject().Path()),
+              fmt::format("{}: nobody carries this key item, so it cannot {}", gameObject().Path(), what));
+  }
+  return owner;
 }
 
 void KeyItemWidget::ShowDisplayedScore() {
@@ -155,7 +167,7 @@ void KeyItemWidget::ShowDisplayedScore() {
   Transform* small = min_ref_point.get();
   Transform* big = max_ref_point.get();
   if (!visual || !small || !big) return;
-  const float p = max_score > 0.0f ? std::clamp(displayed_score / max_score, 0.0f, 1.0f) : 0.0f;
+  const float p = DisplayedShare();
   visual->SetLocalScale(glm::mix(small->local_scale(), big->local_scale(), p));
   visual->SetLocalPosition(glm::mix(small->local_position(), big->local_position(), p));
 }

@@ -67,6 +67,15 @@ class KeyItemWidget : public Component {
     v("flash_increment", flash_increment);
   }
   static void Operations(OperationTable<KeyItemWidget>& ops);
+  // The operations every key item offers content, for the variants' own
+  // tables.
+  template <class T>
+  static void AddKeyItemOperations(OperationTable<T>& ops) {
+    ops.Add("Increment", &KeyItemWidget::Increment);
+    ops.Add("SetCurrentProgress", &KeyItemWidget::SetCurrentProgress);
+    ops.Add("IndicateFlash", &KeyItemWidget::IndicateFlash);
+    ops.Add("Disable", &KeyItemWidget::Disable);
+  }
   void CheckContent(std::vector<std::string>& problems) const override;
 
   // The animated score the visual shows, catching up with `total_score`.
@@ -108,13 +117,24 @@ class KeyItemWidget : public Component {
   void OnFirstFrame() override;
 
  protected:
-  // The visual at the shown score: local position and scale blended from the
-  // small reference pose to the big one.
-  void ShowDisplayedScore();
+  // What the item shows of its score, called at every step of the display
+  // routine and when the score is set at once. The base: the visual's local
+  // position and scale blended from the small reference pose to the big one.
+  // Items that grow the Lumi herself show their score every frame instead,
+  // and leave this empty.
+  virtual void ShowDisplayedScore();
+  // The displayed score within 0..1 of the top (p), and the true one (q).
+  float DisplayedShare() const;
+  float ScoreShare() const;
+  // The display routine forgets itself when it ends.
+  void DisplayRoutineEnded() { display_routine_.Reset(); }
+  void SetOverlay(const Color& color, float alpha);
+  // The owner, when the item has one; a variant that needs her says once
+  // that it has none and does nothing.
+  CharacterStructureWidget* OwnerOrSayOnce(const char* what) const;
 
  private:
   Routine FlashRoutine(Color overlay);
-  void SetOverlay(const Color& color, float alpha);
 
   Ref<CharacterStructureWidget> owner_;
   RoutineHandle display_routine_;

@@ -20,6 +20,7 @@
 #include "platform/cameras/camera.h"
 #include "platform/log.h"
 #include "platform/sdk/sdks.h"
+#include "platform/test_hooks.h"
 #include "platform/world.h"
 #include "player/lumi_character_controller_widget.h"
 #include "store/chest_rewards_system_widget.h"
@@ -124,10 +125,29 @@ void LevelCompleteManager::Operations(OperationTable<LevelCompleteManager>& ops)
   ops.Add("DoNext", &LevelCompleteManager::DoNext);
 }
 
+namespace {
+constexpr const char* kChestKeysHook = "add_chest_keys";
+}  // namespace
+
 void LevelCompleteManager::OnCreate() {
   // The coins the save holds as the level opens: what the track adds on top
   // is kept with the pass.
   if (const SaveData* save = LiveSave()) coins_at_level_start_ = save->coin_count;
+  world().Service<TestHooks>().Register(kChestKeysHook, [](const EventArg& argument, std::string& error) {
+    const int* keys = std::get_if<int>(&argument.value);
+    SaveData* save = LiveSave();
+    if (!keys || *keys < 1 || !save) {
+      error = "add_chest_keys takes a number of keys, 1 or more, in a level";
+      return false;
+    }
+    save->IncrementChestKeysCount(*keys);
+    Log::Info("Test hook: {0} chest keys, {1} in all", *keys, save->chest_keys_count);
+    return true;
+  });
+}
+
+void LevelCompleteManager::OnDestroy() {
+  if (TestHooks* hooks = world().FindService<TestHooks>()) hooks->Unregister(kChestKeysHook);
 }
 
 bool LevelCompleteManager::is_shown() const { return my_main_transform && my_main_transform->active_in_hierarchy(); }

@@ -55,7 +55,9 @@ namespace lumi {
 // multiplier video that failed gives the controls back.
 //
 // Every credit is logged "Coins granted: {amount} ({why})", so a run's log
-// adds up to the coins in the save.
+// adds up to the coins in the save. Scripts hand the Lumi chest keys (as
+// the track's keys would) with the test hook "add_chest_keys" (argument:
+// how many).
 class LevelCompleteManager : public Component {
   LUMI_COMPONENT(LevelCompleteManager)
  public:
@@ -185,6 +187,7 @@ class LevelCompleteManager : public Component {
   DynamicCoinMultiplierWidget* active_multiplier() const;
 
   void OnCreate() override;
+  void OnDestroy() override;
 
  private:
   Routine SetUpRoutine(float percentage);

@@ -215,6 +215,11 @@ void LevelCompleteScenario::HandOverWin(float percentage) {
 void LevelCompleteScenario::HandOverLoss() {
   Log::Write("Level lost: the failure screen opens");
   if (LevelFailManager* screen = LevelFailManager::Find()) screen->SetUp();
+  ShowFailedOnPanel();
+  PlaySound(false);
+}
+
+void LevelCompleteScenario::ShowFailedOnPanel() {
   if (BuildRequirementsUI* panel = BuildRequirementsUI::instance) {
     if (panel->percentage_mtch_text) panel->percentage_mtch_text->gameObject().SetActive(false);
     if (Label* failed = panel->failed_text.get()) {
@@ -222,7 +227,33 @@ void LevelCompleteScenario::HandOverLoss() {
       failed->gameObject().SetActive(true);
     }
   }
-  PlaySound(false);
+}
+
+void LevelCompleteScenario::HandOverToRewards(float percentage, bool failed) {
+  Log::Info("Level ended: the rewards screen gets {0}", percentage);
+  if (LevelCompleteManager* screen = LevelCompleteManager::Find()) screen->SetUp(percentage);
+  if (failed) ShowFailedOnPanel();
+  PlaySound(!failed);
+}
+
+void LevelCompleteScenario::StopRival() {
+  if (rival_stopped_) return;
+  BotControllerWidget* bot = BotControllerWidget::instance;
+  if (!bot) return;
+  rival_stopped_ = true;
+  Log::Write("The rival reached the finish: she stops");
+  bot->StopActiveMovementRoutine();
+}
+
+void LevelCompleteScenario::WatchRivalAtFinish() {
+  if (rival_stopped_ || !triggered_) return;
+  const BotControllerWidget* bot = BotControllerWidget::instance;
+  const LevelCompleteTrigger* finish = LevelCompleteTrigger::instance;
+  if (!bot || !finish || finish->levelCompleteScenario.get() != this) return;
+  // Past the middle of the finish volume, along the track.
+  const Transform* body = bot->characterStructureWidget ? &bot->characterStructureWidget->transform() : nullptr;
+  if (!body) return;
+  if (finish->transform().InverseTransformPoint(body->Position()).z >= 0.0f) StopRival();
 }
 
 Routine LevelCompleteScenario::TurnTowardsCamera(Ref<CharacterStructureWidget> character) {

@@ -93,6 +93,7 @@ class LevelCompleteScenario : public Component {
   // Once triggered.
   bool scenario_triggered() const { return triggered_; }
 
+
  protected:
   // ---- the arrival steps the podium scenarios share.
   // A pet level saves the outfit of the mount she rides (and asks for it to
@@ -119,11 +120,24 @@ class LevelCompleteScenario : public Component {
   void PrepareCrowd(CheerSectionWidget* crowd, Transform* mover);
   void CrowdCheers(CheerSectionWidget* crowd);
 
+  // ---- the rival in a level that ends on a podium: she stops at the
+  // finish, as she does before the judges. The trigger tells the scenario
+  // when she arrives first; once the Lumi is there it no longer does, so
+  // the scenario watches for her reaching the finish line every frame.
+  void StopRival();
+  void WatchRivalAtFinish();
+  bool rival_stopped() const { return rival_stopped_; }
+
   // ---- the hand-over.
   // The rewards screen with `percentage` (a fraction) and the win sound.
   void HandOverWin(float percentage);
   // The failure screen, "FAILED" on the panel and the fail sound.
   void HandOverLoss();
+  // The rewards screen with `percentage` whatever the result (the egg's
+  // way); `failed` shows "FAILED" on the panel and plays the fail sound.
+  void HandOverToRewards(float percentage, bool failed);
+  // The panel's "FAILED" in place of the match percentage.
+  static void ShowFailedOnPanel();
 
   // Turns `character` to face the camera over 0.5 s with smoothstep: world
   // (0, 180, 0), or (0, 0, 0) in a level running the other way.
@@ -133,6 +147,7 @@ class LevelCompleteScenario : public Component {
   void PlaySound(bool win);
 
   bool triggered_ = false;
+  bool rival_stopped_ = false;
 };
 
 // A scenario with no staging of its own: after the arrival it waits 0.25 s

@@ -124,7 +124,13 @@ float GetPodiumSuccessPercentage(const CharacterStructureWidget& character,
                                  std::optional<float> key_item_progress) {
   if (rules.force_set_final_percentage) return rules.final_percentage;
   if (rules.game_mode == GameMode::dress_your_pet) return 100.0f;
-  if (rules.game_mode == GameMode::key_item && key_item_progress) {
+  if (rules.game_mode == GameMode::key_item) {
+    if (!key_item_progress) {
+      // Nothing grew: the level ends as a loss rather than judging an
+      // outfit the level never asked for.
+      Log::Once("podium-no-key-item", "Podium: she carries no key item in a key-item level; it scores 0");
+      return 0.0f;
+    }
     const float percent = *key_item_progress * 100.0f;
     Log::Info("Key item progress: {0}", percent);
     return percent;

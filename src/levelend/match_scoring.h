@@ -81,8 +81,8 @@ SuccessPercentageData GetSuccessPercentage(const CharacterStructureWidget& chara
 // The podium's score of the Lumi alone (levels without a rival): the forced
 // final percentage, else 100 in pet levels, else the judge formula without
 // the extra percentage. Key-item levels score the item's growth, which the
-// caller works out (`key_item_progress`, 0..1); absent, they are judged by
-// the formula like an outfit level.
+// caller works out (`key_item_progress`, 0..1); a key-item level where she
+// carries none scores 0 (said once).
 float GetPodiumSuccessPercentage(const CharacterStructureWidget& character,
                                  const CharacterStructureBuildData_SO& required_build, const JudgingRules& rules,
                                  std::optional<float> key_item_progress = std::nullopt);

@@ -145,6 +145,7 @@ Routine PodiumLevelCompleteScenario::TurnTowardsCameraRoutine() {
 }
 
 void PodiumLevelCompleteScenario::LateTick() {
+  WatchRivalAtFinish();
   if (!on_stand_) return;
   LumiCharacterControllerWidget* runner = Runner();
   CharacterStructureWidget* lumi = Lumi();

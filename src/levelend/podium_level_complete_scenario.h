@@ -22,6 +22,7 @@ namespace lumi {
 //   "podium_rotation_vector": [0, 180, 0]   her turn on the stand, degrees a second
 //   "cheerSectionWidget": "cheering"      where the level may not show
 //       boyfriend content, the crowd that cheers her win instead
+// A level with a rival stops her when she reaches the finish.
 class PodiumLevelCompleteScenario : public LevelCompleteScenario {
   LUMI_COMPONENT(PodiumLevelCompleteScenario)
  public:
@@ -52,6 +53,7 @@ class PodiumLevelCompleteScenario : public LevelCompleteScenario {
 
   void OnFirstFrame() override;
   void TriggerScenario() override;
+  void TriggerBotScenario() override { StopRival(); }
   void FrameGiftGiving() override;
   // She steps off the turning stand: the podium no longer holds her.
   void ReleaseLumi() override { on_stand_ = false; }

@@ -1,5 +1,9 @@
 #include "store/store_items_data_set.h"
 
+#include <fmt/format.h>
+
+#include <cmath>
+
 #include "store/store_save_data.h"
 
 namespace lumi {
@@ -7,6 +11,12 @@ namespace lumi {
 LUMI_REGISTER_DATA_ASSET(ItemCategoryMetaData_SO)
 LUMI_REGISTER_DATA_ASSET(StoreItemMetaData_SO)
 LUMI_REGISTER_DATA_ASSET(StoreItemsDataSet_SO)
+
+void StoreItemMetaData_SO::CheckContent(std::vector<std::string>& problems) const {
+  if (!std::isfinite(price) || price < 0 || std::trunc(price) != price) {
+    problems.push_back(fmt::format("\"price\" {} is not a whole number of coins (0 or more)", price));
+  }
+}
 
 ItemCategoryID CategorizedItems::itemCategoryID() const {
   return itemCategoryMetaData_SO ? itemCategoryMetaData_SO->itemCategoryID : ItemCategoryID::none;

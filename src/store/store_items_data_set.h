@@ -39,7 +39,8 @@ class ItemCategoryMetaData_SO final : public DataAsset {
 //    "item_display_name": "Aladdin",   shown when a home object is won
 //    "item_sprite": "store/aladdin_boyfriend",   the button's picture
 //    "purchaseMethod": "game_currency" | "rewarded_video",
-//    "price": 1500,                    coins; read only for game_currency
+//    "price": 1500,                    whole coins, 0 or more; read only for
+//                                      game_currency
 //    "default_display_state": "visible" | "hidden" | "blacked_out"}
 // `purchased` and `selected` are not authored: the store screen copies the
 // saved ownership into them while it is built. The save is the truth.
@@ -68,6 +69,9 @@ class StoreItemMetaData_SO final : public DataAsset {
     v("purchased", purchased);
     v("selected", selected);
   }
+  // A price is a whole number of coins, so what the button shows, what the
+  // affordability test compares and what is taken agree.
+  void CheckContent(std::vector<std::string>& problems) const override;
 };
 
 // One category of a catalogue:

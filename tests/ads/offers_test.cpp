@@ -30,6 +30,7 @@ class OfferRun : public test::BootRun {
       s.advert_seconds = 1;
       if (settings) settings(s);
     });
+    test::SeedSave(w.data.path(), {});  // a returning player: no character editor over the level
     Start();
     RunUntilLogged("Level container scene \"level_0\" opened", 200);
     Frames(30);  // the loading screen lifts

@@ -98,18 +98,22 @@ TEST(MountStates, EachMountSeatsHerInItsOwnPose) {
   LumiFixture f;
   f.Dress("lumi_default");
   for (const Case& c : cases) {
-    GameObject& mount = f.w->CreateObject(std::string(EnumText(c.mount)), &f.lumi->transform());
-    mount.SetActive(false);
-    GameObject& seat = f.w->CreateObject("seat", &mount.transform());
-    auto& widget = mount.AddComponent<MountWidget>();
-    widget.mountID = c.mount;
-    widget.rider_point = &seat.transform();
-    f.lumi->mounts.emplace_back(&widget);
+    // Her own mount where she has one ready-made, else a bare one of that id.
+    MountWidget* widget = f.lumi->GetMountWidgetReference(c.mount);
+    if (!widget) {
+      GameObject& made = f.w->CreateObject(std::string(EnumText(c.mount)), &f.lumi->transform());
+      made.SetActive(false);
+      GameObject& seat = f.w->CreateObject("seat", &made.transform());
+      widget = &made.AddComponent<MountWidget>();
+      widget->mountID = c.mount;
+      widget->rider_point = &seat.transform();
+      f.lumi->mounts.emplace_back(widget);
+    }
     f.lumi->SetMount(c.mount);
     EXPECT_EQ(f.lumi->movement_state(), c.state) << EnumText(c.mount);
     EXPECT_EQ(f.body().my_animator->GetInteger("state"), int(c.state)) << EnumText(c.mount);
-    EXPECT_TRUE(mount.active_self());
-    EXPECT_EQ(f.body().transform().parent(), &seat.transform());
+    EXPECT_TRUE(widget->gameObject().active_self());
+    EXPECT_EQ(f.body().transform().parent(), widget->rider_point.get());
   }
   f.lumi->SetMount(MountID::none);
   EXPECT_EQ(f.lumi->movement_state(), CharacterMovementState::walk);

@@ -57,7 +57,10 @@ struct LoggedLine {
   std::string text;
 };
 
-// Writes a save file into `data_dir` as the game would, after `change`.
+// Writes a save file into `data_dir` as the game would, after `change`. The
+// player it describes has shaped her Lumi already (her character record is
+// complete), so the first level does not open the character editor over the
+// start screen; `change` may say otherwise.
 inline void SeedSave(const std::string& data_dir, const std::function<void(SaveData&)>& change) {
   Storage storage(data_dir);
   RandomStream random(7);
@@ -65,7 +68,8 @@ inline void SeedSave(const std::string& data_dir, const std::function<void(SaveD
   {
     SaveDataManager manager(storage, random);
     manager.loadGame();
-    change(manager.save_data);
+    manager.save_data.characterSaveData.initialized = true;
+    if (change) change(manager.save_data);
     manager.saveGame();
   }
   SaveDataManager::saveDataManager = live;

@@ -4,6 +4,8 @@
 // sensibly), the A/B group set or fetched, and the wipe of the save.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <string>
 
 #include "flow/boot_run.h"
@@ -32,6 +34,9 @@ struct PanelRun : test::BootRun {
     });
   }
   void Open() {
+    // A returning player (the tests seed their own saves before this): no
+    // character editor over the level.
+    if (!std::filesystem::exists(w.data.path() + "/game_data.dat")) SeedSave(w.data.path(), {});
     Start();
     EXPECT_TRUE(RunUntilLogged("AttachLevelInstanceManager", 300));
     Frames(30);

@@ -1,8 +1,10 @@
 // A level from its container scene to the run, as a player meets it under
 // `lumi sim`: the boot opens "level_0", the due level instance is added, the
-// loading screen lifts, " LEVEL 1" shows, the start control reports the
-// level to the SDK, the first level's tutorial comes first, and then the
-// held finger runs the Lumi along the level's curved path.
+// loading screen lifts, " LEVEL 1" shows, the character editor opens by
+// itself (a new player shapes her Lumi first) and is saved, the start
+// control reports the level to the SDK, the first level's tutorial comes
+// first, and then the held finger runs the Lumi along the level's curved
+// path.
 //
 // The run's arithmetic (the runner's rules, worked out by hand): the finger
 // goes down before frame P; the 0.25 s blend starts at 0 in that frame and
@@ -36,6 +38,8 @@ using test::ReadSave;
 constexpr const char* kIntoTheRun = R"(
   {"wait_log": "AttachLevelInstanceManager"},
   {"wait_real_seconds": 0.5},
+  {"press": "editor_save_button"},
+  {"wait_frames": 2},
   {"press": "start_button"},
   {"wait_frames": 10},
   {"press": "tutorial_close_button"},
@@ -60,7 +64,7 @@ TEST(LevelFlow, FromAnEmptyDataFolderToTheRun) {
 
   const int opened =
       sim.Find("Level container scene \"level_0\" opened: entry 0 \"meadow_run\" of \"Character changes\"");
-  const int configured = sim.Find("0>=5", opened);
+  const int configured = sim.Find("0>=16", opened);
   const int attached = sim.Find("AttachLevelInstanceManager", configured);
   const int lifted = sim.Find("closeLoadingScreen", attached);
   ASSERT_GE(opened, 0) << sim.result.out;

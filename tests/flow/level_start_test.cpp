@@ -36,9 +36,10 @@ struct StartRun : test::BootRun {
       if (settings) settings(s);
     });
   }
-  // Boots into the level the save makes due and waits for the cover to lift.
+  // Boots into the level the save makes due and waits for the cover to lift;
+  // the player has shaped her Lumi, so no character editor opens first.
   void Open(const std::function<void(SaveData&)>& seed = {}) {
-    if (seed) SeedSave(w.data.path(), seed);
+    SeedSave(w.data.path(), seed);
     Start();
     EXPECT_TRUE(RunUntilLogged("AttachLevelInstanceManager", 300));
     Frames(30);
@@ -133,7 +134,7 @@ TEST(StartScreen, LaterPlaysStartAtOnceAndAReplayRunsFaster) {
   const Case cases[] = {
       {"the first level again, the tutorial given", 0, " LEVEL 1", "meadow_run", 2.5f},
       {"the third level", 2, " LEVEL 3", "candy_lane", 2.5f},
-      {"the list played through: a replay", 5, " LEVEL 6", "meadow_run", 3.75f},
+      {"the list played through (16 levels): a replay", 16, " LEVEL 17", "meadow_run", 3.75f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -164,11 +165,12 @@ TEST(StartScreen, ALevelsOwnAmbientLightIsApplied) {
 }
 
 TEST(StartScreen, FromLevelFiveTheHelperWouldBeOfferedButIsNotInTheGameYet) {
-  // The fifth level is a theme level, which never offers the helper; the
-  // sixth (the first again) would. The line is said once a run.
+  // The fifth level is a theme level and the key-item and pet levels after
+  // it never offer the helper; the seventeenth (the first again, after the
+  // list's sixteen) would. The line is said once a run.
   Log::ResetOnce();
   StartRun run;
-  run.Open([](SaveData& s) { s.fake_current_level_index = 5; });
+  run.Open([](SaveData& s) { s.fake_current_level_index = 16; });
   EXPECT_EQ(run.Count("The dragon helper is not in the game yet: it is not offered"), 1);
   EXPECT_FALSE(run.w->FindObject("level/main_canvas/rv_offer")->active_self())
       << "no video is asked for a helper that would not come";

@@ -93,7 +93,9 @@ TEST(Autoplay, LumiSimPlaysTheFirstLevelFromTheBootToTheEndOfItsTrack) {
   test::FlowSim sim;
   sim.Run(R"({"steps": []})", {}, {"--autoplay", "good"});
   ASSERT_EQ(sim.result.exit_code, 0) << sim.result.err;
-  const char* in_order[] = {"Autoplay: the start screen",
+  const char* in_order[] = {"Autoplay: the character editor",
+                            "Autoplay: taps editor_save_button",
+                            "Autoplay: the start screen",
                             "Autoplay: taps start_button",
                             "Autoplay: taps tutorial_close_button",
                             "ActuallStartGamePlay",

@@ -318,6 +318,7 @@ class VideoRun : public test::BootRun {
       s.advert_seconds = 1;
       s.rewarded.outcome = outcome;
     });
+    test::SeedSave(w.data.path(), {});  // a returning player: no character editor over the level
     Start();
     RunUntilLogged("Level container scene \"level_0\" opened", 200);
     Frames(30);

@@ -236,10 +236,10 @@ TEST(KeyItemSlot, AnIdTheCharacterHasNoItemForHandsOutNothing) {
   ASSERT_NE(f.lumi, nullptr);
   f.Dress("lumi_default");
   LogCapture log;
-  f.lumi->SetKeyItem(KeyItemID::sunflower);
+  f.lumi->SetKeyItem(KeyItemID::cat);
   EXPECT_EQ(f.lumi->active_key_item(), nullptr);
   EXPECT_EQ(f.working().key_item_id, KeyItemID::none);
-  EXPECT_TRUE(log.Contains("SetKeyItem sunflower: lumi has no such key item among its key_items"));
+  EXPECT_TRUE(log.Contains("SetKeyItem cat: lumi has no such key item among its key_items"));
   f.Gate(GateType::key_item, GateProcess::add, 10);  // nothing to change, nothing to crash
 }
 

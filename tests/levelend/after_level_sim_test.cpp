@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -147,15 +148,14 @@ TEST(AfterLevel, TheMultiplierPaysTheSectionUnderThePointerOnlyForAWatchedVideo)
 
 TEST(AfterLevel, ThreeOrMoreKeysOpenTheChestsAndEveryPrizeIsInTheSave) {
   test::FlowSim sim;
-  test::SeedSave(sim.data(), [](SaveData& s) {
-    s.main_tutorial_given = true;
-    s.chest_keys_count = 3;
-  });
-  // The autoplay opens a chest per key, takes the video for three more keys
-  // while chests are closed, and leaves once nine are open.
+  test::SeedSave(sim.data(), [](SaveData& s) { s.main_tutorial_given = true; });
+  // The Lumi picks up three keys on the track (the test hook hands them as
+  // the track's keys would) and the autoplay wins the level; at its end it
+  // opens a chest per key, takes the video for three more keys while
+  // chests are closed, and leaves once nine are open.
   sim.Run(R"({"steps": [
     {"wait_log": "AttachLevelInstanceManager"},
-    {"call": "level/level_complete", "operation": "SetUp", "argument": 1.0}]})",
+    {"hook": "add_chest_keys", "argument": 3}]})",
           {}, {"--autoplay", "good"});
   ASSERT_EQ(sim.result.exit_code, 0) << sim.result.err;
   EXPECT_NE(sim.Find("chest_keys_count : 3"), -1);
@@ -272,26 +272,35 @@ TEST(AfterLevel, AKillAtAnyMomentOfTheRewardsScreenLeavesTheOldOrTheNewTotals) {
     if (fd >= 0) ::close(fd);
     return std::make_pair(data, out);
   };
-  // How long the screen lives in wall time on this machine now.
+  // How long the screen, and the flight within it, live in wall time on
+  // this machine now.
   pid_t pid = -1;
   auto [probe_data, probe_out] = run("probe", pid);
   ASSERT_GT(pid, 0);
   ASSERT_TRUE(WaitForText(probe_out, "kill window opens", std::chrono::seconds(30)));
   const auto opened = std::chrono::steady_clock::now();
+  ASSERT_TRUE(WaitForText(probe_out, "Coins granted: 500", std::chrono::seconds(30)));
+  const auto granted_at = std::chrono::steady_clock::now();
   ASSERT_TRUE(WaitForText(probe_out, "kill window closes", std::chrono::seconds(30)));
   const auto window = std::chrono::steady_clock::now() - opened;
+  const auto flight = std::chrono::steady_clock::now() - granted_at;
   ::kill(pid, SIGKILL);
   ::waitpid(pid, nullptr, 0);
 
+  // Half the kills spread over the whole screen, half over the flight
+  // (counted from its grant's line), so a loaded machine still lands some
+  // while the coins fly.
   const std::set<int> allowed = {100, 600};
   const int kills = 20;
   int mid_flight = 0;
   for (int k = 0; k < kills; ++k) {
     SCOPED_TRACE(k);
+    const bool in_flight = k % 2 == 1;
     auto [data, out] = run(std::to_string(k), pid);
     ASSERT_GT(pid, 0);
-    ASSERT_TRUE(WaitForText(out, "kill window opens", std::chrono::seconds(30)));
-    std::this_thread::sleep_for(window * (k + 0.5) / kills);
+    ASSERT_TRUE(WaitForText(out, in_flight ? "Coins granted: 500" : "kill window opens", std::chrono::seconds(30)));
+    const int slot = k / 2, slots = kills / 2;
+    std::this_thread::sleep_for((in_flight ? flight : window) * (slot + 0.5) / slots);
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
     const std::string log = test::ReadText(out);
@@ -309,23 +318,40 @@ TEST(AfterLevel, AKillAtAnyMomentOfTheRewardsScreenLeavesTheOldOrTheNewTotals) {
 
 // ----------------------------------------------------------- autoplay --
 
-TEST(AfterLevel, TheAutoplayPlaysTheCatalogueTwiceAndEveryCoinIsInTheLog) {
+// The shipped catalogue's level names, in play order.
+std::vector<std::string> CatalogueLevels() {
+  const auto set = nlohmann::json::parse(test::ReadText(std::string(LUMI_CONTENT_DIR) + "/data/levels/character_changes.json"));
+  std::vector<std::string> names;
+  for (const auto& entry : set.at("levelIndexDatas")) names.push_back(entry.at("level_name").get<std::string>());
+  return names;
+}
+
+TEST(AfterLevel, TheAutoplayWrapsRoundTheCatalogueAndEveryCoinIsInTheLog) {
+  // Three levels before the catalogue's end, six levels on: the last three,
+  // then the first three again.
+  const std::vector<std::string> levels = CatalogueLevels();
+  ASSERT_GE(levels.size(), 3u);
+  const int start = int(levels.size()) - 3;
   test::FlowSim sim;
-  sim.Run(R"({"steps": []})", {}, {"--autoplay", "good", "--autoplay-levels", "10", "--seed", "5"});
+  test::SeedSave(sim.data(), [&](SaveData& s) { s.fake_current_level_index = start; });
+  const int coins_before = test::ReadSave(sim.data())->coin_count;
+  sim.Run(R"({"steps": []})", {}, {"--autoplay", "good", "--autoplay-levels", "6", "--seed", "5"});
   ASSERT_EQ(sim.result.exit_code, 0) << sim.result.err;
-  EXPECT_EQ(sim.Count("Autoplay: level 10 of 10 is over (won)"), 1);
+  EXPECT_EQ(sim.Count("Autoplay: level 6 of 6 is over (won)"), 1);
   std::vector<std::string> opened;
   for (const auto& l : sim.lines) {
     if (l.text.rfind("Level container scene ", 0) == 0) opened.push_back(l.text.substr(l.text.find("entry")));
   }
-  ASSERT_GE(opened.size(), 10u);
-  for (std::size_t i = 0; i + 5 < opened.size(); ++i) {
-    EXPECT_EQ(opened[i], opened[i + 5]) << "round two plays the levels of round one in order";
+  ASSERT_GE(opened.size(), 6u);
+  for (int i = 0; i < 6; ++i) {
+    const int entry = (start + i) % int(levels.size());
+    EXPECT_EQ(opened[i], fmt::format("entry {} \"{}\" of \"Character changes\"", entry, levels[entry]))
+        << "after the last level the catalogue starts again from its first";
   }
   const auto save = test::ReadSave(sim.data());
   ASSERT_TRUE(save.has_value());
-  EXPECT_EQ(save->fake_current_level_index, 10);
-  EXPECT_EQ(save->coin_count, 100 + Sum(Grants(sim))) << "the fresh save's 100 and every grant the log names";
+  EXPECT_EQ(save->fake_current_level_index, start + 6);
+  EXPECT_EQ(save->coin_count, coins_before + Sum(Grants(sim))) << "the save's coins before and every grant the log names";
 }
 
 }  // namespace

@@ -15,20 +15,25 @@
 namespace lumi {
 namespace {
 
+// How a level ends: before the judges, on the podium judging her outfit,
+// her key item's growth or her pet, or with an egg that hatches.
+enum class Finish { judges, photo, outfit_podium, key_item_podium, pet_podium, egg };
+
 struct ShippedLevel {
   const char* name;
   int passed_levels;  // the save's level counter that opens it
-  const char* scenario;
-  bool judged;       // the judges score (not the photo of a free dress-up level)
-  bool always_wins;  // free dress-up
+  Finish finish;
 };
 
 const ShippedLevel kLevels[] = {
-    {"meadow_run", 0, "PodiumLevelCompleteScenario", true, false},
-    {"frost_bend", 1, "JudgePodiumLevelCompleteScenario", true, false},
-    {"candy_lane", 2, "JudgePodiumLevelCompleteScenario", true, false},
-    {"rose_garden", 3, "JudgePodiumLevelCompleteScenario", false, true},
-    {"starlight_gala", 4, "JudgePodiumLevelCompleteScenario", true, false},
+    {"meadow_run", 0, Finish::outfit_podium},     {"frost_bend", 1, Finish::judges},
+    {"candy_lane", 2, Finish::judges},            {"rose_garden", 3, Finish::photo},
+    {"starlight_gala", 4, Finish::judges},        {"bunny_meadow", 5, Finish::key_item_podium},
+    {"stilt_parade", 6, Finish::key_item_podium}, {"sunflower_field", 7, Finish::key_item_podium},
+    {"turtle_beach", 8, Finish::egg},             {"power_gym", 9, Finish::key_item_podium},
+    {"turtle_parade", 10, Finish::pet_podium},    {"giraffe_heights", 11, Finish::key_item_podium},
+    {"money_mile", 12, Finish::egg},              {"braid_breeze", 13, Finish::key_item_podium},
+    {"big_hands_lane", 14, Finish::key_item_podium}, {"snowball_slope", 15, Finish::egg},
 };
 
 void Play(test::FlowSim& sim, const ShippedLevel& level, const char* mode) {
@@ -52,32 +57,55 @@ class LevelEnd : public testing::TestWithParam<ShippedLevel> {};
 
 TEST_P(LevelEnd, IsWonSteeringGoodAndLostSteeringBad) {
   const ShippedLevel& level = GetParam();
+  // A free dress-up level ends with its photo and a pet level shows her pet
+  // off: neither can be lost.
+  const bool always_wins = level.finish == Finish::photo || level.finish == Finish::pet_podium;
   for (const char* mode : {"good", "bad"}) {
     const bool good = std::string(mode) == "good";
-    const bool wins = good || level.always_wins;
+    const bool wins = good || always_wins;
     SCOPED_TRACE(std::string(level.name) + " " + mode);
     test::FlowSim sim;
     Play(sim, level, mode);
     ASSERT_EQ(sim.result.exit_code, 0) << sim.result.err;
 
     // The scenario's steps in order, from the finish to the hand-over.
+    const char* scenario = level.finish == Finish::judges || level.finish == Finish::photo
+                               ? "JudgePodiumLevelCompleteScenario"
+                               : level.finish == Finish::egg ? "HatchEggLevelCompleteScenario"
+                                                             : "PodiumLevelCompleteScenario";
     std::vector<std::string> steps = {"LevelCompleteTrigger TriggerPlayerScenario",
-                                      std::string("LevelCompleteScenario TriggerScenario ") + level.scenario};
-    if (std::string(level.scenario) == "JudgePodiumLevelCompleteScenario") {
-      steps.push_back("LevelInstanceManager.instance.level_ID:" + std::to_string(level.passed_levels));
-      steps.push_back("JudgePodium: to the judges");
-      if (level.judged) {
-        steps.insert(steps.end(), {"JudgePodium: the judges look", "Modification = ", "BodyParts = ",
-                                   "JudgePodium verdict: " + std::string(wins ? "win" : "loss")});
-      } else {
-        steps.insert(steps.end(), {"JudgePodium: a free dress-up finale", "JudgePodium: she runs to the boyfriend",
-                                   "Autoplay: answers with the first answer", "JudgePodium: the photo"});
-      }
-    } else {
-      steps.insert(steps.end(), {"Podium: onto the podium", "Modification = ", "BodyParts = ",
-                                 "Podium verdict: " + std::string(wins ? "win" : "loss")});
+                                      std::string("LevelCompleteScenario TriggerScenario ") + scenario};
+    switch (level.finish) {
+      case Finish::judges:
+        steps.insert(steps.end(), {"LevelInstanceManager.instance.level_ID:" + std::to_string(level.passed_levels),
+                                   "JudgePodium: to the judges", "JudgePodium: the judges look", "Modification = ",
+                                   "BodyParts = ", "JudgePodium verdict: " + std::string(wins ? "win" : "loss")});
+        break;
+      case Finish::photo:
+        steps.insert(steps.end(), {"LevelInstanceManager.instance.level_ID:" + std::to_string(level.passed_levels),
+                                   "JudgePodium: to the judges", "JudgePodium: a free dress-up finale",
+                                   "JudgePodium: she runs to the boyfriend", "Autoplay: answers with the first answer",
+                                   "JudgePodium: the photo"});
+        break;
+      case Finish::outfit_podium:
+        steps.insert(steps.end(), {"Podium: onto the podium", "Modification = ", "BodyParts = ",
+                                   "Podium verdict: " + std::string(wins ? "win" : "loss")});
+        break;
+      case Finish::key_item_podium:
+        steps.insert(steps.end(), {"Podium: onto the podium", "Key item progress: ",
+                                   "Podium verdict: " + std::string(wins ? "win" : "loss")});
+        break;
+      case Finish::pet_podium:
+        steps.insert(steps.end(), {"Podium: onto the podium", "Podium verdict: win"});
+        break;
+      case Finish::egg:
+        steps.insert(steps.end(), {"HatchEgg: onto the podium",
+                                   "HatchEgg verdict: " + std::string(wins ? "hatched" : "failed")});
+        break;
     }
-    steps.push_back(wins ? "LevelCompleteManager SetUp " : "LevelFailManager SetUp");
+    // The egg hands every result to the rewards screen.
+    const bool to_rewards = wins || level.finish == Finish::egg;
+    steps.push_back(to_rewards ? "LevelCompleteManager SetUp " : "LevelFailManager SetUp");
     steps.push_back("Autoplay: the run is over");
     int at = 0;
     for (const std::string& step : steps) {
@@ -85,13 +113,15 @@ TEST_P(LevelEnd, IsWonSteeringGoodAndLostSteeringBad) {
       ASSERT_GE(found, 0) << "\"" << step << "\" after line " << at << "\n" << sim.result.out;
       at = found;
     }
-    if (wins) {
+    if (to_rewards) {
       const int handed = FindPrefix(sim, "LevelCompleteManager SetUp ", 0);
       const double fraction = std::stod(sim.lines[std::size_t(handed)].text.substr(27));
-      if (level.judged) {
-        EXPECT_GT(fraction, 0.5) << "the score handed on as a fraction";
+      if (level.finish == Finish::photo || level.finish == Finish::pet_podium) {
+        EXPECT_EQ(fraction, 1.0) << "a free dress-up level and a pet level end at 100 %";
+      } else if (wins) {
+        EXPECT_GE(fraction, 0.5) << "the score handed on as a fraction";
       } else {
-        EXPECT_EQ(fraction, 1.0) << "the photo ends a free dress-up level at 100 %";
+        EXPECT_LT(fraction, 0.5) << "a failed egg still hands its growth on";
       }
     }
   }

@@ -251,6 +251,7 @@ TEST(PodiumScore, ForcedPetAndKeyItemLevelsElseTheOutfit) {
       {"forced", GameMode::quillora, true, std::nullopt, 200.0f},
       {"pet levels always win", GameMode::dress_your_pet, false, std::nullopt, 100.0f},
       {"key item grown half way", GameMode::key_item, false, 0.5f, 50.0f},
+      {"a key-item level where she carries none scores nothing", GameMode::key_item, false, std::nullopt, 0.0f},
   };
   for (const Case& c : cases) {
     JudgingRules rules;

@@ -2,6 +2,8 @@
 // storage, the log.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -214,6 +216,22 @@ TEST(Storage, AtomicReplaceLeavesTheOldFileWholeWhenAWriteFails) {
   ASSERT_TRUE(storage.ops().ReadAll(path, text, error));
   EXPECT_EQ(text, "second");
   EXPECT_FALSE(storage.ops().Exists(path + ".tmp")) << "no temporary file is left behind";
+}
+
+// A link left where the temporary file goes is removed, never written
+// through: the save cannot reach a file outside the data folder that way.
+TEST(Storage, AnAtomicWriteNeverFollowsALinkAtItsTemporaryName) {
+  test::TempDir dir;
+  dir.Write("elsewhere.txt", "precious");
+  dir.Write("data/keep", "");
+  std::filesystem::create_symlink(dir.File("elsewhere.txt"), dir.File("data/game.dat.tmp"));
+  Storage storage(dir.File("data"));
+  std::string error;
+  ASSERT_TRUE(storage.ops().WriteAtomic(storage.PathOf("game.dat"), "the save", error)) << error;
+  EXPECT_EQ(dir.Read("elsewhere.txt"), "precious");
+  EXPECT_EQ(dir.Read("data/game.dat"), "the save");
+  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(dir.File("data/game.dat"))));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir.File("data/game.dat.tmp"))));
 }
 
 TEST(Storage, DataFolderFaultsAreClearMessages) {

@@ -19,6 +19,7 @@
 #include "platform/ui/layout_group.h"
 #include "platform/ui/rect_layout.h"
 #include "platform/ui/scroll_view.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/ui_service.h"
 #include "platform/world.h"
 #include "support/test_support.h"
@@ -408,6 +409,10 @@ TEST(UiLayout, ContentChecksCatchWhatTheFieldsCannotSay) {
       {"scroll view without content", R"({"type": "ScrollView"})", "a scroll view needs its content"},
       {"scroll content elsewhere", R"({"type": "ScrollView", "content": "ui"})", "must be a child of it"},
       {"fading past opaque", R"({"type": "CanvasGroup", "alpha": 2})", "alpha 2 is not within 0..1"},
+      {"a slider with no range", R"({"type": "Slider", "min_value": 1, "max_value": 1, "value": 1})",
+       "max_value 1 must be above min_value 1"},
+      {"a slider's value off its track", R"({"type": "Slider", "value": 1.5})", "value 1.5 is not within 0..1"},
+      {"a slider's fill elsewhere", R"({"type": "Slider", "fill_rect": "ui"})", "\"ui\" must lie under the slider"},
   };
   for (const auto& c : cases) {
     test::TestContent content;
@@ -773,6 +778,99 @@ TEST(UiScroll, AFlickGlidesOnRealTimeAndComesToRest) {
   EXPECT_GT(view.ScrolledFraction().y, next);
   view.ScrollToStart();
   EXPECT_FLOAT_EQ(view.ScrolledFraction().y, 0.0f);
+}
+
+// ------------------------------------------------------------------ slider --
+
+// The editor's body-shape slider: an 800 × 80 track centred on the screen
+// (x 140 to 940, y 920 to 1000) whose fill and handle follow the value,
+// above the button "a" (y 1200 to 1400). Inside a CanvasGroup ("panel") so
+// the whole panel can be locked.
+std::string SliderScene() {
+  return InputScene(R"({"name": "panel", "components": [{"type": "CanvasGroup"}], "children": [
+      {"name": "slider", "components": [
+        {"type": "RectLayout", "size": [800, 80]}, {"type": "Image"},
+        {"type": "Slider", "value": 0.25, "fill_rect": "ui/panel/slider/fill", "handle_rect": "ui/panel/slider/handle",
+         "on_value_changed": [{"target": "game", "operation": "Clicked", "argument": "slider"}]}],
+       "children": [
+        {"name": "fill", "components": [{"type": "RectLayout", "anchor_min": [0, 0], "anchor_max": [1, 1],
+                                         "size": [0, 0]}, {"type": "Image"}]},
+        {"name": "handle", "components": [{"type": "RectLayout", "anchor_min": [0, 0.5], "anchor_max": [0, 0.5],
+                                           "size": [60, 120]}, {"type": "Image"}]}]}]},)" +
+                     ButtonJson("a", 1300));
+}
+
+TEST(UiSlider, AFingerSetsAndDragsTheValueAndTheFillFollows) {
+  InputFixture f(SliderScene());
+  Slider& slider = *f.world().FindObject("ui/panel/slider")->GetComponent<Slider>();
+  UiService& ui = f.world().Service<UiService>();
+  auto screen_of = [&](const char* path) { return f.world().FindObject(path)->GetComponent<RectLayout>()->ScreenRect(); };
+  // Waking, it shows the authored value: a quarter of the track.
+  ExpectRect(screen_of("ui/panel/slider/fill"), {140, 920}, {340, 1000}, "fill at 0.25");
+  EXPECT_NEAR(screen_of("ui/panel/slider/handle").center().x, 340, 0.01f);
+
+  // Down at three quarters: the value jumps there and the touch is the interface's.
+  f.Frame({"d 740 960"});
+  EXPECT_FLOAT_EQ(slider.value, 0.75f);
+  EXPECT_TRUE(f.recorder->seen[0]);
+  EXPECT_TRUE(slider.dragging());
+  EXPECT_EQ(f.clicks("slider"), 1) << "the authored call heard the move";
+  // Dragged off the track it keeps following, held within the ends; a finger
+  // held still changes nothing and tells no one.
+  f.Frame({"m 300 1500"});
+  EXPECT_FLOAT_EQ(slider.value, 0.2f);
+  f.Frame({"m -50 1500"});
+  EXPECT_FLOAT_EQ(slider.value, 0.0f);
+  f.Frame({"m -90 1500"});
+  EXPECT_EQ(f.clicks("slider"), 3) << "held at the end: no further call";
+  ExpectRect(screen_of("ui/panel/slider/fill"), {140, 920}, {140, 1000}, "an empty fill");
+  f.Frame({"u -90 1500"});
+  EXPECT_FALSE(slider.dragging());
+  // Released, moving the finger no longer moves the slider; a drag that began
+  // elsewhere (on the button) never reaches it.
+  f.Frame({"d 540 1300"});
+  f.Frame({"m 900 960"});
+  f.Frame({"u 900 960"});
+  EXPECT_FLOAT_EQ(slider.value, 0.0f);
+
+  // The game places it without telling anyone, and values off the track are held to it.
+  std::vector<float> heard;
+  int id = slider.AddValueChangedListener([&](float v) { heard.push_back(v); });
+  slider.SetValueWithoutNotify(0.5f);
+  slider.SetValue(7.0f);
+  slider.SetValue(1.0f);
+  EXPECT_EQ(heard, (std::vector<float>{1.0f})) << "the second call found it already full";
+  slider.RemoveValueChangedListener(id);
+  EXPECT_EQ(ui.HitTest({540, 960}).slider, &slider);
+}
+
+TEST(UiSlider, ALockedSliderLeavesTheTouchToTheGame) {
+  InputFixture f(SliderScene());
+  Slider& slider = *f.world().FindObject("ui/panel/slider")->GetComponent<Slider>();
+  struct Case {
+    const char* name;
+    bool slider_flag;
+    bool group_flag;
+  };
+  for (const Case& c : {Case{"its own flag off", false, true}, Case{"its panel locked", true, false}}) {
+    slider.SetValueWithoutNotify(0.25f);
+    slider.interactable = c.slider_flag;
+    f.world().FindObject("ui/panel")->GetComponent<CanvasGroup>()->interactable = c.group_flag;
+    f.Frame({"d 740 960"});
+    EXPECT_FALSE(f.recorder->seen[0]) << c.name;
+    EXPECT_FLOAT_EQ(slider.value, 0.25f) << c.name;
+    f.Frame({"u 740 960"});
+  }
+  // A slider switched off mid-drag lets go.
+  slider.interactable = true;
+  f.world().FindObject("ui/panel")->GetComponent<CanvasGroup>()->interactable = true;
+  f.Frame({"d 740 960"});
+  f.world().FindObject("ui/panel")->SetActive(false);
+  f.Frame({"m 200 960"});
+  f.world().FindObject("ui/panel")->SetActive(true);
+  f.Frame({"m 300 960"});
+  EXPECT_FLOAT_EQ(slider.value, 0.75f) << "a finger that lost its slider moves nothing";
+  f.Frame({"u 300 960"});
 }
 
 // ------------------------------------------------------------ press by name --

@@ -1,7 +1,7 @@
 // The long run: the game plays level after level from one boot, as a player
 // would in a long sitting, and reports its resident memory as it goes.
 //
-//   lumi_soak [--levels N] [--report FILE] [--log FILE]
+//   lumi_soak [--levels N] [--report FILE] [--log FILE] [--no-memory-check]
 //
 // The autoplay driver plays each level: most for the build the level asks
 // for, every fourth against it. Along the way the harness dies on the track
@@ -13,7 +13,7 @@
 // rewards screen's next-level button opens it.
 //
 // Exit 0 when every level was played and memory after the warm-up grew by
-// less than 2 MB; 1 otherwise, with the reason.
+// less than 2 MB (unless --no-memory-check); 1 otherwise, with the reason.
 #include <fmt/format.h>
 
 #include <cstdio>
@@ -91,6 +91,7 @@ int main(int argc, char** argv) {
   using namespace lumi;
   int levels = 300;
   std::string report_path, log_path;
+  bool memory_check = true;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--levels") == 0 && i + 1 < argc) {
       levels = std::atoi(argv[++i]);
@@ -98,8 +99,12 @@ int main(int argc, char** argv) {
       report_path = argv[++i];
     } else if (std::strcmp(argv[i], "--log") == 0 && i + 1 < argc) {
       log_path = argv[++i];
+    } else if (std::strcmp(argv[i], "--no-memory-check") == 0) {
+      // Under AddressSanitizer freed memory waits in its quarantine, so
+      // resident memory climbs by design there.
+      memory_check = false;
     } else {
-      std::fprintf(stderr, "usage: lumi_soak [--levels N] [--report FILE] [--log FILE]\n");
+      std::fprintf(stderr, "usage: lumi_soak [--levels N] [--report FILE] [--log FILE] [--no-memory-check]\n");
       return 2;
     }
   }
@@ -194,7 +199,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "lumi_soak: %s\n", failure.c_str());
     return 1;
   }
-  if (base >= 0 && peak - base >= 2048) {
+  if (memory_check && base >= 0 && peak - base >= 2048) {
     std::fprintf(stderr, "lumi_soak: resident memory grew by %ld KB after the warm-up\n", peak - base);
     return 1;
   }

@@ -297,7 +297,9 @@ TEST(TrackRun, WholeTracksEndAsWorkedOutByHand) {
     if (run.key_item_score >= 0) {
       const Json* egg = objects[std::string(run.level) + "/lumi/character/key_items/dragon_egg"];
       ASSERT_NE(egg, nullptr);
-      EXPECT_FLOAT_EQ((*Component(*egg, "KeyItemWidget"))["total_score"].get<float>(), float(run.key_item_score));
+      const Json* item = Component(*egg, "RollingEggKeyItemWidget");
+      ASSERT_NE(item, nullptr) << "the dragon egg rolls beside her";
+      EXPECT_FLOAT_EQ((*item)["total_score"].get<float>(), float(run.key_item_score));
     }
   }
 }

@@ -14,19 +14,7 @@ LUMI_REGISTER_COMPONENT(Button)
 void Button::Operations(OperationTable<Button>& ops) { ops.Add("SetInteractable", &Button::SetInteractable); }
 
 bool Button::IsInteractable() const {
-  if (!interactable || !IsActiveAndEnabled()) return false;
-  // Every group above it has its say: the first one on each object, as
-  // GetComponent would find it (CanvasGroup is final, so its type alone tells).
-  const ComponentType* group_type = &CanvasGroup::StaticType();
-  for (const GameObject* o = &gameObject(); o; o = o->parent()) {
-    for (const auto& c : o->components()) {
-      if (c->IsDestroyed() || &c->Type() != group_type) continue;
-      const auto* group = static_cast<const CanvasGroup*>(c.get());
-      if (group->enabled() && !group->interactable) return false;
-      break;
-    }
-  }
-  return true;
+  return interactable && IsActiveAndEnabled() && CanvasGroup::AllowsInteraction(gameObject());
 }
 
 Button::Look Button::CurrentLook() const {

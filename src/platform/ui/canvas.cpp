@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/game_object.h"
 #include "platform/ui/ui_service.h"
 #include "platform/world.h"
 
@@ -31,6 +32,20 @@ void Canvas::CheckContent(std::vector<std::string>& problems) const {
   if (!(match_width_or_height >= 0 && match_width_or_height <= 1)) {
     problems.push_back(fmt::format("match_width_or_height {} is not within 0..1", match_width_or_height));
   }
+}
+
+bool CanvasGroup::AllowsInteraction(const GameObject& object) {
+  // CanvasGroup is final, so its type alone tells.
+  const ComponentType* group_type = &CanvasGroup::StaticType();
+  for (const GameObject* o = &object; o; o = o->parent()) {
+    for (const auto& c : o->components()) {
+      if (c->IsDestroyed() || &c->Type() != group_type) continue;
+      const auto* group = static_cast<const CanvasGroup*>(c.get());
+      if (group->enabled() && !group->interactable) return false;
+      break;
+    }
+  }
+  return true;
 }
 
 void CanvasGroup::CheckContent(std::vector<std::string>& problems) const {

@@ -64,6 +64,10 @@ class CanvasGroup final : public Component {
   static void Operations(OperationTable<CanvasGroup>& ops);
   void SetAlpha(float value) { alpha = value; }
   void CheckContent(std::vector<std::string>& problems) const override;
+
+  // Whether every group on `object` and above it lets it take input: the
+  // first group on each object, as GetComponent would find it, has its say.
+  static bool AllowsInteraction(const GameObject& object);
 };
 
 }  // namespace lumi

@@ -34,6 +34,7 @@ void EventSystem::ReleaseAll() {
   for (const Press& p : presses_) {
     if (Button* b = p.button.get()) b->pressed_ = false;
     if (ScrollView* v = p.scroll.get(); v && p.dragging) v->EndDrag();
+    if (Slider* s = p.slider.get()) s->PointerUp();
   }
   presses_.clear();
 }
@@ -54,10 +55,11 @@ void EventSystem::Dispatch(UiService& ui) {
   const float threshold = DragThresholdPixels();
   // A finger no longer listed (the front end lost it) lets go.
   std::erase_if(presses_, [&](const Press& p) {
-    bool gone = input.FindTouch(p.finger) == nullptr || (!p.button && !p.scroll);
+    bool gone = input.FindTouch(p.finger) == nullptr || (!p.button && !p.scroll && !p.slider);
     if (gone) {
       if (p.button) p.button->pressed_ = false;
       if (p.scroll && p.dragging) p.scroll->EndDrag();
+      if (p.slider) p.slider->PointerUp();
     }
     return gone;
   });
@@ -67,15 +69,34 @@ void EventSystem::Dispatch(UiService& ui) {
     if (t.phase == TouchPhase::began) {
       if (press != presses_.end()) presses_.erase(press);
       UiService::Hit hit = ui.HitTest(t.position);
+      if (hit.slider) {
+        if (hit.slider->IsInteractable()) {
+          input.Claim(t.finger_id);
+          Press held{t.finger_id, {}, {}, Ref<Slider>(hit.slider), t.position, false};
+          presses_.push_back(held);
+          hit.slider->PointerDown(t.position);  // may run game code: `hit` is not read after it
+        }
+        continue;
+      }
       Button* button = hit.button && hit.button->IsInteractable() ? hit.button : nullptr;
       if (button || hit.scroll) {
         input.Claim(t.finger_id);
-        presses_.push_back({t.finger_id, Ref<Button>(button), Ref<ScrollView>(hit.scroll), t.position, false});
+        presses_.push_back({t.finger_id, Ref<Button>(button), Ref<ScrollView>(hit.scroll), {}, t.position, false});
         if (button) button->pressed_ = true;
       }
       continue;
     }
     if (press == presses_.end()) continue;
+    if (press->slider) {
+      Ref<Slider> slider = press->slider;  // a listener may end the press
+      if (t.phase == TouchPhase::moved || t.phase == TouchPhase::stationary) {
+        slider->PointerMove(t.position);
+      } else if (t.phase == TouchPhase::ended || t.phase == TouchPhase::cancelled) {
+        presses_.erase(press);
+        slider->PointerUp();
+      }
+      continue;
+    }
     Button* b = press->button.get();
     ScrollView* view = press->scroll.get();
     if (!b && !view) {  // destroyed by an earlier click this frame

@@ -9,6 +9,7 @@
 #include "platform/input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/scroll_view.h"
+#include "platform/ui/slider.h"
 
 namespace lumi {
 
@@ -24,8 +25,11 @@ class UiService;
 // while the finger stays over it and clicks when the finger lifts over it; a
 // touch that ends elsewhere, or is cancelled, clicks nothing. Inside a
 // scroll view, a finger that moves `drag_threshold` drags the view
-// instead and its button does not click. A touch that begins on a button
-// that is not interactable, or on no button, is left to the game.
+// instead and its button does not click. A touch that begins on an
+// interactable slider is claimed too and moves the slider's value with the
+// finger until it lifts (a slider inside a scroll view is dragged, not the
+// view). A touch that begins on a button or slider that is not
+// interactable, or on neither, is left to the game.
 //   "drag_threshold": 0.025   a share of the screen's shorter side, so a
 //       tap with a trembling finger stays a tap on every screen
 class EventSystem : public Component {
@@ -56,6 +60,7 @@ class EventSystem : public Component {
     int finger;
     Ref<Button> button;      // empty once the touch became a drag
     Ref<ScrollView> scroll;  // the view it may drag
+    Ref<Slider> slider;      // the slider it moves
     glm::vec2 start{0.0f};
     bool dragging = false;
   };

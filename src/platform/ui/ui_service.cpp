@@ -17,6 +17,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/layout_group.h"
 #include "platform/ui/scroll_view.h"
+#include "platform/ui/slider.h"
 
 namespace lumi {
 namespace {
@@ -44,6 +45,7 @@ struct UiService::Parts {
   LayoutGroup* layout = nullptr;
   RectMask* mask = nullptr;
   ScrollView* scroll = nullptr;
+  Slider* slider = nullptr;
 };
 
 namespace {
@@ -59,6 +61,7 @@ struct UiTypes {
   const ComponentType* layout = &LayoutGroup::StaticType();
   const ComponentType* mask = &RectMask::StaticType();
   const ComponentType* scroll = &ScrollView::StaticType();
+  const ComponentType* slider = &Slider::StaticType();
 };
 }  // namespace
 
@@ -87,6 +90,8 @@ UiService::Parts UiService::PartsOf(const GameObject& object) {
       if (!p.mask) p.mask = static_cast<RectMask*>(raw);
     } else if (type == kTypes.scroll) {
       if (!p.scroll) p.scroll = static_cast<ScrollView*>(raw);
+    } else if (type == kTypes.slider) {
+      if (!p.slider) p.slider = static_cast<Slider*>(raw);
     }
   }
   return p;
@@ -267,7 +272,9 @@ UiService::Hit UiService::HitTest(glm::vec2 screen) const {
     hit.target = e.object;
     for (GameObject* o = e.object; o; o = o->parent()) {
       Parts parts = PartsOf(*o);
-      if (!hit.button && !hit.scroll && parts.button && parts.button->IsActiveAndEnabled()) hit.button = parts.button;
+      const bool inner = !hit.button && !hit.slider && !hit.scroll;
+      if (inner && parts.button && parts.button->IsActiveAndEnabled()) hit.button = parts.button;
+      if (inner && !hit.button && parts.slider && parts.slider->IsActiveAndEnabled()) hit.slider = parts.slider;
       if (!hit.scroll && parts.scroll && parts.scroll->IsActiveAndEnabled()) hit.scroll = parts.scroll;
       if (o == &e.canvas->gameObject()) break;
     }

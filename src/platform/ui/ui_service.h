@@ -22,6 +22,7 @@ class Image;
 class Label;
 class LayoutGroup;
 class ScrollView;
+class Slider;
 
 // One element as the renderer draws it and touches find it.
 struct UiElement {
@@ -62,13 +63,15 @@ class UiService final : public WorldService {
   const std::vector<UiElement>& BuildElements();
 
   // The top-most element taking touches at a screen point, the button it
-  // belongs to (null when it is not part of an enabled button) and the
-  // scroll view it lies in. All null over empty screen. Uses the elements of
+  // belongs to (null when it is not part of an enabled button), the slider
+  // it is part of and the scroll view it lies in. All null over empty
+  // screen. Uses the elements of
   // the last BuildElements, or of the frame's touch dispatch, which lays
   // them out without their looks.
   struct Hit {
     GameObject* target = nullptr;
     Button* button = nullptr;
+    Slider* slider = nullptr;
     ScrollView* scroll = nullptr;
   };
   Hit HitTest(glm::vec2 screen) const;

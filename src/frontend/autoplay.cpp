@@ -185,6 +185,8 @@ void AutoplayDriver::Step() {
   }
   AutoplayContext context{world_, options_.mode, hands_, options_.answers, conversations_answered_, options_,
                           levels_finished_};
+  for (const auto& screen : screens_) screen->Notice(context);
+  if (levels_finished_ >= options_.levels) return;  // over: said next frame
   AutoplayScreen* showing = nullptr;
   for (const auto& screen : screens_) {
     if (screen->Showing(context)) {

@@ -122,6 +122,9 @@ class AutoplayScreen {
   virtual void Act(AutoplayContext& context) = 0;
   // The run is over here: the driver stops.
   virtual bool Over(AutoplayContext& /*context*/) { return false; }
+  // Every frame, whichever screen shows: what a screen keeps track of
+  // behind the others (a level that an answer ended).
+  virtual void Notice(AutoplayContext& /*context*/) {}
 };
 
 // Every screen the driver knows, in the order it asks them (the more

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <set>
 
 #include "flow/assets_manager.h"
 #include "flow/level_continue_widget.h"
@@ -45,7 +46,8 @@ void LevelOver(AutoplayContext& c, const char* how) {
 // ------------------------------------------------------------ continue --
 
 // The Lumi died: no thanks once it shows, unless told to revive or skip
-// (which it does as soon as the video button takes taps).
+// (which it does as soon as the video button takes taps). A video that
+// ends without its reward is not tried again: the player takes no thanks.
 class ContinueOfferScreen final : public AutoplayScreen {
  public:
   std::string_view name() const override { return "the continue offer"; }
@@ -55,24 +57,35 @@ class ContinueOfferScreen final : public AutoplayScreen {
                                      ? assets->levelContinueWidget->GetComponent<LevelContinueWidget>()
                                      : nullptr;
     offer_ = offer;
-    return offer && offer->is_open();
+    const bool open = offer && offer->is_open();
+    if (!open) video_tried_ = false;
+    return open;
   }
   void Act(AutoplayContext& c) override {
     if (c.hands.tapping()) return;
     LevelContinueWidget* offer = offer_;
-    if (c.options.continue_choice == AutoplayContinue::revive && Tap(c, Offered(c, offer->revive_rv_button))) return;
-    if (c.options.continue_choice == AutoplayContinue::skip && Tap(c, Offered(c, offer->skip_rv_button))) return;
+    if (!video_tried_) {
+      Button* video = c.options.continue_choice == AutoplayContinue::revive ? Offered(c, offer->revive_rv_button)
+                      : c.options.continue_choice == AutoplayContinue::skip ? Offered(c, offer->skip_rv_button)
+                                                                            : nullptr;
+      if (Tap(c, video)) {
+        video_tried_ = true;
+        return;
+      }
+    }
     Tap(c, Offered(c, offer->no_thanks_button));
   }
 
  private:
   LevelContinueWidget* offer_ = nullptr;
+  bool video_tried_ = false;
 };
 
 // -------------------------------------------------------------- chests --
 
 // Every key opens a chest; out of keys it takes the video for more while
-// videos are there and chests are closed, then leaves once the lids are up.
+// videos are there and chests are closed (but not again after one that
+// gave no keys), then leaves once the lids are up.
 class ChestScreen final : public AutoplayScreen {
  public:
   std::string_view name() const override { return "the chests"; }
@@ -81,40 +94,56 @@ class ChestScreen final : public AutoplayScreen {
     chests_ = assets && assets->chestRewardsSystemWidget
                   ? assets->chestRewardsSystemWidget->GetComponent<ChestRewardsSystemWidget>()
                   : nullptr;
-    return chests_ && chests_->is_open();
+    const bool open = chests_ && chests_->is_open();
+    if (!open) video_pending_ = video_failed_ = false;
+    return open;
   }
   void Act(AutoplayContext& c) override {
     if (c.hands.tapping()) return;
     if (chests_->keys() > 0) {
+      video_pending_ = false;
       for (const Ref<ChestButtonWidget>& chest : chests_->chest_buttons) {
         if (chest && !chest->is_open() && Tap(c, Offered(c, chest->my_button))) return;
       }
     }
-    if (Tap(c, Offered(c, chests_->get_more_keys_rv_button))) return;
+    Button* more_keys = Offered(c, chests_->get_more_keys_rv_button);
+    // Offered again with no keys come of the last video: it did not pay.
+    if (more_keys && video_pending_) video_failed_ = true;
+    if (!video_failed_ && Tap(c, more_keys)) {
+      video_pending_ = true;
+      return;
+    }
     if (chests_->chests_opening() > 0) return;
     Tap(c, Offered(c, chests_->no_thanks_button));
   }
 
  private:
   ChestRewardsSystemWidget* chests_ = nullptr;
+  bool video_pending_ = false;
+  bool video_failed_ = false;
 };
 
 // -------------------------------------------------------- reward reveal --
 
 // The reward's bar fills; then the buttons its kind offers: a video that
-// claims or boosts the reward when one takes taps, else the way on.
+// claims or boosts the reward when one takes taps (once: one that ends
+// without its reward is not tried again), else the way on.
 class RewardRevealScreen final : public AutoplayScreen {
  public:
   std::string_view name() const override { return "the reward reveal"; }
   bool Showing(AutoplayContext&) override {
     const LevelCompleteManager* rewards = LevelCompleteManager::Find();
     reveal_ = rewards ? rewards->objectRevealProgressionUIWidget.get() : nullptr;
-    return reveal_ && reveal_->gameObject().active_in_hierarchy() && !reveal_->completed();
+    const bool showing = reveal_ && reveal_->gameObject().active_in_hierarchy() && !reveal_->completed();
+    if (!showing) videos_tried_.clear();
+    return showing;
   }
   void Act(AutoplayContext& c) override {
     if (c.hands.tapping() || reveal_->revealing()) return;
-    for (Button* b : {Offered(c, reveal_->claim_unlocked_rv_button), Offered(c, reveal_->progress_boost_rv_button),
-                      Offered(c, reveal_->get_button), Offered(c, reveal_->ok_button),
+    for (Button* video : {Offered(c, reveal_->claim_unlocked_rv_button), Offered(c, reveal_->progress_boost_rv_button)}) {
+      if (video && videos_tried_.insert(video).second && Tap(c, video)) return;
+    }
+    for (Button* b : {Offered(c, reveal_->get_button), Offered(c, reveal_->ok_button),
                       Offered(c, reveal_->no_thanks_button), Offered(c, reveal_->ok_for_progress_boost)}) {
       if (Tap(c, b)) return;
     }
@@ -122,6 +151,7 @@ class RewardRevealScreen final : public AutoplayScreen {
 
  private:
   ObjectRevealProgressionUIWidget* reveal_ = nullptr;
+  std::set<const Button*> videos_tried_;
 };
 
 // ------------------------------------------------------- rewards screen --
@@ -142,9 +172,21 @@ class RewardsScreen final : public AutoplayScreen {
     }
     return rewards_ && rewards_->is_shown();
   }
+  // The boyfriend's level-end words end the level too: their answer opens
+  // the next one with no next-level tap.
+  void Notice(AutoplayContext& c) override {
+    const AssetsManager* assets = AssetsManager::MyAssets;
+    LevelCompleteManager* rewards =
+        assets && assets->levelCompleteManager ? assets->levelCompleteManager->GetComponent<LevelCompleteManager>()
+                                               : nullptr;
+    if (!rewards || !rewards->next_level_pressed() || counted_ == rewards) return;
+    counted_ = rewards;
+    LevelOver(c, "won, his words opened the next level");
+  }
   void Act(AutoplayContext& c) override {
     if (c.hands.tapping()) return;
     if (Tap(c, Offered(c, rewards_->next_level_button))) {
+      counted_ = rewards_;
       LevelOver(c, "won");
       return;
     }
@@ -176,6 +218,8 @@ class RewardsScreen final : public AutoplayScreen {
   static constexpr double kPatienceSeconds = 2.5;
   LevelCompleteManager* rewards_ = nullptr;
   const LevelCompleteManager* seen_ = nullptr;
+  // The screen whose level end is counted already.
+  Ref<LevelCompleteManager> counted_;
   bool multiplier_tried_ = false;
   double watching_since_ = -1.0;
 };

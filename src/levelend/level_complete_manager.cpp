@@ -270,11 +270,8 @@ void LevelCompleteManager::ActuallySetUp(float percentage) {
   }
 
   // 10: the boyfriend's words after the level.
-  if (BoyfriendContent()) {
-    REQUIRED_CONVO_SCENARIO = ConvoScenario::none;
-    Log::Once("seam.level_end_conversation",
-              "The relationship scenes are not in the game yet: no level-end conversation is chosen");
-  }
+  REQUIRED_CONVO_SCENARIO = ConvoScenario::none;
+  if (BoyfriendContent()) PreProcessConversationScenario();
 
   // 11-12: the collect controls.
   collect_chosen_ = false;
@@ -424,7 +421,6 @@ void LevelCompleteManager::DoNext() {
 
 void LevelCompleteManager::RunStep(int step) {
   const LevelInstanceManager* level = LevelInstanceManager::instance;
-  const SaveData* save = LiveSave();
   switch (step) {
     case -1:
       ShowMainCanvas(false);
@@ -432,28 +428,25 @@ void LevelCompleteManager::RunStep(int step) {
       return;
     case 0: {
       const LevelIndexDataSet_SO* data_set = DataSet();
-      const LevelManager* levels = LevelManager::instance;
-      const bool first_play_through =
-          save && levels && save->fake_current_level_index < int(levels->levelIndexDatas().size());
-      if (first_play_through && level && level->level_ID == 0 && data_set &&
+      if (FirstPlayThrough() && level && level->level_ID == 0 && data_set &&
           data_set->allow_player_select_game_goal_censored) {
-        Log::Once("seam.relationship_request",
-                  "The relationship scenes are not in the game yet: the boyfriend's question is skipped");
+        HandleRelationshipRequestScenario();
+        return;
       }
       DoNext();
       return;
     }
     case 1:
       if (BoyfriendContent() && level && level->gameMode == GameMode::quillora) {
-        Log::Once("seam.relationship_progress",
-                  "The relationship scenes are not in the game yet: the relationship bar is skipped");
+        StartRoutine(RelationshipProgressRountine(0.0f));
+        return;
       }
       DoNext();
       return;
     case 2:
       if (BoyfriendContent() && REQUIRED_CONVO_SCENARIO != ConvoScenario::none) {
-        Log::Once("seam.level_end_conversation_step",
-                  "The relationship scenes are not in the game yet: the level-end conversation is skipped");
+        StartRoutine(ConversationRoutine());
+        return;
       }
       DoNext();
       return;

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "ads/rv_button_widget.h"
+#include "flow/game_mode.h"
 #include "flow/level_index_data.h"
+#include "keyitems/key_item_ids.h"
 #include "levelend/coin_particle_system.h"
 #include "levelend/convo_scenario.h"
 #include "levelend/dynamic_coin_multiplier_widget.h"
@@ -29,6 +31,8 @@
 #include "presentation/generic_indication_widget.h"
 
 namespace lumi {
+
+class BoyfriendCharacterStructureWidget;
 
 // On the container's "level_complete" object, which stays active so its
 // routines run while the screen is hidden. Fields (paths below it):
@@ -167,6 +171,47 @@ class LevelCompleteManager : public Component {
   void UpdateRewardsSystemProgress(float new_progress);
   void RevealCallback(const RewardItem_SO& reward, RevealStatus status, float progress);
 
+  // ---- the boyfriend's scenes after the coins (relationship_scenes.cpp).
+  // Chooses `REQUIRED_CONVO_SCENARIO`; on the home's introduction level it
+  // also asks the next start to open the home and play its introduction.
+  void PreProcessConversationScenario();
+  // The first level's question (step 0): "Yes!" or "No!", and after "No!"
+  // a second chance: "Wait! I change my mind!" or "Bye!" (no boyfriend
+  // content from then on).
+  void HandleRelationshipRequestScenario();
+  // The relationship bar (step 1): this level's progress, or
+  // `manual_progress_increment` when not 0 (a watched boost); a full bar
+  // levels up and the couple reacts.
+  Routine RelationshipProgressRountine(float manual_progress_increment);
+  // The level-end conversation (step 2); its answer opens the next level.
+  Routine ConversationRoutine();
+  // The scenes' answers; each is taken once per question.
+  void IntroRelationshipConversationComplete(int response);
+  void RelationshipConfirmationCallback(int response);
+  void ConversationComplete();
+  void RelationshipConvoComplete();
+  void RelationshipConvoRVSelected();
+  void RelationshipProgressCheckComplete();
+
+  // What the level-end conversation is chosen from.
+  struct ConvoScenarioFacts {
+    int level_ID = -1;
+    bool first_play_through = true;
+    bool photo_and_gift_scenario = true;  // the data set's do_photo_capture_and_gifting_scenario
+    bool house_intro_made = false;
+    KeyItemID gift = KeyItemID::none;  // the level's GRANT_KEY_ITEM_AS_GIFT
+    GameMode game_mode = GameMode::quillora;
+    bool pet_unlocked = false;
+  };
+  static ConvoScenario ChooseConvoScenario(const ConvoScenarioFacts& facts);
+  // The level that invites her into the home: 3, or 2 without the photo
+  // and gift scenario.
+  static int HomeIntroductionLevel(bool photo_and_gift_scenario);
+  // The bar's step on a level: 0.35 on the first three, 0.21 after them.
+  static float RelationshipProgressIncrement(int level_ID);
+  // The first pass through the level list: fewer levels passed than it has.
+  static bool FirstPlayThrough();
+
   // ---- the rules, for the screen and for tests.
   static int StarsFor(float percentage);
   // Pieces a grant flies in: 20 at X1 up to 60 at X5, 50 for any other.
@@ -205,6 +250,20 @@ class LevelCompleteManager : public Component {
   void ReportMissedOpportunity(std::function<void()> then);
   const LevelIndexDataSet_SO* DataSet() const;
 
+  // ---- the boyfriend's scenes.
+  // The answer a scene waits for; an answer of another (or of none) is one
+  // already taken.
+  enum class SceneAnswer { none, request, confirmation, couple_reaction, conversation };
+  bool TakeAnswer(SceneAnswer answer);
+  void OpenSceneCanvas();
+  Routine AskForConfirmationRoutine();
+  void SetGameGoal(int goal);
+  void ReactToRelationshipProgress();
+  void StageFacingEachOther();
+  void StageGift();
+  void TakeOverLumi();
+  BoyfriendCharacterStructureWidget* SceneBoyfriend();
+
   float received_ = -1.0f;
   bool set_up_started_ = false;
   bool collect_chosen_ = false;
@@ -215,6 +274,8 @@ class LevelCompleteManager : public Component {
   int stars_ = 0;
   int coins_at_level_start_ = 0;
   Ref<DynamicCoinMultiplierWidget> multiplier_;
+  SceneAnswer scene_waits_for_ = SceneAnswer::none;
+  Ref<GameObject> gift_model_;
 };
 
 // ---- the level's end hands over to the screens of its container.

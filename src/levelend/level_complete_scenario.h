@@ -89,10 +89,11 @@ class LevelCompleteScenario : public Component {
   // boyfriend): whatever the scenario still does to her every frame stops,
   // so the scene's placements stick. Nothing by default.
   virtual void ReleaseLumi() {}
+  // The Lumi dances: her active dance item's dance, or the normal one.
+  static void LumiDance();
 
   // Once triggered.
   bool scenario_triggered() const { return triggered_; }
-
 
  protected:
   // ---- the arrival steps the podium scenarios share.
@@ -142,8 +143,6 @@ class LevelCompleteScenario : public Component {
   // Turns `character` to face the camera over 0.5 s with smoothstep: world
   // (0, 180, 0), or (0, 0, 0) in a level running the other way.
   Routine TurnTowardsCamera(Ref<CharacterStructureWidget> character);
-  // The Lumi's dance: her active dance item's, or the normal one.
-  void LumiDance();
   void PlaySound(bool win);
 
   bool triggered_ = false;

@@ -15,6 +15,8 @@
 #include "flow/boot_run.h"
 #include "flow/flow_sim.h"
 #include "flow/level_instance_manager.h"
+#include "flow/game_play_manager.h"
+#include "levelend/after_level_run.h"
 #include "platform/game_object.h"
 #include "track/choice_meta_data_widget.h"
 #include "track/layout_widget.h"
@@ -194,6 +196,47 @@ TEST(Autoplay, ItGivesUpNamingTheScreenWhenNothingItKnowsShows) {
     sim.Run(R"({"steps": []})", {}, c.args);
     EXPECT_EQ(sim.result.exit_code, c.exit_code);
     EXPECT_NE(sim.result.err.find(c.message), std::string::npos) << sim.result.err;
+  }
+}
+
+TEST(Autoplay, TriesAContinueVideoThatEndsWithoutItsRewardOnceThenTakesNoThanks) {
+  // A player whose video closes early or fails does not tap it for ever:
+  // once, then no thanks, and the level starts again.
+  struct Case {
+    const char* name;
+    AutoplayContinue choice;
+    RewardedOutcome outcome;
+    const char* video_tap;
+  };
+  const Case cases[] = {
+      {"revive, closed early", AutoplayContinue::revive, RewardedOutcome::closed_early, "Autoplay: taps revive"},
+      {"skip, failed", AutoplayContinue::skip, RewardedOutcome::failed, "Autoplay: taps skip"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::AfterLevelRun run([&](LocalSdkSettings& s) { s.rewarded.outcome = c.outcome; });
+    run.Open();
+    std::string error;
+    AutoplayOptions options;
+    options.continue_choice = c.choice;
+    AutoplayDriver player(*run.w, options);
+    bool died = false;
+    const std::size_t start = run.lines.size();
+    for (int i = 0; i < 60 * 60; ++i) {
+      player.Step();
+      run.Frames(1);
+      if (!died && GamePlayManager::instance && GamePlayManager::instance->run_started()) {
+        died = run.w->Service<TestHooks>().Run("death", {}, error);
+        ASSERT_TRUE(died) << error;
+      }
+      if (died && run.Find("Autoplay: taps no_thanks", start)) break;
+    }
+    ASSERT_TRUE(died);
+    EXPECT_TRUE(player.failure().empty()) << player.failure();
+    int video_taps = 0;
+    for (const auto& line : run.lines) video_taps += line.text == c.video_tap;
+    EXPECT_EQ(video_taps, 1) << "the video once";
+    EXPECT_NE(run.Find("Autoplay: taps no_thanks", start), nullptr) << "then no thanks";
   }
 }
 

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "flow/global_systems_manager.h"
+#include "home/conversation_widget.h"
 #include "levelend/after_level_run.h"
 
 namespace lumi {
@@ -145,6 +146,11 @@ TEST(RewardsScreen, TheStepsAfterTheCoinsRunInOrderAndNextOpensTheNextContainer)
   ObjectRevealProgressionUIWidget* reveal = run.Rewards()->objectRevealProgressionUIWidget.get();
   ASSERT_TRUE(run.RunUntil([&] { return reveal->ok_button->gameObject().active_in_hierarchy(); }));
   ASSERT_TRUE(run.Press(reveal->ok_button.get()));
+  // The first level's question: yes, and the relationship bar fills.
+  ConversationWidget* box = AssetsManager::MyAssets->main_conversationWidget.get();
+  ASSERT_TRUE(run.RunUntil([&] { return box->AwaitingAnswer(); }));
+  ASSERT_TRUE(run.Press(box->response_button.get()));
+  ASSERT_TRUE(run.RunUntilLogged("DoNext() => 4"));
   run.Frames(2);
   std::vector<std::string> steps;
   for (int i = 0; i <= 4; ++i) steps.push_back("DoNext() => " + std::to_string(i));

@@ -10,8 +10,8 @@
 #include <map>
 
 #include "../flow/boot_run.h"
-#include "flow/assets_manager.h"
-#include "flow/game_manager.h"
+#include "frontend/autoplay.h"
+#include "levelend/level_complete_manager.h"
 #include "persistence/save_data_manager.h"
 #include "platform/log.h"
 #include "platform/random.h"
@@ -178,19 +178,26 @@ TEST(SaveUnderFaults, AtEveryCallOfABootWithASaveTheSaveIsKept) {
   tally.Print("a boot with a save");
 }
 
-// A level's end: from the moment the player has finished, the level passed
-// is saved (one level more), the next level opens (its container reads the
-// save again) and its run starts (saving as it does). The rewards screen's
-// next-level button will do the first two; until it is in the game the test
-// does them as it will.
+// A level's end: from the moment the player has finished, the rewards
+// screen saves the pass, the stars and the coins, the player collects and
+// taps on to the next level (its container reads the save again) and its
+// run starts (saving as it does). The autoplay taps through the screens as
+// a player would.
 TEST(SaveUnderFaults, AtEveryCallOfALevelsEndTheFileHoldsTheLevelBeforeOrAfter) {
+  struct Outcome {
+    int calls = 0;
+    int writes = 0;
+    int coins = 0;
+  };
   auto level_end = [](const std::shared_ptr<test::FaultyFiles>& files,
                       std::optional<std::pair<Fault, std::pair<int, Op>>> fault, FaultTally* tally) {
+    Outcome out;
     test::BootRun run;
     const std::string folder = run.w.data.path();
     test::SeedSave(folder, [](SaveData& s) {
       s.coin_count = 345;
       s.fake_current_level_index = 7;
+      s.current_level_index = 7;
       s.first_time_setup_complete = true;
       s.main_tutorial_given = true;
     });
@@ -198,27 +205,34 @@ TEST(SaveUnderFaults, AtEveryCallOfALevelsEndTheFileHoldsTheLevelBeforeOrAfter) 
     EXPECT_TRUE(run.Start());
     EXPECT_TRUE(run.RunUntilLogged("AttachLevelInstanceManager", 400));
     run.Frames(2);
-    // The player finishes; from here every call to the data folder counts.
+    // The player finishes with 80 %; from here every call to the data
+    // folder counts.
     run.w->storage().SetOperations(files);
     files->Disarm();
     files->OnlyUnder(folder);
     files->ResetCounts();
     if (fault) files->Arm(fault->first, fault->second.first, fault->second.second);
-    if (SaveDataManager* save = SaveDataManager::saveDataManager) {
-      save->save_data.fake_current_level_index += 1;
-      save->saveGame();
-    }
+    LevelCompleteManager* rewards = LevelCompleteManager::Find();
+    EXPECT_NE(rewards, nullptr);
+    if (!rewards) return out;
+    rewards->SetUp(0.8f);
     const std::size_t before = run.lines.size();
-    if (AssetsManager::MyAssets && AssetsManager::MyAssets->gameManager) {
-      AssetsManager::MyAssets->gameManager->GoToNextLevel();
+    {
+      AutoplayDriver player(*run.w, AutoplayOptions{AutoplayMode::good, {}});
+      for (int i = 0; i < 60 * 30 && !player.finished() && player.failure().empty(); ++i) {
+        player.Step();
+        run.Frames(1);
+      }
+      EXPECT_TRUE(player.finished()) << player.failure();
     }
     for (int i = 0; i < 400 && !run.Find("AttachLevelInstanceManager", before); ++i) run.Frames(1);
+    EXPECT_NE(run.Find("AttachLevelInstanceManager", before), nullptr) << "the next level opens";
     run.Frames(2);
     std::string error;
     run.w->Service<TestHooks>().Press("start_button", error);
     run.Frames(90);
-    const int calls = files->calls();
-    const int writes = files->calls(Op::write);
+    out.calls = files->calls();
+    out.writes = files->calls(Op::write);
     files->Disarm();
     if (tally && files->fired()) tally->Add(*files->fired());
     run.w->storage().SetOperations(std::make_shared<FileOperations>());
@@ -230,25 +244,28 @@ TEST(SaveUnderFaults, AtEveryCallOfALevelsEndTheFileHoldsTheLevelBeforeOrAfter) 
       LogCapture log;
       reader.loadGame();
       EXPECT_TRUE(log.Contains("Save data loaded from")) << "the player's save is there";
-      EXPECT_EQ(reader.save_data.coin_count, 345);
+      out.coins = reader.save_data.coin_count;
+      EXPECT_GE(out.coins, 345) << "no coin the player had is lost";
       const int level = reader.save_data.fake_current_level_index;
       EXPECT_TRUE(level == 7 || level == 8) << "the level before or after, not " << level;
       if (!fault) {
         EXPECT_EQ(level, 8) << "with no fault the level passed is kept";
+        EXPECT_GT(out.coins, 345) << "with no fault the level's coins are kept";
       }
     }
     SaveDataManager::saveDataManager = live;
-    return std::pair{calls, writes};
+    return out;
   };
   auto files = std::make_shared<test::FaultyFiles>();
   Log::SetStream(LogStream::none);
-  const auto [calls, writes] = level_end(files, std::nullopt, nullptr);
-  ASSERT_GT(writes, 0);
+  const Outcome clean = level_end(files, std::nullopt, nullptr);
+  ASSERT_GE(clean.writes, 2) << "the rewards screen and the next run save";
   FaultTally tally;
-  for (const auto& fault : EveryFault(calls, writes)) {
+  for (const auto& fault : EveryFault(clean.calls, clean.writes)) {
     SCOPED_TRACE(fmt::format("fault {} at call {} of {}", int(fault.first), fault.second.first,
                              test::FaultyFiles::Name(fault.second.second)));
-    level_end(files, fault, &tally);
+    const Outcome faulted = level_end(files, fault, &tally);
+    EXPECT_LE(faulted.coins, clean.coins) << "a fault never adds coins";
   }
   Log::SetStream(LogStream::standard_error);
   tally.Print("a level's end");

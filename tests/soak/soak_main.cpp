@@ -3,18 +3,22 @@
 //
 //   lumi_soak [--levels N] [--report FILE] [--log FILE] [--no-memory-check]
 //
-// The autoplay driver plays each level: most for the build the level asks
-// for, every fourth against it. Along the way the harness dies on the track
-// (and restarts from the frozen level, as the continue offer's restart
-// does), restarts a level mid-run, and has adverts shown with every outcome
-// the local SDK can give (rewarded, closed early, failed, unavailable, and
-// interstitials shown, closed, failed). A level run to its end counts as
-// passed: one level more in the save, and the next level opens as the
-// rewards screen's next-level button opens it.
+// The autoplay driver plays each level to its end and through the screens
+// after it, as a player taps them: the rewards screen (a multiplier video
+// when one is offered, else the plain collect), the reward reveal, the
+// chests, the next-level button; a lost level's failure screen and its
+// retry. Most levels it plays for the build the level asks for, every
+// fourth against it. Along the way the harness kills the Lumi on the track
+// (the continue offer then revives her, skips the level or starts it again,
+// in turn), restarts a level mid-run, and has adverts shown with every
+// outcome the local SDK can give (rewarded, closed early, failed,
+// unavailable, and interstitials shown, closed, failed).
 //
 // Exit 0 when every level was played and memory after the warm-up grew by
 // less than 2 MB (unless --no-memory-check); 1 otherwise, with the reason.
 #include <fmt/format.h>
+
+#include <malloc.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -48,9 +52,13 @@ long ResidentKilobytes() {
   return -1;
 }
 
+// What the allocator has handed out and not had back.
+long HeapKilobytes() { return long(mallinfo2().uordblks / 1024); }
+
 struct Sample {
   int level;
   long kilobytes;
+  long heap_kilobytes;
 };
 
 // What happens in a level besides the run: chosen by its number, so every
@@ -110,6 +118,12 @@ int main(int argc, char** argv) {
   }
   Log::SetStream(LogStream::none);
   if (!log_path.empty()) Log::SetFile(log_path);
+  int won = 0, lost = 0;
+  const auto observer = Log::AddObserver([&](std::string_view line) {
+    if (line.find("Autoplay: level ") == std::string_view::npos) return;
+    if (line.find("is over (won)") != std::string_view::npos) ++won;
+    if (line.find("is over (lost)") != std::string_view::npos) ++lost;
+  });
   std::vector<Sample> samples;
   std::string failure;
   int played = 0;
@@ -122,37 +136,34 @@ int main(int argc, char** argv) {
       return 1;
     }
     constexpr int kFramesALevel = 60 * 240;
+    const AutoplayContinue continues[] = {AutoplayContinue::revive, AutoplayContinue::skip,
+                                          AutoplayContinue::no_thanks};
     for (int level = 0; level < levels && failure.empty(); ++level) {
       Configure(world, level);
-      const AutoplayMode mode = level % 4 == 3 ? AutoplayMode::bad : AutoplayMode::good;
+      AutoplayOptions options;
+      options.mode = level % 4 == 3 ? AutoplayMode::bad : AutoplayMode::good;
+      options.continue_choice = continues[(level / 10) % 3];
       const Event event = EventOf(level);
       bool event_done = false;
-      auto driver = std::make_unique<AutoplayDriver>(world, mode);
+      auto driver = std::make_unique<AutoplayDriver>(world, options);
       int frame = 0;
       for (; frame < kFramesALevel && !driver->finished() && driver->failure().empty(); ++frame) {
         driver->Step();
         w.Frames(1);
-        // Eight seconds into the level, its event.
+        // Eight seconds into the level's run, its event.
         const GamePlayManager* game = GamePlayManager::instance;
         if (event_done || !game || !game->run_started() || frame < 60 * 8) continue;
         event_done = true;
         std::string error;
         TestHooks& hooks = world.Service<TestHooks>();
         switch (event) {
-          case Event::death:
-            hooks.Run("death", {}, error);
-            w.Frames(30);
-            // The continue offer's restart, as the player would take it.
-            if (AssetsManager::MyAssets && AssetsManager::MyAssets->gameManager) {
-              AssetsManager::MyAssets->gameManager->RestartClicked();
-            }
-            driver = std::make_unique<AutoplayDriver>(world, mode);
-            break;
+          // The continue offer opens; the driver answers it.
+          case Event::death: hooks.Run("death", {}, error); break;
           case Event::restart:
             if (AssetsManager::MyAssets && AssetsManager::MyAssets->gameManager) {
               AssetsManager::MyAssets->gameManager->RestartClicked();
             }
-            driver = std::make_unique<AutoplayDriver>(world, mode);
+            driver = std::make_unique<AutoplayDriver>(world, options);
             break;
           case Event::rewarded_advert: hooks.Run("show_rewarded_video", EventArg{std::string("Revive")}, error); break;
           case Event::interstitial: hooks.Run("show_interstitial", EventArg{std::string("Restart_Level")}, error); break;
@@ -168,18 +179,14 @@ int main(int argc, char** argv) {
         break;
       }
       ++played;
-      // Passed: one level more, saved, and the next one opens.
-      if (SaveDataManager* save = SaveDataManager::saveDataManager) {
-        save->save_data.fake_current_level_index += 1;
-        save->saveGame();
-      }
-      if (AssetsManager::MyAssets && AssetsManager::MyAssets->gameManager) {
-        AssetsManager::MyAssets->gameManager->GoToNextLevel();
-      }
-      w.Frames(2);
-      if ((level + 1) % 10 == 0 || level == 0) samples.push_back({level + 1, ResidentKilobytes()});
+      if ((level + 1) % 10 == 0 || level == 0) samples.push_back({level + 1, ResidentKilobytes(), HeapKilobytes()});
+    }
+    if (SaveDataManager* save = SaveDataManager::saveDataManager) {
+      std::printf("the save holds %d levels passed and %d coins\n", save->save_data.fake_current_level_index,
+                  save->save_data.coin_count);
     }
   }
+  Log::RemoveObserver(observer);
   // Warm-up: the first 30 levels fill the caches (each shipped level's
   // content and shaders of text) once.
   long base = -1, peak = -1;
@@ -187,14 +194,14 @@ int main(int argc, char** argv) {
     if (s.level == 30) base = s.kilobytes;
     if (s.level >= 30) peak = std::max(peak, s.kilobytes);
   }
-  std::string report = "level  resident memory (KB)\n";
-  for (const Sample& s : samples) report += fmt::format("{:5d}  {:8d}\n", s.level, s.kilobytes);
+  std::string report = "level  resident memory (KB)  heap in use (KB)\n";
+  for (const Sample& s : samples) report += fmt::format("{:5d}  {:20d}  {:16d}\n", s.level, s.kilobytes, s.heap_kilobytes);
   if (base >= 0) {
     report += fmt::format("growth after the warm-up (level 30 to the peak): {} KB\n", peak - base);
   }
   std::fputs(report.c_str(), stdout);
   if (!report_path.empty()) std::ofstream(report_path) << report;
-  std::printf("%d of %d levels played\n", played, levels);
+  std::printf("%d of %d levels played (%d won, %d lost)\n", played, levels, won, lost);
   if (!failure.empty()) {
     std::fprintf(stderr, "lumi_soak: %s\n", failure.c_str());
     return 1;

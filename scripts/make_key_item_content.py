@@ -319,10 +319,10 @@ def eggs(M):
 
 def body_items():
     grow = {"good_overlay_color": "#5CFF7A", "bad_overlay_color": "#FF4040"}
-    key_item("big_ears", "Big ears: her own ears come out and grow, from their usual size to a rabbit's. The head's "
+    key_item("big_ears", "Big ears: her own ears come out and grow, from their usual size to long floppy ones. The head's "
              "ear scalers take the scale between the two reference poses.", "EarsKeyItemWidget",
              dict(keyItemID="ears", min_ref_point="ears_small", max_ref_point="ears_big", **grow),
-             [node("ears_small", scale=[0.45, 1, 0.75]), node("ears_big", scale=[1.3, 3.2, 2.1])])
+             [node("ears_small", scale=[0.45, 1, 0.75]), node("ears_big", scale=[2.0, 5.0, 3.0])])
     key_item("long_legs", "Long legs: her upper legs and shins stretch from their rest length (0.34 each) to 0.9 at "
              "the top score, lifting her up.", "LongLegsKeyItemWidget",
              dict(keyItemID="legs", MAX_DISTANCE=0.9, **grow))

@@ -9,7 +9,9 @@ runner and the camera. Run it again after changing a level here, then
 names them.
 
 Every key-item level can be won by steering for the good rings and gates:
-the working beside each level adds them up from the item's start share.
+the working beside `standard` adds them up from the item's start share.
+(Money gates stay out of these levels: in a key-item level a money gate
+pays its bare amount, which the shared money gate pair authors as 0.5.)
 """
 
 import json
@@ -23,7 +25,7 @@ T, S = tracks.T, tracks.S
 RINGS = (S + "key_item_ring_row", None)
 RING_L = (S + "key_item_ring_choice_left", None)
 RING_R = (S + "key_item_ring_choice_right", None)
-COINS, COINS_L, COINS_R, MONEY = tracks.COINS, tracks.COINS_L, tracks.COINS_R, tracks.MONEY
+COINS, COINS_L, COINS_R = tracks.COINS, tracks.COINS_L, tracks.COINS_R
 
 # The score a section gives the item when it is taken the good way, and
 # the bad way (in points of a top score of 100; the flower's 20 petals
@@ -54,7 +56,7 @@ def standard(item, finish):
     # 101 (100) → +15 (100) → +15 (100): 100 %.
     # Bad: 10 → 10 (round the row) → ÷2 = 5 → -15 = 0 → 0 → ÷2 = 0 → -15
     # (0) → 0: 0 %.
-    return [COINS, RINGS, key_gates(item), RING_L, COINS_R, RINGS, key_gates(item, True), RING_R, MONEY,
+    return [COINS, RINGS, key_gates(item), RING_L, COINS_R, RINGS, key_gates(item, True), RING_R, COINS,
             RINGS, COINS_L, finish]
 
 
@@ -132,7 +134,7 @@ LEVELS = {
                  "hat, glasses, a bow tie or a scarf). Her pet is shown on the podium, and its outfit is kept.",
         "item": None, "mount": "turtle", "theme": "beach", "finish": FINISH, "rings": None,
         "points": [[0, 0, 0], [0, 0, 14], [3, 0, 30], [0, 0, 46], [-4, 0, 62], [-2, 0, 80], [2, 0, 96], [0, 0, 110]],
-        "sections": [COINS, mount_parts("turtle_top_hat", "turtle_cowboi_hat"), COINS_L, MONEY,
+        "sections": [COINS, mount_parts("turtle_top_hat", "turtle_cowboi_hat"), COINS_L, COINS_R,
                      mount_parts("turtle_shades_glasses", "turtle_monocles_glasses"), COINS_R,
                      mount_parts("turtle_bowtie_necklace", "turtle_scarf_necklace"), COINS, FINISH],
     },

@@ -97,6 +97,7 @@ Routine LevelContinueWidget::NoThanksRoutine() {
   co_await WaitRealSeconds(kNoThanksDelayRealSeconds);
   if (!self || !open_ || answered_) co_return;
   if (no_thanks_button) no_thanks_button->gameObject().SetActive(true);
+  Log::Write("LevelContinueWidget: no thanks offered");
 }
 
 void LevelContinueWidget::ButtonsInteractable(bool interactable) {

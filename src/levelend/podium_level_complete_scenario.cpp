@@ -53,6 +53,10 @@ float PodiumLevelCompleteScenario::GetSuccessPercentage() const {
   return GetPodiumSuccessPercentage(*lumi, *level->REQUIREMENTS_characterStructureBuildData_SO, rules, progress);
 }
 
+glm::quat PodiumLevelCompleteScenario::StandRotation(const MountWidget* mount) {
+  return mount && mount->mountID == MountID::turtle ? EulerDegrees(kTurtlePitch, 0.0f, 0.0f) : glm::quat(1, 0, 0, 0);
+}
+
 void PodiumLevelCompleteScenario::OnFirstFrame() { PrepareCrowd(cheerSectionWidget.get(), nullptr); }
 
 void PodiumLevelCompleteScenario::TriggerScenario() {
@@ -77,8 +81,7 @@ Routine PodiumLevelCompleteScenario::MoveToPodiumRoutine() {
   }
   MountWidget* mount = lumi->active_mount();
   if (!mount) runner->SetAnimation(runner->simple_jump_anim);
-  const glm::quat end_rotation =
-      mount && mount->mountID == MountID::turtle ? EulerDegrees(kTurtlePitch, 0.0f, 0.0f) : glm::quat(1, 0, 0, 0);
+  const glm::quat end_rotation = StandRotation(mount);
   const glm::vec3 from = runner->transform().Position();
   const glm::quat turn_from = lumi->transform().Rotation();
   const double start = world().time().GameClock();

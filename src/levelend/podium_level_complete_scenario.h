@@ -4,6 +4,7 @@
 // 50 % on she has won.
 #pragma once
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include "levelend/level_complete_scenario.h"
@@ -12,6 +13,8 @@
 #include "platform/render/particle_emitter.h"
 
 namespace lumi {
+
+class MountWidget;
 
 // On the finish section, beside its LevelCompleteTrigger. Authored fields
 // (besides the base's):
@@ -69,6 +72,9 @@ class PodiumLevelCompleteScenario : public LevelCompleteScenario {
   float GetSuccessPercentage() const;
   // Scoring from 50 % wins.
   static bool Succeeds(float percent) { return percent >= 50.0f; }
+  // How she lands on the podium: upright, or leaning back 43.8° on a
+  // turtle's sloping shell.
+  static glm::quat StandRotation(const MountWidget* mount);
 
   std::optional<bool> verdict_won() const { return verdict_won_; }
 

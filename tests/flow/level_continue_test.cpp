@@ -105,6 +105,44 @@ TEST(ContinueOffer, NoThanksStartsTheLevelAgain) {
   EXPECT_DOUBLE_EQ(run.Scale(), 1.0);
 }
 
+TEST(ContinueOffer, EachAnswerTappedTwiceAmongTheOthersCountsOnce) {
+  struct Case {
+    int first;         // the button tapped first: revive, skip, no thanks
+    bool video;        // it asks for a video
+    const char* done;  // the one line its answer logs
+    const char* sdk;   // the one SDK call it makes
+  };
+  const Case cases[] = {
+      {0, true, "LevelContinueWidget: the Lumi is revived, shielded for 1 s", "\"call\":\"LevelRevived\""},
+      {1, true, "LevelContinueWidget: the level is skipped", "\"call\":\"LevelSkipped\""},
+      {2, false, "Level container scene \"level_0\" opened: entry 0 \"meadow_run\" of \"Character changes\"",
+       "\"call\":\"RewardedOpportunityMissed\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.done);
+    DeathRun run;
+    run.Frames(95);  // the offer and its no-thanks are up
+    Button* buttons[] = {run.offer->revive_rv_button->my_button.get(), run.offer->skip_rv_button->my_button.get(),
+                         run.offer->no_thanks_button.get()};
+    run.lines.clear();
+    ASSERT_TRUE(run.Press(buttons[c.first]));
+    for (int i = 0; i < 2; ++i) {
+      for (Button* b : buttons) EXPECT_FALSE(run.Press(b)) << "nothing else takes a tap";
+      run.offer->ReviveClicked();
+      run.offer->SkipClicked();
+      run.offer->NoThanksClicked();
+    }
+    run.Frames(200);
+    EXPECT_EQ(run.CountStartingWith("ShowRewardedVideo:"), c.video ? 1 : 0);
+    EXPECT_EQ(run.Count(c.done), 1);
+    EXPECT_EQ(run.SdkLines(c.sdk), 1);
+    EXPECT_EQ(run.SdkLines("\"call\":\"LevelRevived\"") + run.SdkLines("\"call\":\"LevelSkipped\"") +
+                  run.SdkLines("\"call\":\"RewardedOpportunityMissed\""),
+              1)
+        << "one answer";
+  }
+}
+
 // ------------------------------------------------------------ failure --
 
 TEST(FailureScreen, OnlyRivalLevelsHaveItAndOnlyJudgesCanBeAskedToLookAgain) {

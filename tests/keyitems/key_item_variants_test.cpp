@@ -59,7 +59,8 @@ glm::vec3 Scale(const Transform& t) { return t.local_scale(); }
 //   hands: 1 + (4 − 1) × progress: 1, 2.5, 4.
 //   strong body: spine bone k = 0.75 + progress × (w_k × 2 − 0.75) with w =
 //     1.2, 1.5, 1.75: 0 → 0.75 each; ½ → 1.575, 1.875, 2.125; 1 → 2.4, 3, 3.5.
-//   ears: from (0.45, 1, 0.75) to (1.3, 3.2, 2.1): ½ → (0.875, 2.1, 1.425).
+//   ears: from (0.45, 1, 0.75) to (2, 5, 3): ½ → ((0.45 + 2) ÷ 2, (1 + 5) ÷ 2,
+//     (0.75 + 3) ÷ 2) = (1.225, 3, 1.875).
 //   sunflower: 20 petals, petal i shows while i < 20 × progress: 0, 10, 20.
 //   money roll: (1, y, y) with y from 0.9 to 2.5: 0.9, 1.7, 2.5; the notes'
 //     texture scale (1, y).
@@ -119,8 +120,8 @@ TEST(KeyItemVariants, EachShowsItsGrowthAtNothingHalfAndFull) {
       {KeyItemID::strong_body, 0.5f, "spine 1-3", Torso, {1.575f, 1.875f, 2.125f}},
       {KeyItemID::strong_body, 1.0f, "spine 1-3", Torso, {2.4f, 3.0f, 3.5f}},
       {KeyItemID::ears, 0.0f, "ear", Ears, {0.45f, 1.0f, 0.75f}},
-      {KeyItemID::ears, 0.5f, "ear", Ears, {0.875f, 2.1f, 1.425f}},
-      {KeyItemID::ears, 1.0f, "ear", Ears, {1.3f, 3.2f, 2.1f}},
+      {KeyItemID::ears, 0.5f, "ear", Ears, {1.225f, 3.0f, 1.875f}},
+      {KeyItemID::ears, 1.0f, "ear", Ears, {2.0f, 5.0f, 3.0f}},
       {KeyItemID::sunflower, 0.0f, "petals shown", Petals, glm::vec3(0.0f)},
       {KeyItemID::sunflower, 0.5f, "petals shown", Petals, glm::vec3(10.0f)},
       {KeyItemID::sunflower, 1.0f, "petals shown", Petals, glm::vec3(20.0f)},

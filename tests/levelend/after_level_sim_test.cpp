@@ -4,14 +4,16 @@
 // the rewards screen; and the autoplay twice round the whole catalogue with
 // every coin of the save accounted for in the log.
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
-#include <fmt/format.h>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -154,6 +156,41 @@ TEST(AfterLevel, TheMultiplierPaysTheSectionUnderThePointerOnlyForAWatchedVideo)
   }
 }
 
+TEST(AfterLevel, ThreeWinsInARowRevealTheRewardAndAKeyItemLevelFillsItToo) {
+  // The first reward (the free chicken dance) fills by 0.34 a win. Two wins
+  // leave 0.68 in the save; the third level, candy_lane, is a key-item
+  // level, and its win fills the bar and hands the dance over.
+  const std::string candy =
+      test::ReadText(std::string(LUMI_CONTENT_DIR) + "/scenes/Quillora/_Scenes/LEVEL_INSTANCES/candy_lane.json");
+  ASSERT_NE(candy.find(R"("gameMode": "key_item")"), std::string::npos) << "candy_lane is a key-item level";
+  test::FlowSim sim;
+  test::SeedSave(sim.data(), [](SaveData& s) { s.main_tutorial_given = true; });
+  sim.Run(R"({"steps": []})", {}, {"--autoplay", "good", "--autoplay-levels", "2"});
+  ASSERT_EQ(sim.result.exit_code, 0) << sim.result.err;
+  int at = sim.Find("Reward chicken_dance: 0% to 34%");
+  EXPECT_NE(at, -1);
+  EXPECT_NE(sim.Find("Reward chicken_dance: 34% to 68%", at), -1);
+  auto save = test::ReadSave(sim.data());
+  ASSERT_TRUE(save.has_value());
+  EXPECT_EQ(save->storeSaveData.active_reward_id, ItemID::chicken_dance);
+  EXPECT_NEAR(save->storeSaveData.active_reward_progress, 0.68f, 1e-5f) << "each step is in the save";
+
+  sim.Run(R"({"steps": []})", {}, {"--autoplay", "good"});
+  ASSERT_EQ(sim.result.exit_code, 0) << sim.result.err;
+  at = sim.Find("opened: entry 2 \"candy_lane\"");
+  ASSERT_NE(at, -1) << sim.result.out;
+  at = sim.Find("Reward chicken_dance: 68% to 102%", at);
+  ASSERT_NE(at, -1);
+  EXPECT_NE(sim.Find("Reward chicken_dance handed over; next: alpaca_mount", at), -1);
+  EXPECT_NE(sim.Find("Autoplay: the reward reveal", at), -1);
+  save = test::ReadSave(sim.data());
+  ASSERT_TRUE(save.has_value());
+  EXPECT_NE(save->storeSaveData.GetRewardSaveData(ItemID::chicken_dance), nullptr) << "handed over";
+  EXPECT_EQ(save->storeSaveData.GetActiveItemID(ItemCategoryID::dance), ItemID::chicken_dance) << "and in use";
+  EXPECT_EQ(save->storeSaveData.active_reward_id, ItemID::alpaca_mount);
+  EXPECT_FLOAT_EQ(save->storeSaveData.active_reward_progress, 0.0f);
+}
+
 TEST(AfterLevel, ThreeOrMoreKeysOpenTheChestsAndEveryPrizeIsInTheSave) {
   test::FlowSim sim;
   test::SeedSave(sim.data(), [](SaveData& s) { s.main_tutorial_given = true; });
@@ -187,42 +224,113 @@ TEST(AfterLevel, ThreeOrMoreKeysOpenTheChestsAndEveryPrizeIsInTheSave) {
   EXPECT_NE(sim.Find("return_to_caller_callback()"), -1);
 }
 
-TEST(AfterLevel, ALossAgainstTheRivalIsRetriedAndADeathOffersToContinue) {
-  {
+TEST(AfterLevel, ALostJudgementIsRetriedOrSpoiledForAVideoAndJudgedAgain) {
+  // frost_bend, steered against its goal: the judges give the rival the
+  // win and the failure screen offers the retry and the spoil video. The
+  // spoil moves both scores by 20 and the judges give their verdict again.
+  for (bool spoil : {false, true}) {
+    SCOPED_TRACE(spoil ? "spoiled" : "retried");
     test::FlowSim sim;
     test::SeedSave(sim.data(), [](SaveData& s) {
       s.main_tutorial_given = true;
-      s.fake_current_level_index = 1;  // frost_bend, with the rival
+      s.fake_current_level_index = 1;
     });
-    sim.Run(R"({"steps": []})", {}, {"--autoplay", "bad"});
+    const std::string steps = spoil ? R"({"wait_log": "LevelFailManager shown with the spoil offer"},
+                                          {"press": "spoil"})"
+                                    : "";
+    // Retried, the level opens again and is lost again: two levels' ends.
+    sim.Run(R"({"steps": [)" + steps + "]}", {}, {"--autoplay", "bad", "--autoplay-levels", spoil ? "1" : "2"});
     ASSERT_EQ(sim.result.exit_code, 0) << sim.result.err;
     const int shown = sim.Find("LevelFailManager shown with the spoil offer");
     ASSERT_NE(shown, -1) << sim.result.out;
-    EXPECT_NE(sim.Find("LevelFailManager RetryLevel", shown), -1);
-    EXPECT_NE(sim.Find("Autoplay: level 1 of 1 is over (lost)", shown), -1);
-    EXPECT_EQ(test::ReadSave(sim.data())->fake_current_level_index, 1) << "a loss passes nothing";
+    const auto save = test::ReadSave(sim.data());
+    ASSERT_TRUE(save.has_value());
+    if (!spoil) {
+      EXPECT_NE(sim.Find("LevelFailManager RetryLevel", shown), -1);
+      EXPECT_NE(sim.Find("opened: entry 1 \"frost_bend\"", shown), -1) << "the same level again";
+      EXPECT_NE(sim.Find("Autoplay: level 2 of 2 is over (lost)", shown), -1);
+      EXPECT_EQ(sim.Sdk("call", "LevelFailed").size(), 2u);
+      EXPECT_EQ(save->fake_current_level_index, 1) << "a loss passes nothing";
+      continue;
+    }
+    // The first verdict's scores, as the podium logged them.
+    const int first = sim.Find("JudgePodium verdict: loss");
+    ASSERT_NE(first, -1);
+    float player = 0, rival = 0;
+    ASSERT_EQ(std::sscanf(sim.lines[std::size_t(first)].text.c_str(), "JudgePodium verdict: loss (%f against %f)",
+                          &player, &rival),
+              2)
+        << sim.lines[std::size_t(first)].text;
+    EXPECT_EQ(sim.Find("LevelFailManager RetryLevel"), -1);
     EXPECT_EQ(sim.Sdk("call", "LevelFailed").size(), 1u);
+    int videos = 0;
+    for (const auto& e : sim.Sdk("call", "ShowRewardedVideo")) videos += e["placement"] == "Ruin_Opponents_Outfit_Win";
+    EXPECT_EQ(videos, 1);
+    EXPECT_NE(sim.Find("LevelFailManager: the rival's outfit is spoilt", shown), -1);
+    const int again = sim.Find(fmt::format("LevelFailManager: scored again {0} against {1}",
+                                           std::min(player + 20, 200.0f), std::max(rival - 20, 0.0f)),
+                               shown);
+    ASSERT_NE(again, -1) << sim.result.out;
+    const bool wins = player + 20 > rival - 20;
+    EXPECT_NE(sim.Find(wins ? "JudgePodium verdict: win" : "JudgePodium verdict: loss", again), -1);
+    if (wins) {
+      EXPECT_NE(sim.Find("LevelCompleteManager SetUp", again), -1) << "the new verdict hands over the win";
+      EXPECT_NE(sim.Find("Autoplay: level 1 of 1 is over (won)", again), -1);
+      EXPECT_EQ(save->fake_current_level_index, 2);
+    }
   }
-  // A death mid-run: the offer after 0.5 s of real time (30 frames), its
-  // no-thanks a second later; skipping ends the level as a 200 % win.
-  test::FlowSim sim;
-  test::SeedSave(sim.data(), [](SaveData& s) { s.main_tutorial_given = true; });
-  sim.Run(R"({"steps": [
-    {"wait_log": "AttachLevelInstanceManager"},
-    {"wait_frames": 30},
-    {"press": "start_button"},
-    {"wait_frames": 60},
-    {"hook": "death"},
-    {"wait_log": "LevelContinueWidget shown"},
-    {"wait_real_seconds": 1.1},
-    {"press": "skip"},
-    {"wait_log": "Level won: the rewards screen gets 2"}]})");
-  ASSERT_EQ(sim.result.exit_code, 0) << sim.result.err << sim.result.out;
-  const auto& died = sim.lines[std::size_t(sim.Find("DeathOccurred"))];
-  const auto& shown = sim.lines[std::size_t(sim.Find("LevelContinueWidget shown"))];
-  EXPECT_EQ(shown.frame - died.frame, 30) << "0.5 s of real time at 60 frames a second";
-  EXPECT_LT(sim.lines.back().clock - shown.clock, 30.0);
-  EXPECT_EQ(sim.Sdk("call", "LevelSkipped").size(), 1u);
+}
+
+TEST(AfterLevel, ADeathOffersToContinueAndEachAnswerDoesWhatItSays) {
+  // The autoplay runs meadow_run; ten seconds in, she dies. The offer
+  // shows 0.5 s of real time later (30 frames), over a world all but
+  // stopped, its no-thanks a second after that; the autoplay answers.
+  struct Case {
+    const char* answer;  // --autoplay-continue
+    const char* sdk;     // what the SDK hears
+  };
+  for (Case c :
+       {Case{"no-thanks", "RewardedOpportunityMissed"}, Case{"revive", "LevelRevived"}, Case{"skip", "LevelSkipped"}}) {
+    SCOPED_TRACE(c.answer);
+    test::FlowSim sim;
+    test::SeedSave(sim.data(), [](SaveData& s) { s.main_tutorial_given = true; });
+    sim.Run(R"({"steps": [
+      {"wait_log": "Autoplay: taps start_button"},
+      {"wait_seconds": 10},
+      {"hook": "death"}]})",
+            {}, {"--autoplay", "good", "--autoplay-continue", c.answer});
+    ASSERT_EQ(sim.result.exit_code, 0) << sim.result.err << sim.result.out;
+    const int died = sim.Find("DeathOccurred");
+    const int shown = sim.Find("LevelContinueWidget shown", died);
+    const int no_thanks = sim.Find("LevelContinueWidget: no thanks offered", shown);
+    ASSERT_NE(died, -1);
+    ASSERT_NE(shown, -1);
+    const auto at = [&](int line) { return sim.lines[std::size_t(line)]; };
+    EXPECT_EQ(at(shown).frame - at(died).frame, 30) << "0.5 s of real time at 60 frames a second";
+    EXPECT_EQ(sim.Sdk("call", c.sdk).size(), 1u);
+    EXPECT_NE(sim.Find("Autoplay: level 1 of 1 is over (won)", shown), -1) << "the run goes on to a win";
+    const auto save = test::ReadSave(sim.data());
+    ASSERT_TRUE(save.has_value());
+    EXPECT_EQ(save->fake_current_level_index, 1);
+    const std::string answer = c.answer;
+    if (answer == "no-thanks") {
+      ASSERT_NE(no_thanks, -1);
+      EXPECT_EQ(at(no_thanks).frame - at(shown).frame, 60) << "1 s of real time after the offer";
+      EXPECT_LT(at(no_thanks).clock - at(died).clock, 0.6) << "the game clock all but stood";
+      EXPECT_NE(sim.Find("Level container scene \"level_0\" opened: entry 0 \"meadow_run\"", no_thanks), -1)
+          << "the level starts again";
+    } else if (answer == "revive") {
+      const int revived = sim.Find("LevelContinueWidget: the Lumi is revived, shielded for 1 s", shown);
+      ASSERT_NE(revived, -1);
+      EXPECT_EQ(sim.Find("Level container scene ", revived), sim.Find("Level container scene \"level_1\"", revived))
+          << "she runs on in the same level";
+      EXPECT_EQ(sim.Find("LevelCompleteManager SetUp 2", revived), -1) << "her own result, not the skip's";
+    } else {
+      EXPECT_NE(sim.Find("LevelContinueWidget: the level is skipped", shown), -1);
+      EXPECT_NE(sim.Find("LevelCompleteManager ActuallySetUp 2", shown), -1) << "a 200 % win";
+      EXPECT_EQ(save->star_count, 3);
+    }
+  }
 }
 
 // ---------------------------------------------------------------- kill --
@@ -328,7 +436,8 @@ TEST(AfterLevel, AKillAtAnyMomentOfTheRewardsScreenLeavesTheOldOrTheNewTotals) {
 
 // The shipped catalogue's level names, in play order.
 std::vector<std::string> CatalogueLevels() {
-  const auto set = nlohmann::json::parse(test::ReadText(std::string(LUMI_CONTENT_DIR) + "/data/levels/character_changes.json"));
+  const auto set =
+      nlohmann::json::parse(test::ReadText(std::string(LUMI_CONTENT_DIR) + "/data/levels/character_changes.json"));
   std::vector<std::string> names;
   for (const auto& entry : set.at("levelIndexDatas")) names.push_back(entry.at("level_name").get<std::string>());
   return names;
@@ -359,7 +468,8 @@ TEST(AfterLevel, TheAutoplayWrapsRoundTheCatalogueAndEveryCoinIsInTheLog) {
   const auto save = test::ReadSave(sim.data());
   ASSERT_TRUE(save.has_value());
   EXPECT_EQ(save->fake_current_level_index, start + 6);
-  EXPECT_EQ(save->coin_count, coins_before + Sum(Grants(sim))) << "the save's coins before and every grant the log names";
+  EXPECT_EQ(save->coin_count, coins_before + Sum(Grants(sim)))
+      << "the save's coins before and every grant the log names";
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "character/head_widget.h"
 #include "flow/assets_manager.h"
 #include "flow/boot_run.h"
+#include "levelend/finish_run.h"
 #include "flow/game_play_manager.h"
 #include "flow/level_fail_manager.h"
 #include "flow/level_instance_manager.h"
@@ -34,52 +35,6 @@
 
 namespace lumi {
 namespace {
-
-// The level with this many levels passed, its run started (no tutorial).
-struct FinishRun {
-  explicit FinishRun(int passed_levels, const std::function<void(SaveData&)>& more = {}) {
-    run.Configure([](LocalSdkSettings& s) {
-      s.ready_delay_seconds = 0;
-      s.level_report_seconds = 0;
-    });
-    test::SeedSave(run.w.data.path(), [&](SaveData& s) {
-      s.fake_current_level_index = passed_levels;
-      s.main_tutorial_given = true;
-      if (more) more(s);
-    });
-    EXPECT_TRUE(run.Start());
-    EXPECT_TRUE(run.RunUntilLogged("AttachLevelInstanceManager"));
-    run.Frames(30);
-    std::string error;
-    EXPECT_TRUE(run.w->Service<UiService>().Press("start_button", error)) << error;
-    EXPECT_TRUE(run.RunUntilLogged("ActuallStartGamePlay"));
-    run.Frames(2);
-  }
-  CharacterStructureWidget* Lumi() const {
-    return LumiCharacterControllerWidget::instance->characterStructureWidget.get();
-  }
-  CharacterStructureWidget* Rival() const {
-    return BotControllerWidget::instance ? BotControllerWidget::instance->characterStructureWidget.get() : nullptr;
-  }
-  void Dress(CharacterStructureWidget* character, const std::string& build) {
-    character->DressUp(*run.w->content().GetAsset<CharacterStructureBuildData_SO>("builds/" + build), false, false);
-    run.Frames(20);  // size changes settle
-  }
-  // Until the rewards or failure screen has its result.
-  bool RunUntilHandedOver(int max_frames = 60 * 30) {
-    for (int i = 0; i < max_frames; ++i) {
-      const LevelCompleteManager* rewards = LevelCompleteManager::Find();
-      const LevelFailManager* failure = LevelFailManager::Find();
-      if ((rewards && rewards->received_percentage() >= 0) || (failure && failure->times_opened() > 0)) return true;
-      run.Frames(1);
-    }
-    return false;
-  }
-  float Received() const { return LevelCompleteManager::Find()->received_percentage(); }
-  int Failed() const { return LevelFailManager::Find()->times_opened(); }
-
-  test::BootRun run;
-};
 
 Collider* BodyCollider(CharacterStructureWidget* character) { return character->main_collider.get(); }
 

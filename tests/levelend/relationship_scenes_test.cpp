@@ -8,12 +8,14 @@
 
 #include <cmath>
 #include <functional>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string>
 #include <vector>
 
 #include "character/boyfriend_character_structure_widget.h"
 #include "character/character_structure_widget.h"
+#include "flow/flow_sim.h"
 #include "flow/level_instance_manager.h"
 #include "home/conversation_widget.h"
 #include "levelend/after_level_run.h"
@@ -431,6 +433,94 @@ TEST(LevelEndWords, TheGiftIsStagedWithItsModelAndAMissingPieceLeavesOnlyTheStag
     ASSERT_TRUE(run.NextLevelOpens(before)) << "his words open the next level";
     EXPECT_EQ(run.Steps(), StepsOf({-1, 0, 1, 2}));
   }
+}
+
+// The shot while he speaks: from where the finish's camera stands, the two
+// show above the box's bubble (from 56 % of the picture's height) and below
+// its top (90 %), inside the picture's width.
+TEST(RelationshipScenes, TheCoupleIsFramedAboveTheBubble) {
+  struct Case {
+    const char* name;
+    glm::vec3 low, high;  // the two's bounds
+    bool fills_height;    // a narrow pair reaches the top share
+  };
+  const glm::vec3 camera{0.0f, 2.6f, 2.0f};  // the podium finish's camera
+  const Case cases[] = {
+      {"the two at the podium", {0.6f, 0.0f, 10.2f}, {1.7f, 1.9f, 10.7f}, true},
+      {"the Lumi up on the podium beside him", {-0.3f, 0.0f, 9.8f}, {1.7f, 2.3f, 10.7f}, true},
+      {"a pair far apart: the lens widens", {-1.6f, 0.0f, 10.0f}, {1.6f, 1.9f, 10.7f}, false},
+  };
+  const float aspect = 450.0f / 800.0f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto pose = LevelCompleteManager::CoupleFraming(c.low, c.high, camera, aspect);
+    EXPECT_EQ(pose.position, camera) << "the finish's vantage point, clear of the arch";
+    const glm::mat4 view = glm::lookAt(pose.position, pose.look_at, glm::vec3(0.0f, 1.0f, 0.0f));
+    const glm::mat4 lens = glm::perspective(glm::radians(pose.field_of_view), aspect, 0.1f, 100.0f);
+    float lowest = 1.0f, highest = 0.0f, leftmost = 1.0f, rightmost = 0.0f;
+    for (int corner = 0; corner < 8; ++corner) {
+      const glm::vec3 p{corner & 1 ? c.high.x : c.low.x, corner & 2 ? c.high.y : c.low.y,
+                        corner & 4 ? c.high.z : c.low.z};
+      const glm::vec4 clip = lens * view * glm::vec4(p, 1.0f);
+      const glm::vec2 share = (glm::vec2(clip) / clip.w + 1.0f) * 0.5f;
+      lowest = std::min(lowest, share.y);
+      highest = std::max(highest, share.y);
+      leftmost = std::min(leftmost, share.x);
+      rightmost = std::max(rightmost, share.x);
+    }
+    EXPECT_GE(lowest, 0.52f) << "above the bubble";
+    EXPECT_LE(highest, 0.95f) << "inside the picture";
+    EXPECT_GE(leftmost, 0.0f);
+    EXPECT_LE(rightmost, 1.0f);
+    if (c.fills_height) {
+      EXPECT_GE(highest, 0.85f) << "as large as the space allows";
+    }
+    EXPECT_GE(pose.field_of_view, 20.0f);
+    EXPECT_LE(pose.field_of_view, 60.01f);
+  }
+}
+
+// ------------------------------------------------------- a whole run --
+
+// The autoplay from an empty data folder: it says yes to the question, the
+// bar fills on the quillora levels, and the fourth level asks for the home.
+TEST(RelationshipScenes, AWholeRunFromAnEmptyDataFolderReachesTheHomesInvitation) {
+  test::FlowSim sim;
+  sim.Run(R"({"steps": []})", {}, {"--autoplay", "good", "--autoplay-levels", "5", "--seed", "4"});
+  ASSERT_EQ(sim.result.exit_code, 0) << sim.result.err;
+  const char* in_order[] = {
+      "IntroRelationshipConversationCompleteRoutine 0",
+      "Relationship progress: level 0, 0 => 0.35",  // meadow_run, level_ID 0: +0.35
+      "Relationship progress: level 0, 0.35 => 0.7",  // frost_bend, level_ID 1: +0.35
+      // candy_lane is a key-item level: no bar.
+      "REQUIRED_CONVO_SCENARIO => intro_house",  // rose_garden, level_ID 3, the first pass
+      "Relationship progress: level 0, 0.7 => 0.9",  // +0.21
+      "ConversationRoutine called => REQUIRED_CONVO_SCENARIO => intro_house",
+      "Autoplay: level 4 of 5 is over (won, his words opened the next level)",
+      "The home is not in the game yet",  // the next start keeps the request
+      "Relationship progress: level 0, 0.9",  // starlight_gala: 0.91 + 0.21 = 1.12, a level up
+      "Relationship bar: level up to",
+      "Autoplay: level 5 of 5 is over (won)",
+  };
+  int at = 0;
+  for (const char* text : in_order) {
+    at = sim.Find(text, at);
+    ASSERT_NE(at, -1) << text;
+  }
+  const int candy_lane = sim.Find("entry 2 \"candy_lane\"");
+  const int rose_garden = sim.Find("entry 3 \"rose_garden\"");
+  ASSERT_TRUE(candy_lane != -1 && rose_garden > candy_lane);
+  const int bar = sim.Find("Relationship progress", candy_lane);
+  EXPECT_TRUE(bar == -1 || bar > rose_garden) << "no bar on candy_lane";
+  const auto save = test::ReadSave(sim.data());
+  ASSERT_TRUE(save.has_value());
+  EXPECT_EQ(save->player_selected_game_goal_censored, Goal::boyfriend);
+  EXPECT_EQ(save->requested_meta_scenarios, std::vector<MetaScenario>{MetaScenario::intro_house});
+  EXPECT_TRUE(save->idle_arcade_accessible);
+  EXPECT_TRUE(save->request_open_idle_arcade_room_on_start);
+  EXPECT_EQ(save->requested_room_id, RoomID::room_0);
+  EXPECT_FALSE(save->house_intro_made);
+  EXPECT_EQ(save->personal_progress_overall_level, 1);
 }
 
 // ------------------------------------------------------- double taps --

@@ -175,19 +175,25 @@ TEST(RewardsScreen, TheStepsAfterTheCoinsRunInOrderAndNextOpensTheNextContainer)
 // 1000), through the bonus multiplier or, without a video, the bonus
 // collect button, which shows and pays that bonus.
 TEST(RewardsScreen, AMoneyRollLevelPaysItsBonusThroughTheBonusControls) {
-  constexpr int kMoneyMile = 12;  // the money roll
+  // The catalogue's money-roll level.
+  const auto catalogue = nlohmann::json::parse(
+      test::ReadText(std::string(LUMI_CONTENT_DIR) + "/data/levels/character_changes.json"))["levelIndexDatas"];
+  int money_mile = -1;
+  for (std::size_t i = 0; i < catalogue.size(); ++i) {
+    if (catalogue[i]["level_name"] == "money_mile") money_mile = int(i);
+  }
+  ASSERT_NE(money_mile, -1);
   struct Case {
     const char* name;
     bool video;
-    int granted;
   };
-  // 0.73 × 1000 = 730; the gift boxes' X2 (the bonus multiplier's first
-  // section under its cursor at the start) doubles it.
-  for (Case c : {Case{"no video: the bonus collect", false, 730}, Case{"the bonus multiplier", true, 0}}) {
+  // 0.73 × 1000 = 730: shown and paid as it is without a video; with one,
+  // the bonus multiplier pays 730 × what is under its pointer at the tap.
+  for (Case c : {Case{"no video: the bonus collect", false}, Case{"the bonus multiplier", true}}) {
     SCOPED_TRACE(c.name);
     test::AfterLevelRun run([&](LocalSdkSettings& s) { s.rewarded.available = c.video; });
-    run.Open([](SaveData& s) {
-      s.fake_current_level_index = kMoneyMile;
+    run.Open([&](SaveData& s) {
+      s.fake_current_level_index = money_mile;
       s.coin_count = 1000;
     });
     run.Win(0.73f);

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "flow/global_systems_manager.h"
+#include "flow/level_instance_manager.h"
 #include "home/conversation_widget.h"
 #include "levelend/after_level_run.h"
 #include "support/sim_output.h"
@@ -45,21 +46,29 @@ TEST(RewardsScreen, StarsRewardsPiecesAndTheNextContainer) {
 }
 
 TEST(RewardsScreen, ThePassIsSavedBeforeAnyCollect) {
-  test::AfterLevelRun run([](LocalSdkSettings& s) { s.rewarded.available = false; });
-  run.Open([](SaveData& s) {
-    s.coin_count = 500;
-    s.star_count = 4;
-  });
-  run.Save().IncrementCoinCount(35);  // picked up on the track
-  run.Win(0.8f);
-  const SaveData disk = run.OnDisk();
-  EXPECT_EQ(disk.fake_current_level_index, 1);
-  EXPECT_EQ(disk.current_level_index, W::NextLevelIndex(0, GlobalSystemsManager::max_level_index));
-  EXPECT_EQ(disk.star_count, 6) << "0.8 earns two stars";
-  EXPECT_EQ(disk.coin_count, 535) << "the track's coins are kept with the pass";
-  EXPECT_EQ(run.Count("Coins granted: 35 (picked up on the track)"), 1);
-  EXPECT_EQ(run.Rewards()->normal_reward_text->text, "$80");
-  EXPECT_EQ(run.Rewards()->stars(), 2);
+  // In a pet level the pass also asks the home to open the pet's room on
+  // the next start.
+  for (bool pet : {false, true}) {
+    SCOPED_TRACE(pet ? "a pet level" : "a plain level");
+    test::AfterLevelRun run([](LocalSdkSettings& s) { s.rewarded.available = false; });
+    run.Open([](SaveData& s) {
+      s.coin_count = 500;
+      s.star_count = 4;
+    });
+    if (pet) LevelInstanceManager::instance->gameMode = GameMode::dress_your_pet;
+    run.Save().IncrementCoinCount(35);  // picked up on the track
+    run.Win(0.8f);
+    const SaveData disk = run.OnDisk();
+    EXPECT_EQ(disk.fake_current_level_index, 1);
+    EXPECT_EQ(disk.current_level_index, W::NextLevelIndex(0, GlobalSystemsManager::max_level_index));
+    EXPECT_EQ(disk.star_count, 6) << "0.8 earns two stars";
+    EXPECT_EQ(disk.coin_count, 535) << "the track's coins are kept with the pass";
+    EXPECT_EQ(disk.request_open_idle_arcade_room_on_start, pet);
+    EXPECT_EQ(disk.requested_room_id, pet ? RoomID::room_1 : SaveData{}.requested_room_id);
+    EXPECT_EQ(run.Count("Coins granted: 35 (picked up on the track)"), 1);
+    EXPECT_EQ(run.Rewards()->normal_reward_text->text, "$80");
+    EXPECT_EQ(run.Rewards()->stars(), 2);
+  }
 }
 
 // The collect paths: what is offered and what it grants.

@@ -249,7 +249,15 @@ float BotControllerWidget::GetMovementSpeed() const {
   return movement_speed;
 }
 
-void BotControllerWidget::StartSplineMovement() { SetMovementRoutine(MoveCharacterAlongSplineRoutine()); }
+void BotControllerWidget::StartSplineMovement() { StartMovement(MoveCharacterAlongSplineRoutine(), MovementKind::path); }
+
+void BotControllerWidget::RestartMovement(MovementKind kind) {
+  if (kind == MovementKind::path) {
+    StartSplineMovement();
+  } else {
+    CharacterControllerWidget::RestartMovement(kind);
+  }
+}
 
 void BotControllerWidget::SetMovementRoutine(Routine routine) {
   if (CharacterStructureWidget* character = characterStructureWidget.get()) {
@@ -281,7 +289,7 @@ void BotControllerWidget::MoveCharacterAlongSpline(SplinePath* path, double star
   current_path = path;
   pos_percentage = std::clamp(starting_percentage, 0.0, 1.0);
   if (SplineFollower* follower = splineFollower.get()) follower->SetPath(path, pos_percentage);
-  SetMovementRoutine(MoveCharacterAlongSplineRoutine());
+  StartSplineMovement();
 }
 
 Routine BotControllerWidget::MoveCharacterAlongSplineRoutine() {

@@ -149,6 +149,8 @@ class BotControllerWidget : public CharacterControllerWidget {
   // Puts her on another path at a percent, `x_distance` right of its
   // middle, and runs it from there.
   void MoveCharacterAlongSpline(SplinePath* path, double starting_percentage, float x_distance) override;
+  // Her run from her kept place on the path (she has no free movement).
+  void RestartMovement(MovementKind kind) override;
   // The speed she runs at: her mount's when she rides one.
   float GetMovementSpeed() const;
 

@@ -80,7 +80,10 @@ struct AutoplayOptions {
   AutoplayMode mode = AutoplayMode::good;
   std::vector<AutoplayAnswer> answers;
   // A level is over when its rewards screen's next-level button is tapped,
-  // or its loss's retry; the run is over after this many.
+  // or its loss's retry; the run is over after this many. Playing badly,
+  // a death's no thanks is such a retry (the level it ran into a bomb on
+  // is lost); playing well, a death is a mishap and the level is played
+  // again until it ends.
   int levels = 1;
   AutoplayContinue continue_choice = AutoplayContinue::no_thanks;
   // Reads "good" or "bad", and a list like "2,1,video"; false with the

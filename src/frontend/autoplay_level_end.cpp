@@ -73,7 +73,9 @@ class ContinueOfferScreen final : public AutoplayScreen {
         return;
       }
     }
-    Tap(c, Offered(c, offer->no_thanks_button));
+    // No thanks plays the level again from its start: playing badly, that
+    // is the lost level's retry.
+    if (Tap(c, Offered(c, offer->no_thanks_button)) && c.mode == AutoplayMode::bad) LevelOver(c, "lost");
   }
 
  private:

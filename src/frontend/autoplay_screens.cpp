@@ -16,6 +16,7 @@
 #include "flow/loading_screen_manager.h"
 #include "flow/tutorial_guide_widget.h"
 #include "frontend/autoplay.h"
+#include "frontend/autoplay_track.h"
 #include "home/conversation_widget.h"
 #include "levelend/level_complete_scenario.h"
 #include "platform/game_object.h"
@@ -213,15 +214,27 @@ class RunScreen final : public AutoplayScreen {
   void Act(AutoplayContext& c) override {
     LumiCharacterControllerWidget* runner = LumiCharacterControllerWidget::instance;
     if (c.hands.tapping()) return;
+    const bool want_good = c.mode == AutoplayMode::good;
+    const Choice next = NextChoice(*runner, want_good);
+    float target = next.option ? next.option->horizontal_offset : 0.0f;
+    // Hazards, turntables: what the track ahead asks beyond the choices.
+    const LevelInstanceManager* level = LevelInstanceManager::instance;
+    const LayoutWidget* layout = level ? level->main_layout_widget.get() : nullptr;
+    const TrackSteer track = layout ? SteerOnTrack(*runner, *layout, want_good, next.record, target) : TrackSteer{};
+    if (track.active && track.what != track_what_) {
+      track_what_ = track.what;
+      c.Say(fmt::format("{} {}", track.how, track.what->Path()));
+    }
+    if (track.active && track.wait) {
+      if (c.hands.holding()) c.hands.Lift();
+      return;
+    }
     if (!c.hands.holding()) {
       c.hands.Hold(c.hands.FreePoint({0.5f, 0.3f}));
       c.Say(fmt::format("holds a finger down at ({:.0f}, {:.0f})", c.hands.finger().x, c.hands.finger().y));
       // The touch-down is this frame's; the steering starts with the next.
       return;
     }
-    const bool want_good = c.mode == AutoplayMode::good;
-    const Choice next = NextChoice(*runner, want_good);
-    float target = next.option ? next.option->horizontal_offset : 0.0f;
     // Key item rings stand in sections of their own, with no choice record:
     // the nearer of the next rings and the next choice point is steered for.
     const Rings rings = NextRings(*runner, want_good);
@@ -244,6 +257,8 @@ class RunScreen final : public AutoplayScreen {
         c.Say(fmt::format("runs between the options of {}", next.record->gameObject().Path()));
       }
     }
+    // A hazard or a turntable ahead decides where she runs until it is behind her.
+    if (track.active) target = track.target;
     Steer(c, *runner, std::clamp(target, runner->x_lower_limit, runner->x_upper_limit));
   }
 
@@ -414,6 +429,7 @@ class RunScreen final : public AutoplayScreen {
   static constexpr float kRingReach = 0.5f;
 
   const ChoiceMetaDataWidget* target_record_ = nullptr;
+  const GameObject* track_what_ = nullptr;
   const KeyItemCollectableWidget* target_ring_ = nullptr;
   double at_end_since_ = -1.0;
 };
@@ -448,6 +464,7 @@ std::vector<std::unique_ptr<AutoplayScreen>> AutoplayScreens() {
   AddLevelEndScreens(screens);
   screens.push_back(std::make_unique<FinishScreen>());
   screens.push_back(std::make_unique<StartScreen>());
+  AddTrackScreens(screens);
   screens.push_back(std::make_unique<RunScreen>());
   return screens;
 }

@@ -190,7 +190,11 @@ Routine HatchEggLevelCompleteScenario::IndicatePercentageMatchRoutine(float perc
 }
 
 void HatchEggLevelCompleteScenario::Hatch(KeyItemWidget& item) {
-  const glm::vec3 at = item.transform().Position();
+  // Where the player sees the item: an egg's visual (it rolled beside her,
+  // off the item's own place), or the ride lifted with the item.
+  const Transform* seen = !RidesItsItem(item.keyItemID) && item.visual_holder ? item.visual_holder.get()
+                                                                               : &item.transform();
+  const glm::vec3 at = seen->Position();
   if (ParticleEmitter* reveal = egg_content_reveal_particle_system.get()) {
     reveal->transform().SetPosition(at);
     reveal->Play();

@@ -431,6 +431,7 @@ Routine LevelCompleteManager::ConversationRoutine() {
 
 void LevelCompleteManager::ConversationComplete() {
   if (!TakeAnswer(SceneAnswer::conversation)) return;
+  Log::Info("The level-end words are answered ({0})", EnumText(REQUIRED_CONVO_SCENARIO));
   if (ConversationWidget* box = Box()) box->CloseSystem();
   // A conversation ends the screen: straight on to the next level.
   NextLevelClicked();

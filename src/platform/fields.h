@@ -330,7 +330,7 @@ class FieldReader {
 
 
  public:
-  struct Frame;  // the cursor's path through the document (field_io.cpp)
+  struct Frame;  // the cursor's path through the document (field_reader_frame.h)
 
  private:
   std::vector<Frame>* stack_;

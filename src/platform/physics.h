@@ -123,6 +123,9 @@ struct RaycastHit {
 
 bool ShapesOverlap(const WorldShape& a, const WorldShape& b);
 Aabb BoundsOf(const WorldShape& s);
+// The point of the shape (its surface or inside) nearest to `p`: `p` itself
+// when it lies inside.
+glm::vec3 ClosestPointOnShape(const WorldShape& s, const glm::vec3& p);
 // Distance along the ray to the shape's surface, or false.
 bool RayHitsShape(const WorldShape& s, const glm::vec3& origin, const glm::vec3& dir, float max_distance,
                   float& distance, glm::vec3& normal);

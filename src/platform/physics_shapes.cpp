@@ -146,6 +146,25 @@ Aabb BoundsOf(const WorldShape& s) {
   return {};
 }
 
+glm::vec3 ClosestPointOnShape(const WorldShape& s, const glm::vec3& p) {
+  auto on_ball = [&p](const glm::vec3& centre, float radius) {
+    const glm::vec3 d = p - centre;
+    const float length = glm::length(d);
+    return length <= radius ? p : centre + d * (radius / length);
+  };
+  switch (s.kind) {
+    case WorldShape::Kind::sphere:
+      return on_ball(s.center, s.radius);
+    case WorldShape::Kind::capsule:
+      return on_ball(ClosestOnSegment(s.center, s.end, p), s.radius);
+    case WorldShape::Kind::box: {
+      const glm::vec3 local = glm::clamp(ToBoxLocal(s, p), -s.half, s.half);
+      return s.center + s.axes[0] * local.x + s.axes[1] * local.y + s.axes[2] * local.z;
+    }
+  }
+  return p;
+}
+
 namespace {
 
 bool RaySphere(const glm::vec3& c, float r, const glm::vec3& o, const glm::vec3& d, float& t) {

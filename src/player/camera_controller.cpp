@@ -148,4 +148,50 @@ void CameraController::MoveLocalCameraOperation(const std::string& arguments) {
   MoveLocalCamera(pos, EulerDegrees(euler), duration);
 }
 
+void CameraController::TakeOverWith(VirtualCamera& shot) {
+  shot_handover_.Stop();
+  VirtualCamera* rig_view = default_virtual_camera_point.get();
+  if (!rig_view || !camera_brain) {
+    shot.SetEnabled(true);
+    return;
+  }
+  rig_view->SetEnabled(true);
+  shot_handover_ = StartRoutine(TakeOverRoutine(&shot));
+}
+
+Routine CameraController::TakeOverRoutine(Ref<VirtualCamera> shot) {
+  // The brain takes the rig's view this frame, so the shot blends from it.
+  co_await NextFrame();
+  if (VirtualCamera* s = shot.get()) s->SetEnabled(true);
+}
+
+void CameraController::HandBackFrom(VirtualCamera& shot) {
+  shot_handover_.Stop();
+  shot.SetEnabled(false);
+  if (!default_virtual_camera_point || !camera_brain) return;
+  shot_handover_ = StartRoutine(HandBackRoutine());
+}
+
+Routine CameraController::HandBackRoutine() {
+  co_await NextFrame();
+  for (;;) {
+    const CameraBrain* brain = camera_brain.get();
+    VirtualCamera* rig_view = default_virtual_camera_point.get();
+    if (!brain || !rig_view) co_return;
+    if (brain->live_camera() != rig_view) {
+      // Another shot has the camera now (the finish's): it is left to it.
+      rig_view->SetEnabled(false);
+      co_return;
+    }
+    if (!brain->is_blending()) break;
+    co_await NextFrame();
+  }
+  default_virtual_camera_point->SetEnabled(false);
+  Camera* camera = my_camera.get();
+  const Transform* home = default_camera_point.get();
+  if (camera && home) {
+    camera->transform().SetLocalPose(home->local_position(), home->local_rotation(), camera->transform().local_scale());
+  }
+}
+
 }  // namespace lumi

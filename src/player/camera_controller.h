@@ -97,8 +97,19 @@ class CameraController : public Component {
   // list (-1: unknown, which keeps the tinted sky). The rig picks once,
   // in its first frame.
   void PickSky(int level_list_position);
+  // A section's own shot (the spiral's camera) takes the camera from the
+  // rig: the brain blends to it from the rig's view (the default point
+  // stands where the camera is and is shown for a frame first, as the
+  // brain cuts to the first shot it shows).
+  void TakeOverWith(VirtualCamera& shot);
+  // That shot is over: the brain blends back to the rig's view, and once
+  // there the rig has the camera again at its starting pose.
+  void HandBackFrom(VirtualCamera& shot);
 
  private:
+  Routine TakeOverRoutine(Ref<VirtualCamera> shot);
+  Routine HandBackRoutine();
+  RoutineHandle shot_handover_;
   Routine MoveLocalCameraRoutine(glm::vec3 local_pos, glm::quat local_rotation, float duration);
   // Scripts: "x y z pitch yaw roll duration".
   void MoveLocalCameraOperation(const std::string& arguments);

@@ -39,7 +39,19 @@ void CharacterControllerWidget::StopActiveMovementRoutine() {
 
 void CharacterControllerWidget::SetMovementRoutine(Routine routine) {
   StopActiveMovementRoutine();
+  movement_kind_ = MovementKind::none;
   ACTIVE_MOVEMENT_ROUTINE = StartRoutine(std::move(routine));
+}
+
+void CharacterControllerWidget::StartMovement(Routine routine, MovementKind kind) {
+  SetMovementRoutine(std::move(routine));
+  movement_kind_ = kind;
+}
+
+void CharacterControllerWidget::RestartMovement(MovementKind kind) {
+  if (kind == MovementKind::none) return;
+  Log::Once(fmt::format("controller-no-kind {} {}", gameObject().Path(), EnumText(kind)),
+            fmt::format("{}: has no {} movement to hand back to", gameObject().Path(), EnumText(kind)));
 }
 
 }  // namespace lumi

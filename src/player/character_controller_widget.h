@@ -10,9 +10,18 @@
 
 #include "character/character_structure_widget.h"
 #include "platform/component.h"
+#include "platform/enum_table.h"
 #include "platform/spline/spline_path.h"
 
 namespace lumi {
+
+// The kinds of movement a runner runs on her own: following a path, or
+// free movement. A section that takes her over (a jump, a mini-game) stops
+// her movement routine and hands her back by starting the kind that was
+// running again: a stopped routine cannot be resumed, but path following
+// keeps its place in fields (the percent, the sideways offset), so it carries
+// on from where she stood. `none`: nothing of hers was running.
+LUMI_ENUM(MovementKind, none = 0, path = 1, free = 2)
 
 // A character under the game's control. One movement routine runs at a
 // time: path following, free movement, or a section's own; giving it a new
@@ -50,6 +59,20 @@ class CharacterControllerWidget : public Component {
   virtual void MoveCharacterAlongSpline(SplinePath* /*path*/, double /*starting_percentage*/, float /*x_distance*/) {}
 
   bool has_movement_routine() const { return ACTIVE_MOVEMENT_ROUTINE.IsRunning(); }
+  // The kind of her own movement running now (`none` when nothing runs or
+  // a section's routine does).
+  MovementKind RunningMovementKind() const { return has_movement_routine() ? movement_kind_ : MovementKind::none; }
+  // Starts that kind of movement again, from the place its fields keep
+  // (the hand-back after a section took her over). `none` does nothing; a
+  // controller without that kind logs it and does nothing.
+  virtual void RestartMovement(MovementKind kind);
+
+ protected:
+  // Starts `routine` as her own movement of `kind`.
+  void StartMovement(Routine routine, MovementKind kind);
+
+ private:
+  MovementKind movement_kind_ = MovementKind::none;
 };
 
 // What the runner's touch layer talks to: a finger's touch-down, moves and

@@ -257,9 +257,24 @@ Routine LumiCharacterControllerWidget::AnimateMoveBlendRoutine(float target_val,
 
 // --------------------------------------------------- movement routines --
 
-void LumiCharacterControllerWidget::StartAutoMovement() { SetMovementRoutine(AutoMovementRoutine()); }
+void LumiCharacterControllerWidget::StartAutoMovement() { StartMovement(AutoMovementRoutine(), MovementKind::free); }
 
-void LumiCharacterControllerWidget::StartSplineMovement() { SetMovementRoutine(MoveCharacterAlongSplineRoutine()); }
+void LumiCharacterControllerWidget::StartSplineMovement() {
+  StartMovement(MoveCharacterAlongSplineRoutine(), MovementKind::path);
+}
+
+void LumiCharacterControllerWidget::RestartMovement(MovementKind kind) {
+  switch (kind) {
+    case MovementKind::path:
+      StartSplineMovement();
+      break;
+    case MovementKind::free:
+      StartAutoMovement();
+      break;
+    case MovementKind::none:
+      break;
+  }
+}
 
 Routine LumiCharacterControllerWidget::MoveCharacterAlongSplineRoutine() {
   if (IS_MAIN_CHARACTER && CameraController::instance && path_follower) {
@@ -354,7 +369,7 @@ void LumiCharacterControllerWidget::MoveCharacterAlongSpline(SplinePath* path, d
   current_path = path;
   pos_percentage = std::clamp(starting_percentage, 0.0, 1.0);
   if (SplineFollower* follower = path_follower.get()) follower->SetPath(path, pos_percentage);
-  SetMovementRoutine(MoveCharacterAlongSplineRoutine());
+  StartSplineMovement();
 }
 
 void LumiCharacterControllerWidget::MoveAlongSplineOperation(const std::string& arguments) {

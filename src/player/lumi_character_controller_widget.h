@@ -230,6 +230,8 @@ class LumiCharacterControllerWidget : public TouchInteractionProcessorWidget {
   void StartSplineMovement();
   void SetPositionManually(const glm::vec3& pos, const glm::quat& rotation) override;
   void MoveCharacterAlongSpline(SplinePath* path, double starting_percentage, float x_distance) override;
+  // Path following from her kept percent and offset, or free movement.
+  void RestartMovement(MovementKind kind) override;
 
   // -------------------------------------------------------- touches --
   void ProcessTouch(const glm::vec3& touch_pos) override;

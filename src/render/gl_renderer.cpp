@@ -190,11 +190,7 @@ void GlRenderer::DrawScreen(World& world, int x, int y, int width, int height) {
   bool any = false;
   // The game's picture in the dark of an empty screen.
   auto clear_to_dark = [&] {
-    glViewport(x, y, width, height);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(x, y, width, height);
-    glClearColor(0.05f, 0.06f, 0.09f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ClearRect(x, y, width, height, 0.05f, 0.06f, 0.09f);
     glDisable(GL_SCISSOR_TEST);
   };
   for (Camera* camera : world.Service<RenderWorld>().CamerasInDrawOrder()) {

@@ -117,4 +117,12 @@ GLint ShaderProgram::Uniform(const char* name) {
   return location;
 }
 
+void ClearRect(int x, int y, int width, int height, float r, float g, float b) {
+  glViewport(x, y, width, height);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x, y, width, height);
+  glClearColor(r, g, b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
 }  // namespace lumi::render

@@ -1,6 +1,7 @@
 // Shader programs written once for both OpenGL 3.3 core and OpenGL ES 3.0:
 // each body is GLSL that both dialects accept, and the version header is
 // chosen when the context is made (the web build gets "#version 300 es").
+// Beside them, what the context is and the clearing of a rectangle.
 #pragma once
 
 #include <string>
@@ -24,6 +25,10 @@ struct GlContextInfo {
   bool usable() const;
 };
 GlContextInfo QueryContext();
+
+// Clears a rectangle of the bound target, colour and depth, to (r, g, b):
+// the viewport and the scissor are set to it and the scissor test is left on.
+void ClearRect(int x, int y, int width, int height, float r, float g, float b);
 
 class ShaderProgram {
  public:

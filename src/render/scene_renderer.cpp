@@ -225,12 +225,7 @@ void SceneRenderer::DrawSky(World& world, const ViewSetup& view) {
   }
   // Drawn after the opaque surfaces at the far plane, so only the pixels
   // they left uncovered pay for it.
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glDepthMask(GL_FALSE);
-  glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);
-  sky_program_.Use();
+  UseSkyProgram();
   glm::mat4 inverse = glm::inverse(view.view_projection);
   glUniformMatrix4fv(sky_.inverse_view_projection, 1, GL_FALSE, glm::value_ptr(inverse));
   glUniform3fv(sky_.camera_position, 1, glm::value_ptr(view.position));
@@ -263,44 +258,49 @@ void SceneRenderer::SetFrameUniforms(World& world, const ViewSetup& view) {
 }
 
 // Programs take the pass's shared uniforms the first time a pass uses them.
+bool SceneRenderer::Use(PassProgram& p) {
+  if (current_program_ != p.program.id()) {
+    p.program.Use();
+    current_program_ = p.program.id();
+  }
+  if (p.pass == pass_) return false;
+  p.pass = pass_;
+  const FrameUniforms& f = frame_;
+  glUniformMatrix4fv(p.view_projection, 1, GL_FALSE, glm::value_ptr(f.view_projection));
+  glUniform3fv(p.camera_position, 1, glm::value_ptr(f.camera_position));
+  glUniform3fv(p.camera_forward, 1, glm::value_ptr(f.camera_forward));
+  glUniform3fv(p.fog, 1, glm::value_ptr(f.fog));
+  glUniform3fv(p.fog_color, 1, glm::value_ptr(f.fog_color));
+  return true;
+}
+
 SceneRenderer::PrimitiveVariant& SceneRenderer::UsePrimitive(int index) {
   PrimitiveVariant& v = *primitive_variants_[std::size_t(index)];
-  if (current_program_ != v.program.id()) {
-    v.program.Use();
-    current_program_ = v.program.id();
-  }
-  if (v.pass == pass_) return v;
-  v.pass = pass_;
+  if (!Use(v)) return v;
   const FrameUniforms& f = frame_;
-  glUniformMatrix4fv(v.view_projection, 1, GL_FALSE, glm::value_ptr(f.view_projection));
-  glUniform3fv(v.camera_position, 1, glm::value_ptr(f.camera_position));
-  glUniform3fv(v.camera_forward, 1, glm::value_ptr(f.camera_forward));
   glUniform3fv(v.ambient, 1, glm::value_ptr(f.ambient));
   glUniform1i(v.light_count, f.light_count);
   if (f.light_count > 0) {
     glUniform3fv(v.light_direction, f.light_count, glm::value_ptr(f.light_direction[0]));
     glUniform3fv(v.light_color, f.light_count, glm::value_ptr(f.light_color[0]));
   }
-  glUniform3fv(v.fog, 1, glm::value_ptr(f.fog));
-  glUniform3fv(v.fog_color, 1, glm::value_ptr(f.fog_color));
   return v;
 }
 
 SceneRenderer::ColorVariant& SceneRenderer::UseColor(int index) {
   ColorVariant& v = *color_variants_[std::size_t(index)];
-  if (current_program_ != v.program.id()) {
-    v.program.Use();
-    current_program_ = v.program.id();
-  }
-  if (v.pass == pass_) return v;
-  v.pass = pass_;
-  const FrameUniforms& f = frame_;
-  glUniformMatrix4fv(v.view_projection, 1, GL_FALSE, glm::value_ptr(f.view_projection));
-  glUniform3fv(v.camera_position, 1, glm::value_ptr(f.camera_position));
-  glUniform3fv(v.camera_forward, 1, glm::value_ptr(f.camera_forward));
-  glUniform3fv(v.fog, 1, glm::value_ptr(f.fog));
-  glUniform3fv(v.fog_color, 1, glm::value_ptr(f.fog_color));
+  Use(v);
   return v;
+}
+
+void SceneRenderer::UseSkyProgram() {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  sky_program_.Use();
+  current_program_ = sky_program_.id();
 }
 
 GLuint SceneRenderer::TextureOf(const Material& material, int property, glm::vec4* scale_offset) {
@@ -430,10 +430,7 @@ void SceneRenderer::DrawPasses(World* world, const ViewSetup& view, bool sky) {
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   for (const PrimitiveBatch& batch : list_.opaque) DrawBatch(batch);
-  if (sky && world) {
-    DrawSky(*world, view);
-    current_program_ = sky_program_.id();
-  }
+  if (sky && world) DrawSky(*world, view);
 
   // Shadows lie on the ground just drawn; see-through things go over both,
   // far ones first, without hiding what is behind them.

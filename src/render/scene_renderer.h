@@ -66,17 +66,19 @@ class SceneRenderer {
     GLuint vao = 0, vertices = 0, indices = 0;
     GLsizei index_count = 0;
   };
-  // A primitive fragment variant's program and its uniform locations.
-  struct PrimitiveVariant {
+  // A variant's program and the uniforms every program of a camera pass takes.
+  struct PassProgram {
     ShaderProgram program;
-    GLint view_projection, camera_position, ambient, light_count, light_direction, light_color, fog, fog_color;
-    GLint form, color, emission, gloss, shading, main_tex, main_st, mask_tex, mask_st, double_sided, camera_forward;
+    GLint view_projection, camera_position, camera_forward, fog, fog_color;
     std::uint64_t pass = 0;  // the camera pass whose frame uniforms it holds
   };
-  struct ColorVariant {
-    ShaderProgram program;
-    GLint view_projection, camera_position, fog, fog_color, color, main_tex, camera_forward;
-    std::uint64_t pass = 0;
+  // A primitive fragment variant: lights and the material's uniforms too.
+  struct PrimitiveVariant : PassProgram {
+    GLint ambient, light_count, light_direction, light_color;
+    GLint form, color, emission, gloss, shading, main_tex, main_st, mask_tex, mask_st, double_sided;
+  };
+  struct ColorVariant : PassProgram {
+    GLint color, main_tex;
   };
   // What every program of a camera pass shares.
   struct FrameUniforms {
@@ -94,6 +96,12 @@ class SceneRenderer {
   void DrawColored(const ColorRange& range, bool shadow);
   PrimitiveVariant& UsePrimitive(int variant);
   ColorVariant& UseColor(int variant);
+  // Makes `p`'s program current; true when it has just taken this pass's
+  // shared uniforms (the first use in the pass).
+  bool Use(PassProgram& p);
+  // The sky's program and the depth and blend state it is drawn with: at the
+  // far plane, behind everything drawn before it.
+  void UseSkyProgram();
   GLuint TextureOf(const Material& material, int property, glm::vec4* scale_offset);
 
   bool ready_ = false;

@@ -132,24 +132,13 @@ void SceneRenderer::WarmUp(int x, int y, int width, int height) {
   frame_.light_direction[0] = glm::normalize(glm::vec3(0.3f, -1.0f, 0.5f));
   frame_.light_color[0] = glm::vec3(1.0f);
 
-  auto clear = [&] {
-    glViewport(x, y, width, height);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(x, y, width, height);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  };
+  auto clear = [&] { ClearRect(x, y, width, height, 0.0f, 0.0f, 0.0f); };
   // The passes as a camera draws them, and the sky after the opaque ones.
   clear();
   list_.shadows = shadow;
   DrawPasses(nullptr, view, false);
   glEnable(GL_SCISSOR_TEST);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glDepthMask(GL_FALSE);
-  glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);
-  sky_program_.Use();
+  UseSkyProgram();
   glBindVertexArray(empty_vao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glDepthMask(GL_TRUE);

@@ -444,16 +444,32 @@ void JudgeWrong(Painter& p) {
 // Store pictures of the rewards that won levels hand out (the reveal fills
 // them in): a dancer mid-move for each dance, the alpaca, the home objects
 // and a makeup palette.
+// A dancer's pose: her colour, how far she leans, and where her hands and
+// feet are.
+struct DancePose {
+  const char* color;
+  float lean;
+  vec2 left_hand, right_hand, left_foot, right_foot;
+};
+constexpr DancePose kDancePoses[] = {
+    {"#FF7FA8FF", -0.12f, {-0.55f, 0.55f}, {0.5f, 0.05f}, {-0.42f, -0.82f}, {0.38f, -0.7f}},   // chicken
+    {"#8C7BE0FF", 0.0f, {-0.55f, 0.3f}, {0.5f, 0.35f}, {-0.42f, -0.82f}, {0.38f, -0.6f}},      // horse trot
+    {"#4FA8FFFF", 0.12f, {-0.55f, 0.05f}, {0.5f, 0.65f}, {-0.42f, -0.82f}, {0.38f, -0.5f}},    // robot
+    {"#FFB347FF", -0.08f, {-0.5f, -0.15f}, {0.48f, -0.1f}, {-0.36f, -0.84f}, {0.32f, -0.84f}},  // sway
+    {"#5CC46AFF", 0.14f, {-0.3f, 0.86f}, {0.36f, 0.86f}, {-0.3f, -0.84f}, {0.3f, -0.84f}},     // snake
+    {"#FF5F9EFF", -0.16f, {-0.62f, 0.22f}, {0.55f, 0.42f}, {-0.55f, -0.6f}, {0.28f, -0.86f}},   // twist
+    {"#8FB86AFF", 0.04f, {-0.62f, 0.3f}, {0.58f, 0.3f}, {-0.4f, -0.84f}, {0.24f, -0.8f}},      // zombie shuffle
+};
 template <int kMove>
 void DancePicture(Painter& p) {
-  static constexpr const char* kColors[] = {"#FF7FA8FF", "#8C7BE0FF", "#4FA8FFFF"};
-  const Color body = Hex(kColors[kMove]), edge = Hex("#3D2C6BFF");
-  const float lean = 0.12f * float(kMove - 1);
+  const DancePose& pose = kDancePoses[kMove];
+  const Color body = Hex(pose.color), edge = Hex("#3D2C6BFF");
+  const float lean = pose.lean;
   Shape dancer = Union(Circle({0.05f + lean, 0.58f}, 0.2f), Segment({0.02f + lean, 0.36f}, {-0.04f, -0.2f}, 0.14f));
-  dancer = Union(dancer, Union(Segment({0.0f + lean, 0.22f}, {-0.55f, 0.55f - 0.25f * float(kMove)}, 0.08f),
-                               Segment({0.02f + lean, 0.22f}, {0.5f, 0.05f + 0.3f * float(kMove)}, 0.08f)));
-  dancer = Union(dancer, Union(Segment({-0.06f, -0.2f}, {-0.42f, -0.82f}, 0.09f),
-                               Segment({-0.02f, -0.2f}, {0.38f, -0.7f + 0.1f * float(kMove)}, 0.09f)));
+  dancer = Union(dancer, Union(Segment({0.0f + lean, 0.22f}, pose.left_hand, 0.08f),
+                               Segment({0.02f + lean, 0.22f}, pose.right_hand, 0.08f)));
+  dancer = Union(dancer, Union(Segment({-0.06f, -0.2f}, pose.left_foot, 0.09f),
+                               Segment({-0.02f, -0.2f}, pose.right_foot, 0.09f)));
   p.Outlined(dancer, body, edge, 0.06f);
   Shape note = Union(Ellipse({0.58f, -0.08f}, {0.14f, 0.1f}), Segment({0.7f, -0.05f}, {0.7f, 0.45f}, 0.04f));
   p.Outlined(note, Hex("#FFD23FFF"), edge, 0.04f);
@@ -489,12 +505,82 @@ void LavaLampPicture(Painter& p) {
              0.06f);
   p.Outlined(RoundBox({0, 0.8f}, {0.16f, 0.08f}, 0.04f), Hex("#8C7BE0FF"), edge, 0.05f);
 }
-void RainbowPalettePicture(Painter& p) {
-  p.Outlined(Ellipse({0, 0}, {0.9f, 0.72f}), Hex("#FFFFFFFF"), Hex("#3D2C6BFF"), 0.06f);
+// A makeup palette: six pans of the set's colours, the last kind marked
+// with dots (polka) or a shine.
+struct PaletteLook {
+  const char* pans[6];
+  const char* case_color;
+  bool dotted;
+};
+constexpr PaletteLook kPalettes[] = {
+    {{"#FF4D6DFF", "#FF9A3CFF", "#FFD23FFF", "#5CC46AFF", "#4FA8FFFF", "#8C7BE0FF"}, "#FFFFFFFF", false},  // rainbow
+    {{"#F2C6A8FF", "#E3A587FF", "#D98C7AFF", "#F5D9C8FF", "#C97B6BFF", "#EBB9A0FF"}, "#FFFFFFFF", false},  // natural
+    {{"#1E1C22FF", "#FFFFFFFF", "#1E1C22FF", "#FFFFFFFF", "#1E1C22FF", "#FFFFFFFF"}, "#FFE1EEFF", true},   // polka dots
+    {{"#F2C94CFF", "#E0A93BFF", "#FFE27AFF", "#C8902BFF", "#FFF1B0FF", "#B8770EFF"}, "#FFF6DDFF", false},  // gold
+    {{"#FF6F61FF", "#FFB347FF", "#2FA7A0FF", "#FF5F9EFF", "#FFD23FFF", "#5CC46AFF"}, "#FFFFFFFF", false},  // hawaiian
+    {{"#8C4FC7FF", "#B58AE6FF", "#6A3A9EFF", "#D6B8F5FF", "#9E5FD9FF", "#4E2A78FF"}, "#FFFFFFFF", false},  // purple
+    {{"#FFD23FFF", "#F2B632FF", "#7A4A2AFF", "#FFE27AFF", "#5CC46AFF", "#F08A24FF"}, "#FFFFFFFF", false},  // sunflower
+    {{"#8A0F24FF", "#1E1C22FF", "#C8283AFF", "#4A1A2AFF", "#E8E2E6FF", "#5A0A1AFF"}, "#3A2A3AFF", false},  // vampire
+    {{"#BFE6FFFF", "#FFFFFFFF", "#7FC4F2FF", "#DDEFFBFF", "#4FA8FFFF", "#A8C8E8FF"}, "#EEF6FFFF", false},  // winter
+};
+template <int N>
+void PalettePicture(Painter& p) {
+  const PaletteLook& look = kPalettes[N];
+  p.Outlined(Ellipse({0, 0}, {0.9f, 0.72f}), Hex(look.case_color), Hex("#3D2C6BFF"), 0.06f);
   p.Erase(Circle({0.4f, -0.34f}, 0.15f));
-  const char* colors[] = {"#FF4D6DFF", "#FF9A3CFF", "#FFD23FFF", "#5CC46AFF", "#4FA8FFFF", "#8C7BE0FF"};
   const vec2 at[] = {{-0.55f, 0.05f}, {-0.32f, 0.38f}, {0.02f, 0.48f}, {0.36f, 0.32f}, {-0.42f, -0.3f}, {-0.08f, -0.4f}};
-  for (int i = 0; i < 6; ++i) p.Paint(Circle(at[i], 0.15f), Hex(colors[i]));
+  for (int i = 0; i < 6; ++i) {
+    p.Outlined(Circle(at[i], 0.15f), Hex(look.pans[i]), Hex("#3D2C6B60"), 0.025f);
+    if (look.dotted) p.Paint(Circle(at[i] + vec2(0.04f, 0.04f), 0.045f), Hex(i % 2 ? "#1E1C22FF" : "#FFFFFFFF"));
+  }
+}
+// The balloon bear: a round bear's head on a string.
+void BearBalloonPicture(Painter& p) {
+  const Color fur = Hex("#C98A5AFF"), edge = Hex("#6B4226FF");
+  p.Paint(Segment({0.0f, -0.32f}, {0.08f, -0.92f}, 0.025f), Hex("#8A6A4AFF"));
+  Shape head = Union(Circle({0, 0.22f}, 0.56f), Union(Circle({-0.46f, 0.66f}, 0.2f), Circle({0.46f, 0.66f}, 0.2f)));
+  p.Outlined(head, fur, edge, 0.06f);
+  p.Paint(Circle({-0.46f, 0.66f}, 0.1f), Hex("#F5B5A0FF"));
+  p.Paint(Circle({0.46f, 0.66f}, 0.1f), Hex("#F5B5A0FF"));
+  p.Paint(Ellipse({0, 0.05f}, {0.24f, 0.18f}), Hex("#F1D3B5FF"));
+  p.Paint(Ellipse({0, 0.12f}, {0.08f, 0.06f}), Hex("#3A2A2AFF"));
+  p.Paint(Circle({-0.2f, 0.34f}, 0.06f), Hex("#3A2A2AFF"));
+  p.Paint(Circle({0.2f, 0.34f}, 0.06f), Hex("#3A2A2AFF"));
+  p.Paint(Ellipse({-0.28f, 0.52f}, {0.1f, 0.06f}), Hex("#FFFFFF70"));
+  p.Paint(Polygon({{-0.1f, -0.4f}, {0.1f, -0.4f}, {0.0f, -0.3f}}), edge);
+}
+// The eagle friend: wings spread, white head, yellow beak.
+void EaglePicture(Painter& p) {
+  const Color feather = Hex("#6B4226FF"), edge = Hex("#3A2414FF");
+  Shape wings = Union(Polygon({{-0.1f, 0.05f}, {-0.95f, 0.45f}, {-0.85f, 0.15f}, {-0.6f, -0.05f}, {-0.15f, -0.2f}}),
+                      Polygon({{0.1f, 0.05f}, {0.95f, 0.45f}, {0.85f, 0.15f}, {0.6f, -0.05f}, {0.15f, -0.2f}}));
+  Shape body = Union(Ellipse({0, -0.15f}, {0.24f, 0.42f}), Polygon({{-0.18f, -0.5f}, {0.18f, -0.5f}, {0, -0.85f}}));
+  p.Outlined(Union(wings, body), feather, edge, 0.05f);
+  p.Outlined(Circle({0, 0.4f}, 0.24f), Hex("#FFFFFFFF"), edge, 0.05f);
+  p.Paint(Polygon({{0.12f, 0.42f}, {0.38f, 0.34f}, {0.14f, 0.26f}}), Hex("#F7B928FF"));
+  p.Paint(Circle({0.06f, 0.46f}, 0.045f), Hex("#1E1C22FF"));
+}
+
+// The start screen's edit button: the Lumi's head and shoulders with a
+// pencil across.
+void EditCharacterIcon(Painter& p) {
+  const Color fill = Hex("#FFFFFFFF"), edge = Hex("#00000040");
+  p.Outlined(Union(Circle({-0.15f, 0.3f}, 0.36f), Ellipse({-0.15f, -0.62f}, {0.62f, 0.38f})), fill, edge, 0.06f);
+  Shape pencil = Segment({0.1f, -0.55f}, {0.72f, 0.2f}, 0.13f);
+  p.Outlined(pencil, Hex("#FFD23FFF"), Hex("#3D2C6BFF"), 0.05f);
+  p.Paint(Polygon({{0.0f, -0.7f}, {0.2f, -0.58f}, {0.04f, -0.44f}}), Hex("#3D2C6BFF"));
+  p.Paint(Circle({0.72f, 0.2f}, 0.12f), Hex("#FF7FA8FF"));
+}
+
+// The start screen's store button: a shopping bag with a heart.
+void StoreBagIcon(Painter& p) {
+  const Color edge = Hex("#3D2C6BFF");
+  p.Paint(Segment({-0.3f, 0.3f}, {-0.22f, 0.72f}, 0.07f), edge);
+  p.Paint(Segment({0.3f, 0.3f}, {0.22f, 0.72f}, 0.07f), edge);
+  p.Paint(Segment({-0.22f, 0.72f}, {0.22f, 0.72f}, 0.07f), edge);
+  p.Outlined(Polygon({{-0.62f, 0.36f}, {0.62f, 0.36f}, {0.74f, -0.82f}, {-0.74f, -0.82f}}), Hex("#FFFFFFFF"), edge,
+             0.06f);
+  p.Paint(Heart({0, -0.28f}, 0.5f), Hex("#FF5F9EFF"));
 }
 
 struct Entry {
@@ -510,6 +596,8 @@ constexpr Entry kIcons[] = {
     {"store/tab_color", TabColor}, {"store/tab_dance", TabDance},
     {"store/tab_him", TabHim},     {"store/tab_meta_item", TabMetaItem},
     {"store/tab_mount", TabMount},
+    {"ui/edit_character", EditCharacterIcon},
+    {"ui/store_bag", StoreBagIcon},
     {"convo/lumi", PortraitLumi},
     {"convo/boyfriend", PortraitOf<0>},
     {"convo/normal_boyfriend", PortraitOf<0>},
@@ -534,12 +622,41 @@ constexpr Entry kIcons[] = {
     {"store/chicken_dance", DancePicture<0>},
     {"store/gangnam_dance", DancePicture<1>},
     {"store/robot_dance", DancePicture<2>},
+    {"store/normal_dance", DancePicture<3>},
+    {"store/snake_dance", DancePicture<4>},
+    {"store/twist_dance", DancePicture<5>},
+    {"store/zombie_dance", DancePicture<6>},
     {"store/alpaca_mount", AlpacaPicture},
+    {"store/normal_boyfriend", PortraitOf<0>},
+    {"store/spongebob_boyfriend", PortraitOf<1>},
     {"store/waldo_boyfriend", PortraitOf<2>},
     {"store/mario_boyfriend", PortraitOf<3>},
+    {"store/prince_charming_boyfriend", PortraitOf<4>},
+    {"store/jacksparrow_boyfriend", PortraitOf<5>},
+    {"store/beast_prince_boyfriend", PortraitOf<6>},
+    {"store/ken_boyfriend", PortraitOf<7>},
+    {"store/prince_justin_boyfriend", PortraitOf<8>},
+    {"store/aladdin_boyfriend", PortraitOf<9>},
+    {"store/flyn_boyfriend", PortraitOf<10>},
+    {"store/jack_nightmare_boyfriend", PortraitOf<11>},
+    {"store/woody_boyfriend", PortraitOf<12>},
+    {"store/buzzlightyear_boyfriend", PortraitOf<13>},
+    {"store/pilgrim_boyfriend", PortraitOf<14>},
+    {"store/santa_boyfriend", PortraitOf<15>},
+    {"store/elf_boyfriend", PortraitOf<16>},
     {"store/magic_mirror", MirrorPicture},
     {"store/lava_lamp", LavaLampPicture},
-    {"store/rainbow_makeup", RainbowPalettePicture},
+    {"store/bear_cup_balloon", BearBalloonPicture},
+    {"store/eagle", EaglePicture},
+    {"store/rainbow_makeup", PalettePicture<0>},
+    {"store/default_makeup", PalettePicture<1>},
+    {"store/black_and_while_polka_makeup", PalettePicture<2>},
+    {"store/gold_makeup", PalettePicture<3>},
+    {"store/hawaiian_makeup", PalettePicture<4>},
+    {"store/purple_makeup", PalettePicture<5>},
+    {"store/sunflower_makeup", PalettePicture<6>},
+    {"store/vampire_makeup", PalettePicture<7>},
+    {"store/winter_makeup", PalettePicture<8>},
 };
 
 }  // namespace

@@ -37,6 +37,17 @@ StoreItemMetaData_SO* CategorizedItems::ModifyItem(const StoreItemSaveData& reco
   return item;
 }
 
+void StoreItemsDataSet_SO::CheckContent(std::vector<std::string>& problems) const {
+  for (const CategorizedItems& category : categorizedItems) {
+    if (!category.show_in_the_store || !category.itemCategoryMetaData_SO) continue;
+    for (const auto& item : category.items) {
+      if (item) return;
+    }
+  }
+  problems.push_back(
+      "no category is shown in the store with an item in it: the store would show only its close button");
+}
+
 CategorizedItems* StoreItemsDataSet_SO::GetCategorizedItems(ItemCategoryID category) {
   for (auto& c : categorizedItems) {
     if (c.itemCategoryID() == category) return &c;

@@ -117,6 +117,9 @@ class StoreItemsDataSet_SO final : public DataAsset {
   CategorizedItems* GetCategorizedItems(ItemCategoryID category);
   StoreItemMetaData_SO* GetItemMetaData(ItemID item, ItemCategoryID category);
   StoreItemMetaData_SO* ModifyItem(const StoreItemSaveData& record, ItemCategoryID category);
+  // A catalogue shown in a store needs a tab: a category shown there with
+  // an item (else the store would show nothing but its close button).
+  void CheckContent(std::vector<std::string>& problems) const override;
 };
 
 }  // namespace lumi

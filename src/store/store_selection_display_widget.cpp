@@ -67,8 +67,8 @@ void Item3DDisplayWidget::MakeHeroine() {
   model->GetComponentsInChildren<Collider>(colliders, true);
   for (Collider* c : colliders) c->SetEnabled(false);
   heroine_ = character;
-  // She looks as the player's Lumi starts the level.
-  DressHeroine();
+  // She is dressed the first time she shows: a character set up before it
+  // has woken would be undressed again by its waking.
   model->SetActive(false);
 }
 
@@ -94,7 +94,10 @@ void Item3DDisplayWidget::DressHeroine() {
 }
 
 void Item3DDisplayWidget::ShowHeroine(bool show) {
-  if (heroine_) heroine_->gameObject().SetActive(show);
+  if (!heroine_) return;
+  heroine_->gameObject().SetActive(show);
+  // She looks as the player's Lumi starts the level.
+  if (show) DressHeroine();
 }
 
 void Item3DDisplayWidget::ShowBoyfriend(bool show) {

@@ -326,12 +326,24 @@ void StoreUIWidget::VideoAdRewardedListener(const AdResponseData& response) {
 void StoreUIWidget::StartCoinVideoReward() {
   // The coins are the player's the moment the video has paid: credited and
   // saved now, so closing the store while they fly (or leaving the game)
-  // loses none. The flight only shows them arriving.
-  if (connection()) {
-    connection()->IncrementGameCurrencyCount(float(CURRENCY_RV_REWARD_AMOUNT));
-    connection()->SaveStoreData();
-  }
+  // loses none. The flight only shows them arriving: the counter holds them
+  // back and counts them in as the pieces land.
+  IStoreConnection* host = connection();
+  if (!host) return;
+  Transform* destination = moneyCountDisplayWidget && moneyCountDisplayWidget->money_text_display
+                               ? &moneyCountDisplayWidget->money_text_display->transform()
+                               : nullptr;
+  MoneyCountDisplayWidget* counter = moneyCountDisplayWidget ? moneyCountDisplayWidget.get()
+                                                             : CoinParticleSystem::CounterOf(destination);
+  const bool flies = coinParticleSystem && counter;
+  if (flies) counter->HoldBackArrivingCoins(CURRENCY_RV_REWARD_AMOUNT);
+  host->IncrementGameCurrencyCount(float(CURRENCY_RV_REWARD_AMOUNT));
+  host->SaveStoreData();
+  Log::Info("Coins granted: {0} (store video)", CURRENCY_RV_REWARD_AMOUNT);
   ShowIndication(fmt::format("REWARD +<sprite=0>{0}", CURRENCY_RV_REWARD_AMOUNT), false);
+  if (flies) {
+    coinParticleSystem->SetUpCredited(CURRENCY_RV_REWARD_AMOUNT, kCurrencyRewardCoinPieces, {}, {}, destination);
+  }
 }
 
 void StoreUIWidget::RefreshAdVisuals(bool ad_available) {
@@ -375,8 +387,13 @@ void StoreUIWidget::OnDestroy() { Unsubscribe(); }
 // ------------------------------------------------------ indications --
 
 void StoreUIWidget::ShowIndication(const std::string& text, bool good) {
-  (void)text;
-  (void)good;
+  GenericIndicationWidget* message = genericIndicationWidget.get();
+  if (!message) {
+    Log::Once("store.no_indication", "StoreUIWidget: no floating message to show \"" + text + "\" with");
+    return;
+  }
+  const glm::vec2 at = upper_section_indication_spot ? upper_section_indication_spot->ScreenPosition() : glm::vec2(0);
+  message->SetUp(text, glm::vec3(at, 0.0f), kIndicationSeconds, good ? IndicationTheme::good : IndicationTheme::normal);
 }
 
 void StoreUIWidget::ShowNotEnoughMoneyIndication() {

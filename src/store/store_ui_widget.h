@@ -11,6 +11,7 @@
 
 #include "ads/ad_types.h"
 #include "ads/rv_button_widget.h"
+#include "levelend/coin_particle_system.h"
 #include "platform/audio/sound_clip.h"
 #include "platform/audio/sound_source.h"
 #include "platform/component.h"
@@ -19,6 +20,8 @@
 #include "platform/ui/button.h"
 #include "platform/ui/rect_layout.h"
 #include "platform/ui/scroll_view.h"
+#include "presentation/generic_indication_widget.h"
+#include "store/money_count_display_widget.h"
 #include "store/i_store_connection.h"
 #include "store/store_item_button_widget.h"
 #include "store/store_items_data_set.h"
@@ -56,7 +59,10 @@ struct TabContentData {
 //       "templates/not_enough_money"  (copied once, when first needed)
 //   "main_audio_source": "", "purchase_made_sound": "sounds/coin",
 //   "get_game_currency_rv_button": "coins_video"   optional: the 400 coins
-//   "coinParticleSystem", "genericIndicationWidget",
+//   "coinParticleSystem": "coin_flight", the 400 coins' flight
+//   "moneyCountDisplayWidget": "coins", the counter they fly into (the
+//       global one when unset)
+//   "genericIndicationWidget": "indication", the floating message
 //   "upper_section_indication_spot": where messages appear
 // The screen is built once (`SetUp`) and then opened and closed by its host.
 class StoreUIWidget : public Component {
@@ -74,6 +80,9 @@ class StoreUIWidget : public Component {
   Asset<SoundClip_SO> purchase_made_sound;
   Ref<RVButtonWidget> get_game_currency_rv_button;
   Ref<RectLayout> upper_section_indication_spot;
+  Ref<CoinParticleSystem> coinParticleSystem;
+  Ref<MoneyCountDisplayWidget> moneyCountDisplayWidget;
+  Ref<GenericIndicationWidget> genericIndicationWidget;
 
   template <class V>
   void Fields(V& v) {
@@ -89,6 +98,9 @@ class StoreUIWidget : public Component {
     v("purchase_made_sound", purchase_made_sound);
     v("get_game_currency_rv_button", get_game_currency_rv_button);
     v("upper_section_indication_spot", upper_section_indication_spot);
+    v("coinParticleSystem", coinParticleSystem);
+    v("moneyCountDisplayWidget", moneyCountDisplayWidget);
+    v("genericIndicationWidget", genericIndicationWidget);
   }
   static void Operations(OperationTable<StoreUIWidget>& ops);
 

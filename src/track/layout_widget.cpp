@@ -14,6 +14,9 @@
 #include "platform/log.h"
 #include "platform/spline/spline_path.h"
 #include "platform/world.h"
+#include "track/alerted_enemy_widget.h"
+#include "track/circular_conveyor_widget.h"
+#include "track/enemy_widget.h"
 #include "track/gate_widget.h"
 #include "track/layout_data_widget.h"
 #include "track/money_gate_pair_widget.h"
@@ -40,8 +43,6 @@ bool SpecialEventContentMayShow() {
             "Special events are not in the game yet: special-event sections give way to money gate pairs");
   return false;
 }
-
-IChoice* SectionChoice(const GameObject& section) { return section.GetComponentInChildren<IChoice>(); }
 
 // Whether `object` shows when its section does: it and everything between
 // it and the section are switched on. (Authoring builds levels that never
@@ -75,6 +76,12 @@ float SidewaysInSection(const GameObject& section, const Transform& thing) {
 
 ChoiceMetaDataWidget* SectionChoiceRecord(const GameObject& section) {
   return section.GetComponent<ChoiceMetaDataWidget>();
+}
+
+std::vector<IChoice*> SectionChoices(const GameObject& section) {
+  std::vector<IChoice*> choices;
+  section.GetComponentsInChildren<IChoice>(choices, false);
+  return choices;
 }
 
 void LayoutWidget::Operations(OperationTable<LayoutWidget>& ops) {
@@ -168,6 +175,7 @@ void LayoutWidget::UpdateLayout() {
   double starting_offset = 0.0;
   RAW_choiceMetaDataWidgets.clear();
   POSITION_ADJUSTABLE_WIDGETS.clear();
+  JUMP_POSITION_ADJUSTABLE_WIDGETS.clear();
   double sum = 0.0;
   bool adjustable = false;
 
@@ -222,16 +230,19 @@ void LayoutWidget::UpdateLayout() {
         data->distance_from_start_on_external_spline = float(sum + starting_offset);
         data->percentage_position_on_external_spline = PercentAtDistance(sum + starting_offset);
       }
-      // A jump item in the section would join the adjustable jumps here and
-      // have its landing placed on the path; jump items come with their own
-      // part of the game.
+      if (JumpItemWidget* jump = section->GetComponentInChildren<JumpItemWidget>()) {
+        if (adjustable_from_here) JUMP_POSITION_ADJUSTABLE_WIDGETS.push_back(jump);
+        if (on_path && jump->position_go_to_pos_on_spline) {
+          PlaceJumpLanding(*jump, sum + starting_offset + jump->go_to_pos_forward_distance_on_main_spline);
+        }
+      }
       space = data->section_length;
       adjustable = adjustable_from_here;
     }
     sum += space;
 
     if (playing && section->active_in_hierarchy()) {
-      if (IChoice* choice = SectionChoice(*section)) choice->LayoutComplete();
+      for (IChoice* choice : SectionChoices(*section)) choice->LayoutComplete();
     }
   }
   estimated_time = estimtated_speed > 0.0f ? float(sum / estimtated_speed) : 0.0f;
@@ -267,8 +278,7 @@ void LayoutWidget::MakeParallelPaths() {
         world().Instantiate(*section, t.Position() - t.Right() * kBotLaneOffset, t.Rotation(), &transform());
     if (!copy) continue;
     copy->SetName(section->name() + "_bot");
-    // Obstacles and turntables of the copy would switch to the bot's rules
-    // here; hazards come with their own part of the game.
+    ApplyBotLaneRules(*copy);
 
     ChoiceMetaDataWidget* twin = SectionChoiceRecord(*copy);
     if (record && twin) {
@@ -286,13 +296,18 @@ void LayoutWidget::MakeParallelPaths() {
       twin->CopyComplete();
       record->my_choice_pair = twin;
     }
-    if (IChoice* choice = SectionChoice(*section)) {
-      choice->Init();
+    if (const std::vector<IChoice*> choices = SectionChoices(*section); !choices.empty()) {
+      for (IChoice* choice : choices) choice->Init();
       if (record && record->choiceStatusCallback) record->choiceStatusCallback(ChoiceStatus::pairing_complete);
     }
-    if (IChoice* choice = SectionChoice(*copy)) {
-      choice->Init();
+    if (const std::vector<IChoice*> choices = SectionChoices(*copy); !choices.empty()) {
+      for (IChoice* choice : choices) choice->Init();
       if (twin && twin->choiceStatusCallback) twin->choiceStatusCallback(ChoiceStatus::pairing_complete);
+      // The copy is placed by now: it is set going like the authored
+      // section was, so her lane's movers move too.
+      if (copy->active_in_hierarchy()) {
+        for (IChoice* choice : choices) choice->LayoutComplete();
+      }
     }
   }
 }
@@ -305,9 +320,17 @@ void LayoutWidget::GenerateBotChoiceListing(const CharacterStructureBuildData_SO
     if (!section.active_self()) continue;
     BotChoicePair pair;
     pair.percentage_pos_along_spline = record->percentage_pos;
-    // A jump item would make a one-option "jump" pair at its start point;
-    // jump items come with their own part of the game.
-    if (const std::vector<GateWidget*> gates = ActiveInSection<GateWidget>(section); !gates.empty()) {
+    if (const std::vector<JumpItemWidget*> jumps = ActiveInSection<JumpItemWidget>(section); !jumps.empty()) {
+      // She runs for the jump's start: the one option, and a good one.
+      pair.name = "jump";
+      Transform& start = jumps.front()->StartPoint();
+      BotChoiceData option;
+      option.is_good_choice = true;
+      option.choice_point = &start;
+      option.horizontal_offset = SidewaysInSection(section, start);
+      option.choiceMetaDataWidget = record;
+      pair.botChoiceDatas.push_back(std::move(option));
+    } else if (const std::vector<GateWidget*> gates = ActiveInSection<GateWidget>(section); !gates.empty()) {
       pair.name = "Gates";
       for (GateWidget* gate : gates) {
         gate->UpdateGateVisual(required_build);
@@ -353,8 +376,52 @@ void LayoutWidget::OffsetPositionAdjustableWidgets(float pos_offset) {
     const SplineSample sample = path->Evaluate(std::clamp(choice->percentage_pos + shift, 0.0, 1.0));
     section.transform().SetPositionAndRotation(sample.position, sample.rotation);
   }
-  // Adjustable jump items would stretch their jumps by the same distance;
-  // jump items come with their own part of the game.
+  for (const auto& entry : JUMP_POSITION_ADJUSTABLE_WIDGETS) {
+    JumpItemWidget* jump = entry.get();
+    if (!jump) continue;
+    jump->go_to_pos_forward_distance_on_main_spline += pos_offset;
+    const SplineSample landing =
+        path->Evaluate(std::clamp(jump->go_to_pos_percentage_on_main_spline + a, 0.0, 1.0));
+    jump->go_to_pos_percentage_on_main_spline = landing.percent;
+    // A landing the layout placed on the track moves with it, so she comes
+    // down where she joins the track rather than sliding there.
+    if (jump->position_go_to_pos_on_spline && jump->go_to_point &&
+        (!jump->destination_spline || jump->destination_spline.get() == path)) {
+      jump->go_to_point->SetPosition(landing.position + landing.right * jump->go_to_pos_x_displacement_on_main_spline);
+    }
+  }
+}
+
+void LayoutWidget::PlaceJumpLanding(JumpItemWidget& jump, double distance) const {
+  SplinePath* main = spline_computer.get();
+  SplinePath* own = jump.destination_spline.get();
+  SplineSample landing;
+  if (!own || own == main) {
+    landing = main->Evaluate(PercentAtDistance(distance));
+  } else if (own->IsUsable() && own->Length() > 0.0) {
+    landing = own->Evaluate(std::clamp(jump.go_to_pos_forward_distance_on_main_spline / own->Length(), 0.0, 1.0));
+  } else {
+    Log::Info("LayoutWidget: the jump \"{}\" lands on a path without the two points it needs; its landing stays",
+              jump.gameObject().Path());
+    return;
+  }
+  if (Transform* go_to = jump.go_to_point.get()) {
+    go_to->SetPosition(landing.position + landing.right * jump.go_to_pos_x_displacement_on_main_spline);
+  }
+  jump.go_to_pos_percentage_on_main_spline = landing.percent;
+}
+
+void LayoutWidget::ApplyBotLaneRules(GameObject& copy) const {
+  std::vector<EnemyWidget*> obstacles;
+  copy.GetComponentsInChildren<EnemyWidget>(obstacles, true);
+  for (EnemyWidget* obstacle : obstacles) obstacle->EnableBotMode();
+  // A creature of her lane chases her, never the Lumi across the lanes.
+  std::vector<AlertedEnemyWidget*> creatures;
+  copy.GetComponentsInChildren<AlertedEnemyWidget>(creatures, true);
+  for (AlertedEnemyWidget* creature : creatures) creature->SetTargetToBot();
+  std::vector<CircularConveyorWidget*> turntables;
+  copy.GetComponentsInChildren<CircularConveyorWidget>(turntables, true);
+  for (CircularConveyorWidget* turntable : turntables) turntable->MakeBotLaneCopy();
 }
 
 }  // namespace lumi

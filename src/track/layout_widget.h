@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "player/jump_item_widget.h"
 #include "track/choice_meta_data_widget.h"
 
 namespace lumi {
@@ -48,6 +49,7 @@ class LayoutWidget : public Component {
     v("RAW_choiceMetaDataWidgets", RAW_choiceMetaDataWidgets, kFieldWriteOnly);
     v("choiceMetaDataWidgets", choiceMetaDataWidgets, kFieldWriteOnly);
     v("POSITION_ADJUSTABLE_WIDGETS", POSITION_ADJUSTABLE_WIDGETS, kFieldWriteOnly);
+    v("JUMP_POSITION_ADJUSTABLE_WIDGETS", JUMP_POSITION_ADJUSTABLE_WIDGETS, kFieldWriteOnly);
     v("my_levelInstanceManager", my_levelInstanceManager, kFieldWriteOnly);
   }
   static void Operations(OperationTable<LayoutWidget>& ops);
@@ -64,6 +66,9 @@ class LayoutWidget : public Component {
   // The records a ride's extension moves (those after the first section
   // marked with MARK_EVERYTHING_AFTER_ME_AS_POSITION_ADJUSTABLE).
   std::vector<Ref<ChoiceMetaDataWidget>> POSITION_ADJUSTABLE_WIDGETS;
+  // The jump items whose jumps a ride's extension stretches (those of the
+  // adjustable sections, and of the first marked one itself).
+  std::vector<Ref<JumpItemWidget>> JUMP_POSITION_ADJUSTABLE_WIDGETS;
   Ref<LevelInstanceManager> my_levelInstanceManager;
 
   // Places every active section; while the level plays it first swaps the
@@ -72,16 +77,21 @@ class LayoutWidget : public Component {
   // Copies every active, copyable section to the bot's lane, names every
   // choice "choice_id-{index}", pairs the twins, and lists the bot's
   // usable choices in `choiceMetaDataWidgets`. The lanes stop at the finish,
-  // whose LevelCompleteTrigger becomes the level's.
+  // whose LevelCompleteTrigger becomes the level's. In a copy, obstacles
+  // harm nobody (saw blades play their short clip), creatures chase the
+  // rival, turntables hand her a pick-up through their choice volume, and
+  // its sections are set going like the authored ones.
   void MakeParallelPaths();
   // Works out the bot's options at every placed section from the level's
-  // required build: the gates (good when blue or green) or the part
-  // pick-ups (good when they suit it), each with its sideways place in the
-  // section. `lumi bake` stores the result with the level.
+  // required build: a jump item's start (one good option, "jump"), else the
+  // gates (good when blue or green) or the part pick-ups (good when they
+  // suit it), each with its sideways place in the section. `lumi bake`
+  // stores the result with the level.
   void GenerateBotChoiceListing(const CharacterStructureBuildData_SO* required_build);
   // A ride made the track longer: every adjustable section moves
   // `pos_offset` further along the path (a unicorn's drop-off point 5 units
-  // less), without changing its recorded place.
+  // less), without changing its recorded place, and every adjustable jump
+  // lands that much further on.
   void OffsetPositionAdjustableWidgets(float pos_offset);
 
   // How far along the path section `distance` lies, within 0..1.
@@ -95,11 +105,20 @@ class LayoutWidget : public Component {
   // Replaces `section` by a copy of the money gate pair template at its
   // place and sibling index; the copy, or null when there is no template.
   GameObject* ReplaceWithMoneyGatePair(GameObject& section, bool sliding_good_gate);
+  // A jump item placed by the layout lands on the path: its landing point
+  // and the percent it joins the track at, `distance` from the path's start
+  // (on the main path; on its own destination path, its forward distance).
+  void PlaceJumpLanding(JumpItemWidget& jump, double distance) const;
+  // The copy of a section on the bot's lane takes the lane's rules.
+  void ApplyBotLaneRules(GameObject& copy) const;
   void ApplyDataSetSectionSpace();
 };
 
 // The choice record of a section (its root's), or null.
 ChoiceMetaDataWidget* SectionChoiceRecord(const GameObject& section);
+// Every IChoice of a section, in hierarchy order: a section may hold a mover
+// beside a gate pair, and each hears of the layout.
+std::vector<IChoice*> SectionChoices(const GameObject& section);
 
 // The lateral distance the bot's lane lies to the left of the Lumi's.
 inline constexpr float kBotLaneOffset = 3.0f;

@@ -12,58 +12,15 @@
 #include "platform/json_document.h"
 #include "platform/storage.h"
 #include "platform/world.h"
+#include "track/authored_file.h"
+#include "track/circular_conveyor_widget.h"
 #include "track/gate_widget.h"
 #include "track/layout_widget.h"
+#include "track/parts_item_widget.h"
 
 namespace lumi {
 
 namespace {
-
-// A content file built for reading, never live: a scene's roots or a
-// template's root, and where the file authored each component.
-struct BuiltFile {
-  std::string file;
-  // Scenes name references from their top-level object down ("level/layout/s1");
-  // templates from inside their root ("gate_L").
-  bool is_template = false;
-  Content::OwnedObjects roots;
-  std::vector<Content::AuthoredPlace> places;
-  bool ok = false;
-
-  BuiltFile(Content& content, const std::string& name, bool template_file) : is_template(template_file) {
-    std::vector<FieldError> errors;
-    if (template_file) {
-      file = content.TemplatePath(name);
-      if (auto root = content.BuildTemplate(name, errors, &places)) roots.push_back(std::move(root));
-      ok = !roots.empty();
-    } else {
-      file = content.ScenePath(name);
-      SceneSettings settings;
-      ok = content.BuildScene(name, roots, settings, errors, &places);
-    }
-    // A file that does not build is reported by the content check itself.
-  }
-
-  const std::string* PlaceOf(const Component* component) const {
-    for (const auto& place : places) {
-      if (place.component == component) return &place.pointer;
-    }
-    return nullptr;
-  }
-  template <class T>
-  std::vector<T*> All() const {
-    std::vector<T*> all;
-    for (const auto& root : roots) root->GetComponentsInChildren<T>(all, true);
-    return all;
-  }
-  // How a reference to `object` is written in this file.
-  std::string RefText(const GameObject& object) const {
-    if (!is_template) return object.Path();
-    std::string path;
-    object.RelativePath(*roots.front(), path);
-    return path;
-  }
-};
 
 // What `DualGatesWidget::SetUpGates` writes into one gate, as the gate's
 // fields are named.
@@ -99,7 +56,7 @@ struct BotListingRecord {
   }
 };
 
-void BakePairsOf(const BuiltFile& built, AuthoringOutput& out) {
+void BakePairsOf(const AuthoredFile& built, AuthoringOutput& out) {
   for (DualGatesWidget* pair : built.All<DualGatesWidget>()) {
     if (!built.PlaceOf(pair)) continue;  // set up by the file that authors it
     // Named as authored: setting the pair up renames it.
@@ -136,18 +93,15 @@ void BakeGatePairSettings(World& world, AuthoringOutput& out) {
   Content& content = world.content();
   // Only a file that names a gate pair authors or overrides one: the others
   // are not built at all.
-  auto names_a_pair = [&world](const std::string& file) {
-    std::string text, error;
-    return world.storage().ops().ReadAll(file, text, error) && text.find("\"DualGatesWidget\"") != std::string::npos;
-  };
+  auto names_a_pair = [&world](const std::string& file) { return FileMentions(world, file, "\"DualGatesWidget\""); };
   for (const std::string& name : content.template_names()) {
     if (!names_a_pair(content.TemplatePath(name))) continue;
-    BuiltFile built(content, name, true);
+    AuthoredFile built(content, name, true);
     if (built.ok) BakePairsOf(built, out);
   }
   for (const std::string& name : content.scene_names()) {
     if (!names_a_pair(content.ScenePath(name))) continue;
-    BuiltFile built(content, name, false);
+    AuthoredFile built(content, name, false);
     if (built.ok) BakePairsOf(built, out);
   }
 }
@@ -156,7 +110,7 @@ void BakeBotChoiceListing(World& world, AuthoringOutput& out) {
   Content& content = world.content();
   for (const std::string& scene : content.scene_names()) {
     if (scene.rfind(kLevelInstanceSceneFolder, 0) != 0) continue;
-    BuiltFile built(content, scene, false);
+    AuthoredFile built(content, scene, false);
     if (!built.ok) continue;
     LevelInstanceManager* level = nullptr;
     for (const auto& root : built.roots) {
@@ -200,21 +154,56 @@ void BakeBotChoiceListing(World& world, AuthoringOutput& out) {
           continue;
         }
         BotListingRecord listing{record};
-        FieldWriter::Options options;
-        options.enums_as_names = true;
-        options.ref_text = [&built](const RefBase& ref) {
-          Object* target = ref.target();
-          if (auto* component = dynamic_cast<Component*>(target)) return built.RefText(component->gameObject());
-          if (auto* object = dynamic_cast<GameObject*>(target)) return built.RefText(*object);
-          return std::string();
-        };
-        out.values.push_back({built.file, *place, WriteRecordToText(listing, options, 2),
+        out.values.push_back({built.file, *place, WriteRecordToText(listing, built.RefWriting(), 2),
                               fmt::format("the bot's options at {}", record->gameObject().name())});
       }
     }
   }
 }
 
+namespace {
+
+// What the turntable step writes into the rival's choice volume.
+struct TurntableChoiceRecord {
+  std::vector<Ref<PartsItemWidget>>* items;
+  template <class V>
+  void Fields(V& v) {
+    v("partsItemWidgets", *items);
+  }
+};
+
+}  // namespace
+
+void BakeTurntableChoices(World& world, AuthoringOutput& out) {
+  Content& content = world.content();
+  auto bake = [&out](const AuthoredFile& built) {
+    for (CircularConveyorWidget* turntable : built.All<CircularConveyorWidget>()) {
+      BotChoiceWidget* choice = turntable->botChoiceWidget.get();
+      if (!choice) continue;
+      const std::string* place = built.PlaceOf(choice);
+      if (!place) continue;  // stored by the file that authors the volume
+      std::vector<Ref<PartsItemWidget>> items;
+      for (PartsItemWidget* item : turntable->PickUpsOnPoints()) items.emplace_back(item);
+      TurntableChoiceRecord record{&items};
+      std::string where = built.RefText(turntable->gameObject());
+      if (where.empty()) where = turntable->gameObject().name();
+      out.values.push_back({built.file, *place, WriteRecordToText(record, built.RefWriting(), 2),
+                            fmt::format("the pick-ups the rival's turntable {} offers", where)});
+    }
+  };
+  for (const std::string& name : content.template_names()) {
+    if (!FileMentions(world, content.TemplatePath(name), "\"CircularConveyorWidget\"")) continue;
+    AuthoredFile built(content, name, true);
+    if (built.ok) bake(built);
+  }
+  for (const std::string& name : content.scene_names()) {
+    if (!FileMentions(world, content.ScenePath(name), "\"CircularConveyorWidget\"")) continue;
+    AuthoredFile built(content, name, false);
+    if (built.ok) bake(built);
+  }
+}
+
+LUMI_REGISTER_AUTHORING_STEP(track_turntable_choices, "track turntable choices", BakeTurntableChoices)
 LUMI_REGISTER_AUTHORING_STEP(track_gate_pairs, "track gate pair settings", BakeGatePairSettings)
 LUMI_REGISTER_AUTHORING_STEP(track_bot_listing, "track bot choice listing", BakeBotChoiceListing)
 

@@ -23,4 +23,9 @@ void BakeGatePairSettings(World& world, AuthoringOutput& out);
 // that comes from a template).
 void BakeBotChoiceListing(World& world, AuthoringOutput& out);
 
+// Every turntable (`CircularConveyorWidget`) whose rival's choice volume a
+// file authors: the part pick-ups standing directly under its placement
+// points, in point order, written into the volume's `partsItemWidgets`.
+void BakeTurntableChoices(World& world, AuthoringOutput& out);
+
 }  // namespace lumi

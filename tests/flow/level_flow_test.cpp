@@ -64,7 +64,7 @@ TEST(LevelFlow, FromAnEmptyDataFolderToTheRun) {
 
   const int opened =
       sim.Find("Level container scene \"level_0\" opened: entry 0 \"meadow_run\" of \"Character changes\"");
-  const int configured = sim.Find("0>=16", opened);
+  const int configured = sim.Find("0>=22", opened);
   const int attached = sim.Find("AttachLevelInstanceManager", configured);
   const int lifted = sim.Find("closeLoadingScreen", attached);
   ASSERT_GE(opened, 0) << sim.result.out;

@@ -134,7 +134,7 @@ TEST(StartScreen, LaterPlaysStartAtOnceAndAReplayRunsFaster) {
   const Case cases[] = {
       {"the first level again, the tutorial given", 0, " LEVEL 1", "meadow_run", 2.5f},
       {"the third level", 2, " LEVEL 3", "candy_lane", 2.5f},
-      {"the list played through (16 levels): a replay", 16, " LEVEL 17", "meadow_run", 3.75f},
+      {"the list played through (22 levels): a replay", 22, " LEVEL 23", "meadow_run", 3.75f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -166,11 +166,11 @@ TEST(StartScreen, ALevelsOwnAmbientLightIsApplied) {
 
 TEST(StartScreen, FromLevelFiveTheHelperWouldBeOfferedButIsNotInTheGameYet) {
   // The fifth level is a theme level and the key-item and pet levels after
-  // it never offer the helper; the seventeenth (the first again, after the
-  // list's sixteen) would. The line is said once a run.
+  // it never offer the helper, nor does the saw mill (a key item again);
+  // the eighteenth (bomb alley) would. The line is said once a run.
   Log::ResetOnce();
   StartRun run;
-  run.Open([](SaveData& s) { s.fake_current_level_index = 16; });
+  run.Open([](SaveData& s) { s.fake_current_level_index = 17; });
   EXPECT_EQ(run.Count("The dragon helper is not in the game yet: it is not offered"), 1);
   EXPECT_FALSE(run.w->FindObject("level/main_canvas/rv_offer")->active_self())
       << "no video is asked for a helper that would not come";

@@ -12,6 +12,7 @@
 
 #include "bot/bot_controller_widget.h"
 #include "character/character_structure_widget.h"
+#include "character/head_widget.h"
 #include "character/mount_widget.h"
 #include "keyitems/key_item_widget.h"
 #include "levelend/build_requirements_ui.h"
@@ -184,6 +185,12 @@ TEST(HatchEgg, FromHalfItsGrowthTheItemHatchesAndTheRewardsScreenFollowsEitherWa
     ASSERT_NE(pet, nullptr);
     EXPECT_EQ(pet->mountID, c.pet);
     EXPECT_TRUE(pet->gameObject().active_in_hierarchy());
+    // Over her head, where the item floated (not where an egg's rolling
+    // holder sat beside her).
+    const glm::vec3 head = f.Lumi()->active_head_widget()->transform().Position();
+    const glm::vec3 above = pet->transform().Position() - head;
+    EXPECT_LT(glm::length(glm::vec2(above.x, above.z)), 0.3f);
+    EXPECT_GT(above.y, 1.0f);
     const glm::quat turned_from = pet->transform().Rotation();
     f.run.Frames(30);
     EXPECT_NEAR(glm::degrees(glm::angle(glm::inverse(turned_from) * pet->transform().Rotation())), 90.0f, 1.0f);

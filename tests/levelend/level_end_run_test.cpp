@@ -23,6 +23,9 @@ struct ShippedLevel {
   const char* name;
   int passed_levels;  // the save's level counter that opens it
   Finish finish;
+  // Bombs lie on the track: steering badly she runs into one and dies, and
+  // says no thanks to the continue offer, which plays the level again.
+  bool bombs = false;
 };
 
 const ShippedLevel kLevels[] = {
@@ -34,6 +37,9 @@ const ShippedLevel kLevels[] = {
     {"turtle_parade", 10, Finish::pet_podium},    {"giraffe_heights", 11, Finish::key_item_podium},
     {"money_mile", 12, Finish::egg},              {"braid_breeze", 13, Finish::key_item_podium},
     {"big_hands_lane", 14, Finish::key_item_podium}, {"snowball_slope", 15, Finish::egg},
+    {"saw_mill", 16, Finish::key_item_podium},    {"bomb_alley", 17, Finish::judges, true},
+    {"spiral_springs", 18, Finish::judges},       {"pieces_park", 19, Finish::judges},
+    {"marsh_creatures", 20, Finish::judges},      {"wand_fair", 21, Finish::judges},
 };
 
 void Play(test::FlowSim& sim, const ShippedLevel& level, const char* mode) {
@@ -68,6 +74,24 @@ TEST_P(LevelEnd, IsWonSteeringGoodAndLostSteeringBad) {
     Play(sim, level, mode);
     ASSERT_EQ(sim.result.exit_code, 0) << sim.result.err;
 
+    if (level.bombs) {
+      if (good) {
+        EXPECT_EQ(sim.Find("the bomb goes off"), -1) << "steering well she misses every bomb";
+      } else {
+        int at = 0;
+        for (const std::string step : {"Autoplay: runs into ", "DeathOccurred", "LevelContinueWidget shown",
+                                       "Autoplay: taps no_thanks", "ShowInterstitial:Restart_Level",
+                                       "Autoplay: the run is over"}) {
+          const int found = FindPrefix(sim, step, at);
+          ASSERT_GE(found, 0) << "\"" << step << "\" after line " << at << "\n" << sim.result.out;
+          at = found;
+        }
+        EXPECT_EQ(sim.Count("DeathOccurred"), 1);
+        EXPECT_EQ(sim.Count("Autoplay: level 1 of 1 is over (lost)"), 1) << "no thanks is the lost level's retry";
+        EXPECT_EQ(FindPrefix(sim, "LevelCompleteTrigger", 0), -1) << "she never reached the finish";
+        continue;
+      }
+    }
     // The scenario's steps in order, from the finish to the hand-over.
     const char* scenario = level.finish == Finish::judges || level.finish == Finish::photo
                                ? "JudgePodiumLevelCompleteScenario"
@@ -107,6 +131,16 @@ TEST_P(LevelEnd, IsWonSteeringGoodAndLostSteeringBad) {
     const bool to_rewards = wins || level.finish == Finish::egg;
     steps.push_back(to_rewards ? "LevelCompleteManager SetUp " : "LevelFailManager SetUp");
     steps.push_back("Autoplay: the run is over");
+    // Key items grow by their rings: the autoplay steers onto the good ones,
+    // and round them when it plays badly.
+    if (level.finish == Finish::key_item_podium || level.finish == Finish::egg) {
+      int ring_lines = 0;
+      for (const auto& line : sim.lines) {
+        const bool steering = line.text.rfind(good ? "Autoplay: steers for " : "Autoplay: steers round ", 0) == 0;
+        ring_lines += steering && line.text.find("_ring_") != std::string::npos;
+      }
+      EXPECT_GT(ring_lines, 0) << "no ring steered " << (good ? "for" : "round");
+    }
     int at = 0;
     for (const std::string& step : steps) {
       const int found = FindPrefix(sim, step, at);

@@ -46,6 +46,14 @@ Button* EventSystem::HeldButton(int finger) const {
   return nullptr;
 }
 
+void EventSystem::LetGoOfButton(int finger) {
+  for (Press& p : presses_) {
+    if (p.finger != finger) continue;
+    if (Button* b = p.button.get()) b->pressed_ = false;
+    p.button = nullptr;
+  }
+}
+
 void EventSystem::Dispatch(UiService& ui) {
   Input& input = world().input();
   // Clicks run game code; they see this frame's touches as they were. The

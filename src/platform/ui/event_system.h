@@ -52,6 +52,10 @@ class EventSystem : public Component {
   // The button a finger is holding down, or null.
   Button* HeldButton(int finger) const;
   bool holding() const { return !presses_.empty(); }
+  // A control of the game took this finger's drag (a model turned by the
+  // finger): the button under it lets go without clicking. The touch stays
+  // the interface's.
+  void LetGoOfButton(int finger);
   // `drag_threshold` in pixels on the screen as it is now.
   float DragThresholdPixels() const;
 

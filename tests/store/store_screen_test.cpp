@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "flow/level_manager.h"
-#include "platform/content.h"
 #include "levelend/after_level_run.h"
+#include "platform/content.h"
+#include "platform/input.h"
+#include "platform/ui/ui_service.h"
 #include "store/store_manager.h"
 #include "store/store_save_data.h"
 #include "store/store_ui_widget.h"
@@ -78,27 +80,27 @@ struct StoreRun : test::AfterLevelRun {
 // are free for a video.
 struct PurchaseCase {
   const char* name;
-  int coins;                 // the player's coins at the start
-  ItemID owned;              // an item she owns already (none: nothing)
+  int coins;     // the player's coins at the start
+  ItemID owned;  // an item she owns already (none: nothing)
   ItemID tapped;
-  RewardedOutcome video;     // how a video asked for ends
+  RewardedOutcome video;  // how a video asked for ends
   bool second_tap;
-  bool bought;               // owned and in use afterwards
+  bool bought;  // owned and in use afterwards
   int coins_after;
-  const char* placement;     // the video asked for ("" when none)
-  bool short_of_coins;       // the not-enough-money indicator runs
+  const char* placement;  // the video asked for ("" when none)
+  bool short_of_coins;    // the not-enough-money indicator runs
 };
 
 TEST(StorePurchases, EachWayOfBuyingOrChoosingAsTheSaveAndTheSdkRecordIt) {
   const PurchaseCase cases[] = {
-      {"priced exactly at her coins", 1000, ItemID::none, ItemID::prince_charming_boyfriend,
-       RewardedOutcome::rewarded, false, true, 0, "", false},
-      {"one coin short, tapped twice", 999, ItemID::none, ItemID::prince_charming_boyfriend,
-       RewardedOutcome::rewarded, true, false, 999, "", true},
-      {"a video item, the video watched", 50, ItemID::none, ItemID::aladdin_boyfriend, RewardedOutcome::rewarded,
-       false, true, 50, "Skin_Store", false},
-      {"a makeup set for a video", 50, ItemID::none, ItemID::rainbow_makeup, RewardedOutcome::rewarded, false, true,
-       50, "MakeUp_Tool", false},
+      {"priced exactly at her coins", 1000, ItemID::none, ItemID::prince_charming_boyfriend, RewardedOutcome::rewarded,
+       false, true, 0, "", false},
+      {"one coin short, tapped twice", 999, ItemID::none, ItemID::prince_charming_boyfriend, RewardedOutcome::rewarded,
+       true, false, 999, "", true},
+      {"a video item, the video watched", 50, ItemID::none, ItemID::aladdin_boyfriend, RewardedOutcome::rewarded, false,
+       true, 50, "Skin_Store", false},
+      {"a makeup set for a video", 50, ItemID::none, ItemID::rainbow_makeup, RewardedOutcome::rewarded, false, true, 50,
+       "MakeUp_Tool", false},
       {"a video item, the video closed early", 50, ItemID::none, ItemID::aladdin_boyfriend,
        RewardedOutcome::closed_early, false, false, 50, "Skin_Store", false},
       {"an owned item chosen without paying", 10, ItemID::ken_boyfriend, ItemID::ken_boyfriend,
@@ -152,8 +154,7 @@ TEST(StorePurchases, EachWayOfBuyingOrChoosingAsTheSaveAndTheSdkRecordIt) {
     if (c.placement[0]) {
       EXPECT_EQ(videos, 1);
       EXPECT_EQ(run.SdkLines(std::string("\"call\":\"ShowRewardedVideo\",\"placement\":\"") + c.placement + "\""), 1);
-      EXPECT_EQ(run.SdkLines(std::string("\"event\":\"RewardedVideoRewarded\",\"placement\":\"") + c.placement +
-                             "\""),
+      EXPECT_EQ(run.SdkLines(std::string("\"event\":\"RewardedVideoRewarded\",\"placement\":\"") + c.placement + "\""),
                 c.bought ? 1 : 0);
       EXPECT_EQ(run.screen->ITEM_TO_PURCHASE_BUTTON.get() == button, !c.bought)
           << "a failed video leaves the item waiting";
@@ -251,9 +252,8 @@ TEST(StoreTabs, TheBoyfriendTabOnlyWhereHeMayBeShownAndTheIndicesStayConsecutive
       EXPECT_EQ(tab.tabButtonWidget->tab_index, int(i));
       shown.push_back(tab.category());
     }
-    std::vector<ItemCategoryID> expected = {ItemCategoryID::dance, ItemCategoryID::color,
-                                            ItemCategoryID::character, ItemCategoryID::mount,
-                                            ItemCategoryID::meta_item};
+    std::vector<ItemCategoryID> expected = {ItemCategoryID::dance, ItemCategoryID::color, ItemCategoryID::character,
+                                            ItemCategoryID::mount, ItemCategoryID::meta_item};
     if (boyfriend) expected.insert(expected.begin(), ItemCategoryID::him);
     EXPECT_EQ(shown, expected);
     EXPECT_EQ(run.screen->active_tab_index(), 0);
@@ -310,6 +310,33 @@ TEST(StoreOwnership, WithNoVideoToShowFreeItemsAndTheCoinVideoAreOff) {
   EXPECT_FLOAT_EQ(free_item->price_text->color.a, 0.5f);
   EXPECT_FALSE(run.screen->get_game_currency_rv_button->my_button->IsInteractable());
   EXPECT_TRUE(run.Item(ItemID::ken_boyfriend)->my_button->IsInteractable()) << "coin items stay on";
+}
+
+// The grid scrolls under a finger: a drag that starts on an item moves the
+// page and buys nothing.
+TEST(StoreScroll, AFingerDraggingTheGridScrollsItAndBuysNothing) {
+  StoreRun run;
+  run.OpenStore([](SaveData& s) { s.coin_count = 100000; });
+  run.Frames(2);
+  ScrollView* page = run.screen->active_tab()->scroll_view.get();
+  StoreItemButtonWidget* item = run.Item(ItemID::prince_charming_boyfriend);
+  UiLocation where;
+  ASSERT_TRUE(run.w->Service<UiService>().Locate(item->gameObject(), where));
+  glm::vec2 finger = where.element.ScreenRect().center();
+  Input& input = run.w->input();
+  input.FingerDown(0, finger);
+  run.Frames(1);
+  for (int i = 0; i < 20; ++i) {
+    finger.y += 20.0f;  // the thumb pushes the grid up
+    input.FingerMove(0, finger);
+    run.Frames(1);
+  }
+  input.FingerUp(0, finger);
+  run.Frames(5);
+  EXPECT_GT(page->ScrolledFraction().y, 0.0f);
+  EXPECT_EQ(run.Count("ItemButtonClicked item_prince_charming_boyfriend"), 0);
+  EXPECT_EQ(run.OnDisk().coin_count, 100000);
+  EXPECT_FALSE(item->meta_data->purchased);
 }
 
 // A catalogue is checked as it is loaded: prices are whole coins, and a

@@ -244,8 +244,8 @@ class RunScreen final : public AutoplayScreen {
       if (rings.ring != target_ring_) {
         target_ring_ = rings.ring;
         target_record_ = nullptr;
-        c.Say(fmt::format("{} {} ({})", rings.avoids ? "steers round" : "steers for",
-                          rings.ring->gameObject().Path(), rings.ring->IsGood() ? "good" : "bad"));
+        c.Say(fmt::format("{} {} ({})", rings.avoids ? "steers round" : "steers for", rings.ring->gameObject().Path(),
+                          rings.ring->IsGood() ? "good" : "bad"));
       }
     } else if (next.record != target_record_) {
       target_record_ = next.record;

@@ -65,12 +65,15 @@ void StoreManager::OpenStoreClicked() {
   SetActive(open_store_button, false);
   SetActive(darkness_background, false);
   for (const Ref<GameObject>& thing : things_to_hide_when_store_opens) SetActive(thing, false);
+  // The first opening wakes the store, which builds the screen with its
+  // first tab selected (and saved) just now.
+  const bool built_now = !is_setup_;
   gameObject().SetActive(true);
   StoreUIWidget* screen = storeUIWidget.get();
   if (!screen) return;
   screen->OpenStore();
   // Selecting the tab again redraws its buttons and shows its item.
-  if (screen->active_tab()) screen->TabSelected(screen->active_tab_index());
+  if (!built_now && screen->active_tab()) screen->TabSelected(screen->active_tab_index());
 }
 
 void StoreManager::StoreCloseRequested() {

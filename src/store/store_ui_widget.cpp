@@ -142,7 +142,7 @@ void StoreUIWidget::AddTab(const CategorizedItems& category) {
   scroll_object->SetName(fmt::format("scroll_{}", EnumText(id)));
   tab.scroll_view = scroll_object->GetComponent<ScrollView>();
   Transform* content = tab.scroll_view && tab.scroll_view->content ? &tab.scroll_view->content->transform()
-                                                                    : &scroll_object->transform();
+                                                                   : &scroll_object->transform();
   const Ref<StoreUIWidget> self(this);
   for (const auto& item : category.items) {
     if (!item) continue;
@@ -310,8 +310,8 @@ void StoreUIWidget::GetGameCurrencyRVClicked() {
 }
 
 void StoreUIWidget::VideoAdRewardedListener(const AdResponseData& response) {
-  Log::Write(fmt::format("VideoAdRewardedListener {0} , {1}", response.placement_name,
-                         EnumText(response.adResponseType)));
+  Log::Write(
+      fmt::format("VideoAdRewardedListener {0} , {1}", response.placement_name, EnumText(response.adResponseType)));
   const bool success = response.adResponseType == AdResponseType::SUCCESS;
   if (success) {
     if (StoreItemButtonWidget* waiting = ITEM_TO_PURCHASE_BUTTON.get()) {
@@ -333,8 +333,8 @@ void StoreUIWidget::StartCoinVideoReward() {
   Transform* destination = moneyCountDisplayWidget && moneyCountDisplayWidget->money_text_display
                                ? &moneyCountDisplayWidget->money_text_display->transform()
                                : nullptr;
-  MoneyCountDisplayWidget* counter = moneyCountDisplayWidget ? moneyCountDisplayWidget.get()
-                                                             : CoinParticleSystem::CounterOf(destination);
+  MoneyCountDisplayWidget* counter =
+      moneyCountDisplayWidget ? moneyCountDisplayWidget.get() : CoinParticleSystem::CounterOf(destination);
   const bool flies = coinParticleSystem && counter;
   if (flies) counter->HoldBackArrivingCoins(CURRENCY_RV_REWARD_AMOUNT);
   host->IncrementGameCurrencyCount(float(CURRENCY_RV_REWARD_AMOUNT));

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "flow/level_manager.h"
-#include "platform/content.h"
 #include "levelend/after_level_run.h"
+#include "platform/content.h"
 #include "store/store_manager.h"
 #include "store/store_save_data.h"
 #include "store/store_ui_widget.h"
@@ -78,27 +78,27 @@ struct StoreRun : test::AfterLevelRun {
 // are free for a video.
 struct PurchaseCase {
   const char* name;
-  int coins;                 // the player's coins at the start
-  ItemID owned;              // an item she owns already (none: nothing)
+  int coins;     // the player's coins at the start
+  ItemID owned;  // an item she owns already (none: nothing)
   ItemID tapped;
-  RewardedOutcome video;     // how a video asked for ends
+  RewardedOutcome video;  // how a video asked for ends
   bool second_tap;
-  bool bought;               // owned and in use afterwards
+  bool bought;  // owned and in use afterwards
   int coins_after;
-  const char* placement;     // the video asked for ("" when none)
-  bool short_of_coins;       // the not-enough-money indicator runs
+  const char* placement;  // the video asked for ("" when none)
+  bool short_of_coins;    // the not-enough-money indicator runs
 };
 
 TEST(StorePurchases, EachWayOfBuyingOrChoosingAsTheSaveAndTheSdkRecordIt) {
   const PurchaseCase cases[] = {
-      {"priced exactly at her coins", 1000, ItemID::none, ItemID::prince_charming_boyfriend,
-       RewardedOutcome::rewarded, false, true, 0, "", false},
-      {"one coin short, tapped twice", 999, ItemID::none, ItemID::prince_charming_boyfriend,
-       RewardedOutcome::rewarded, true, false, 999, "", true},
-      {"a video item, the video watched", 50, ItemID::none, ItemID::aladdin_boyfriend, RewardedOutcome::rewarded,
-       false, true, 50, "Skin_Store", false},
-      {"a makeup set for a video", 50, ItemID::none, ItemID::rainbow_makeup, RewardedOutcome::rewarded, false, true,
-       50, "MakeUp_Tool", false},
+      {"priced exactly at her coins", 1000, ItemID::none, ItemID::prince_charming_boyfriend, RewardedOutcome::rewarded,
+       false, true, 0, "", false},
+      {"one coin short, tapped twice", 999, ItemID::none, ItemID::prince_charming_boyfriend, RewardedOutcome::rewarded,
+       true, false, 999, "", true},
+      {"a video item, the video watched", 50, ItemID::none, ItemID::aladdin_boyfriend, RewardedOutcome::rewarded, false,
+       true, 50, "Skin_Store", false},
+      {"a makeup set for a video", 50, ItemID::none, ItemID::rainbow_makeup, RewardedOutcome::rewarded, false, true, 50,
+       "MakeUp_Tool", false},
       {"a video item, the video closed early", 50, ItemID::none, ItemID::aladdin_boyfriend,
        RewardedOutcome::closed_early, false, false, 50, "Skin_Store", false},
       {"an owned item chosen without paying", 10, ItemID::ken_boyfriend, ItemID::ken_boyfriend,
@@ -152,8 +152,7 @@ TEST(StorePurchases, EachWayOfBuyingOrChoosingAsTheSaveAndTheSdkRecordIt) {
     if (c.placement[0]) {
       EXPECT_EQ(videos, 1);
       EXPECT_EQ(run.SdkLines(std::string("\"call\":\"ShowRewardedVideo\",\"placement\":\"") + c.placement + "\""), 1);
-      EXPECT_EQ(run.SdkLines(std::string("\"event\":\"RewardedVideoRewarded\",\"placement\":\"") + c.placement +
-                             "\""),
+      EXPECT_EQ(run.SdkLines(std::string("\"event\":\"RewardedVideoRewarded\",\"placement\":\"") + c.placement + "\""),
                 c.bought ? 1 : 0);
       EXPECT_EQ(run.screen->ITEM_TO_PURCHASE_BUTTON.get() == button, !c.bought)
           << "a failed video leaves the item waiting";
@@ -251,9 +250,8 @@ TEST(StoreTabs, TheBoyfriendTabOnlyWhereHeMayBeShownAndTheIndicesStayConsecutive
       EXPECT_EQ(tab.tabButtonWidget->tab_index, int(i));
       shown.push_back(tab.category());
     }
-    std::vector<ItemCategoryID> expected = {ItemCategoryID::dance, ItemCategoryID::color,
-                                            ItemCategoryID::character, ItemCategoryID::mount,
-                                            ItemCategoryID::meta_item};
+    std::vector<ItemCategoryID> expected = {ItemCategoryID::dance, ItemCategoryID::color, ItemCategoryID::character,
+                                            ItemCategoryID::mount, ItemCategoryID::meta_item};
     if (boyfriend) expected.insert(expected.begin(), ItemCategoryID::him);
     EXPECT_EQ(shown, expected);
     EXPECT_EQ(run.screen->active_tab_index(), 0);

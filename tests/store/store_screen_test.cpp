@@ -12,6 +12,8 @@
 #include "flow/level_manager.h"
 #include "levelend/after_level_run.h"
 #include "platform/content.h"
+#include "platform/input.h"
+#include "platform/ui/ui_service.h"
 #include "store/store_manager.h"
 #include "store/store_save_data.h"
 #include "store/store_ui_widget.h"
@@ -308,6 +310,33 @@ TEST(StoreOwnership, WithNoVideoToShowFreeItemsAndTheCoinVideoAreOff) {
   EXPECT_FLOAT_EQ(free_item->price_text->color.a, 0.5f);
   EXPECT_FALSE(run.screen->get_game_currency_rv_button->my_button->IsInteractable());
   EXPECT_TRUE(run.Item(ItemID::ken_boyfriend)->my_button->IsInteractable()) << "coin items stay on";
+}
+
+// The grid scrolls under a finger: a drag that starts on an item moves the
+// page and buys nothing.
+TEST(StoreScroll, AFingerDraggingTheGridScrollsItAndBuysNothing) {
+  StoreRun run;
+  run.OpenStore([](SaveData& s) { s.coin_count = 100000; });
+  run.Frames(2);
+  ScrollView* page = run.screen->active_tab()->scroll_view.get();
+  StoreItemButtonWidget* item = run.Item(ItemID::prince_charming_boyfriend);
+  UiLocation where;
+  ASSERT_TRUE(run.w->Service<UiService>().Locate(item->gameObject(), where));
+  glm::vec2 finger = where.element.ScreenRect().center();
+  Input& input = run.w->input();
+  input.FingerDown(0, finger);
+  run.Frames(1);
+  for (int i = 0; i < 20; ++i) {
+    finger.y += 20.0f;  // the thumb pushes the grid up
+    input.FingerMove(0, finger);
+    run.Frames(1);
+  }
+  input.FingerUp(0, finger);
+  run.Frames(5);
+  EXPECT_GT(page->ScrolledFraction().y, 0.0f);
+  EXPECT_EQ(run.Count("ItemButtonClicked item_prince_charming_boyfriend"), 0);
+  EXPECT_EQ(run.OnDisk().coin_count, 100000);
+  EXPECT_FALSE(item->meta_data->purchased);
 }
 
 // A catalogue is checked as it is loaded: prices are whole coins, and a

@@ -61,8 +61,8 @@ class LoadingScreen final : public AutoplayScreen {
 // ------------------------------------------------------ conversations --
 
 // The conversation box: the player reads the boy's words and, once the
-// answers have faded in, taps the answer the options ask for (the first
-// unless told otherwise).
+// answers have faded all the way in, taps the answer the options ask for
+// (the first unless told otherwise).
 class ConversationScreen final : public AutoplayScreen {
  public:
   std::string_view name() const override { return "a conversation"; }
@@ -74,6 +74,8 @@ class ConversationScreen final : public AutoplayScreen {
   void Act(AutoplayContext& c) override {
     ConversationWidget* box = Box();
     if (!box->AwaitingAnswer() || c.hands.tapping()) return;
+    // A person reads the answers before tapping one: they have faded in.
+    if (box->response_canvas_group && box->response_canvas_group->alpha < 1.0f) return;
     const AutoplayAnswer wanted = c.NextAnswer();
     Button* button = nullptr;
     const char* which = "the first answer";

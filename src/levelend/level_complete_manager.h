@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <glm/vec3.hpp>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@
 namespace lumi {
 
 class BoyfriendCharacterStructureWidget;
+class VirtualCamera;
 
 // On the container's "level_complete" object, which stays active so its
 // routines run while the screen is hidden. Fields (paths below it):
@@ -211,6 +213,16 @@ class LevelCompleteManager : public Component {
   static float RelationshipProgressIncrement(int level_ID);
   // The first pass through the level list: fewer levels passed than it has.
   static bool FirstPlayThrough();
+  // The shot while he speaks, from the camera at `camera_position`, of the
+  // two inside the box `bounds_min`..`bounds_max`: turned and zoomed so they
+  // stand in the picture's upper half, above the conversation's bubble.
+  struct CouplePose {
+    glm::vec3 position{0.0f};
+    glm::vec3 look_at{0.0f};
+    float field_of_view = 60.0f;
+  };
+  static CouplePose CoupleFraming(const glm::vec3& bounds_min, const glm::vec3& bounds_max,
+                                  const glm::vec3& camera_position, float aspect);
 
   // ---- the rules, for the screen and for tests.
   static int StarsFor(float percentage);
@@ -256,6 +268,10 @@ class LevelCompleteManager : public Component {
   enum class SceneAnswer { none, request, confirmation, couple_reaction, conversation };
   bool TakeAnswer(SceneAnswer answer);
   void OpenSceneCanvas();
+  // The shot of the two while he speaks; the finish's own shot again once
+  // a scene is done (`SceneDone` then goes on with the steps).
+  void FrameTheCouple();
+  void SceneDone();
   Routine AskForConfirmationRoutine();
   void SetGameGoal(int goal);
   void ReactToRelationshipProgress();
@@ -276,6 +292,7 @@ class LevelCompleteManager : public Component {
   Ref<DynamicCoinMultiplierWidget> multiplier_;
   SceneAnswer scene_waits_for_ = SceneAnswer::none;
   Ref<GameObject> gift_model_;
+  Ref<VirtualCamera> scene_camera_;
 };
 
 // ---- the level's end hands over to the screens of its container.

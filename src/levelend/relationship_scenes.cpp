@@ -27,8 +27,11 @@
 #include "levelend/skill_level_progress_widget.h"
 #include "persistence/save_data_manager.h"
 #include "platform/animation/animator_controller.h"
+#include "platform/cameras/camera.h"
+#include "platform/cameras/virtual_camera.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
+#include "platform/render/line_renderer.h"
 #include "platform/render/particle_emitter.h"
 #include "platform/world.h"
 #include "player/lumi_character_controller_widget.h"
@@ -58,6 +61,18 @@ const glm::vec3 kCoupleLumiOffset{-0.238f, 0.0f, 0.08800125f};
 constexpr float kGiftLumiSideways = 0.70457f;
 constexpr float kSnowballGiftRoll = 0.0f;
 constexpr float kKeyItemGiftRoll = -96.474f;
+
+// The shot of the two while he speaks: their feet just over the box's
+// bubble (its top is at 52 % of the picture's height), their heads below
+// the coin counter, across at most this share of the width, with a field
+// of view between these.
+constexpr float kCoupleMinFovDegrees = 20.0f;
+constexpr float kCoupleMaxFovDegrees = 60.0f;
+constexpr float kCoupleFeetShare = 0.56f;
+constexpr float kCoupleTopShare = 0.9f;
+constexpr float kCoupleWidthShare = 0.85f;
+constexpr int kCoupleCameraPriority = 100;
+constexpr float kCoupleCameraBlendSeconds = 0.6f;
 
 SaveData* LiveSave() {
   SaveDataManager* manager = SaveDataManager::saveDataManager;
@@ -106,6 +121,22 @@ void LumiReacts(const char* animation, float yaw) {
 // She stands at `position` facing `yaw`.
 void PlaceLumi(const glm::vec3& position, float yaw) {
   if (LumiCharacterControllerWidget* runner = Runner()) runner->SetPositionManually(position, EulerDegrees(0.0f, yaw, 0.0f));
+}
+
+// What a character's visible parts take up in the world (its particles
+// and lines left out: they wander); empty for nothing shown.
+Bounds ShownBounds(const GameObject& character) {
+  std::vector<Renderer*> renderers;
+  character.GetComponentsInChildren<Renderer>(renderers);
+  Bounds bounds;
+  for (const Renderer* r : renderers) {
+    if (!r->IsActiveAndEnabled() || dynamic_cast<const ParticleEmitter*>(r) || dynamic_cast<const LineRenderer*>(r)) {
+      continue;
+    }
+    const Bounds b = r->WorldBounds();
+    if (!b.empty) bounds.Encapsulate(b);
+  }
+  return bounds;
 }
 
 }  // namespace
@@ -160,6 +191,90 @@ void LevelCompleteManager::OpenSceneCanvas() {
   if (my_canvas) my_canvas->SetEnabled(false);
 }
 
+LevelCompleteManager::CouplePose LevelCompleteManager::CoupleFraming(const glm::vec3& bounds_min,
+                                                                    const glm::vec3& bounds_max,
+                                                                    const glm::vec3& camera_position, float aspect) {
+  // The camera stays where the finish put it (its view of the podium is
+  // clear of the arch and the rival) and turns and zooms: the two's lowest
+  // point sits just above the box's bubble, their highest just below the
+  // top of the picture. Seen pitched down by p with a lens of half-height
+  // t (tan of half the field of view), a point at elevation e shows at
+  // tan(e + p) / t of the half picture above the middle; the two shares fix
+  // p and t.
+  CouplePose pose;
+  pose.position = camera_position;
+  const glm::vec3 centre = (bounds_min + bounds_max) * 0.5f;
+  glm::vec3 towards = centre - camera_position;
+  towards.y = 0.0f;
+  const float distance = std::max(glm::length(towards), 0.5f);
+  towards = glm::length(towards) > 1e-3f ? glm::normalize(towards) : glm::vec3(0.0f, 0.0f, 1.0f);
+  const float e_low = std::atan2(bounds_min.y - camera_position.y, distance);
+  const float e_high = std::atan2(bounds_max.y - camera_position.y, distance);
+  const float v_low = 2.0f * kCoupleFeetShare - 1.0f;
+  const float v_high = 2.0f * kCoupleTopShare - 1.0f;
+  float best_pitch = 0.0f, best_lens = std::tan(glm::radians(30.0f)), best_gap = 1e9f;
+  for (float degrees = -60.0f; degrees <= 80.0f; degrees += 0.25f) {
+    const float p = glm::radians(degrees);
+    if (e_high + p >= glm::radians(85.0f)) break;
+    const float lens_low = std::tan(e_low + p) / v_low;
+    const float lens_high = std::tan(e_high + p) / v_high;
+    if (lens_low <= 0.0f || lens_high <= 0.0f) continue;
+    const float gap = std::abs(lens_low - lens_high);
+    if (gap < best_gap) {
+      best_gap = gap;
+      best_pitch = p;
+      best_lens = 0.5f * (lens_low + lens_high);
+    }
+  }
+  // Both fit across, and the lens stays a lens a player knows.
+  glm::vec3 side = glm::cross(towards, glm::vec3(0.0f, 1.0f, 0.0f));
+  float across = 0.0f;
+  for (int corner = 0; corner < 4; ++corner) {
+    const glm::vec3 p{corner & 1 ? bounds_max.x : bounds_min.x, 0.0f, corner & 2 ? bounds_max.z : bounds_min.z};
+    across = std::max(across, std::abs(glm::dot(p - glm::vec3(centre.x, 0.0f, centre.z), side)));
+  }
+  const float wide_enough = across / (distance * kCoupleWidthShare * std::max(aspect, 0.1f));
+  const float lens = std::clamp(std::max(best_lens, wide_enough), std::tan(glm::radians(kCoupleMinFovDegrees * 0.5f)),
+                                std::tan(glm::radians(kCoupleMaxFovDegrees * 0.5f)));
+  if (lens != best_lens) best_pitch = std::atan(v_low * lens) - e_low;  // the feet stay above the bubble
+  pose.field_of_view = glm::degrees(2.0f * std::atan(lens));
+  const glm::vec3 forward = towards * std::cos(best_pitch) + glm::vec3(0.0f, -std::sin(best_pitch), 0.0f);
+  pose.look_at = camera_position + forward;
+  return pose;
+}
+
+void LevelCompleteManager::FrameTheCouple() {
+  Bounds bounds;
+  if (CharacterStructureWidget* lumi = Lumi()) bounds = ShownBounds(lumi->gameObject());
+  LevelCompleteScenario* scenario = LevelCompleteScenario::instance;
+  if (BoyfriendCharacterStructureWidget* boyfriend = scenario ? scenario->boyfriendCharacterStructureWidget.get()
+                                                               : nullptr) {
+    const Bounds his = ShownBounds(boyfriend->gameObject());
+    if (!his.empty) bounds.Encapsulate(his);
+  }
+  Camera* camera = Camera::Main(world());
+  if (bounds.empty || !camera) return;  // the finish's own framing stays
+  const CouplePose pose = CoupleFraming(bounds.min, bounds.max, camera->transform().Position(), camera->aspect());
+  if (!scene_camera_) {
+    GameObject& holder = world().CreateObject("relationship_scene_camera");
+    holder.SetActive(false);
+    VirtualCamera& shot = holder.AddComponent<VirtualCamera>();
+    shot.priority = kCoupleCameraPriority;
+    shot.blend_time = kCoupleCameraBlendSeconds;
+    scene_camera_ = &shot;
+  }
+  scene_camera_->field_of_view = pose.field_of_view;
+  Transform& at = scene_camera_->transform();
+  at.SetPosition(pose.position);
+  at.LookAt(pose.look_at);
+  scene_camera_->gameObject().SetActive(true);
+}
+
+void LevelCompleteManager::SceneDone() {
+  if (scene_camera_) scene_camera_->gameObject().SetActive(false);
+  DoNext();
+}
+
 void LevelCompleteManager::StageFacingEachOther() {
   TakeOverLumi();
   if (BoyfriendCharacterStructureWidget* boyfriend = SceneBoyfriend()) {
@@ -207,9 +322,10 @@ void LevelCompleteManager::HandleRelationshipRequestScenario() {
   StageFacingEachOther();
   ConversationWidget* box = Box();
   if (!box) {
-    DoNext();  // nobody to ask: the goal stays as it is
+    SceneDone();  // nobody to ask: the goal stays as it is
     return;
   }
+  FrameTheCouple();
   scene_waits_for_ = SceneAnswer::request;
   box->SetUp(kRequestText, BoySprite(SceneBoyfriend()), "Yes!", "No!", [self = Ref<LevelCompleteManager>(this)](int i) {
     if (self) self->IntroRelationshipConversationComplete(i);
@@ -235,7 +351,7 @@ void LevelCompleteManager::IntroRelationshipConversationComplete(int response) {
   Log::Info("IntroRelationshipConversationCompleteRoutine {0}", response);
   if (response == 0) {
     SetGameGoal(int(Goal::boyfriend));
-    DoNext();
+    SceneDone();
     return;
   }
   SetGameGoal(int(Goal::fun_and_fashion));
@@ -246,7 +362,7 @@ Routine LevelCompleteManager::AskForConfirmationRoutine() {
   co_await WaitSeconds(kBetweenQuestionsSeconds);
   ConversationWidget* box = Box();
   if (!box) {
-    DoNext();
+    SceneDone();
     co_return;
   }
   scene_waits_for_ = SceneAnswer::confirmation;
@@ -261,7 +377,7 @@ void LevelCompleteManager::RelationshipConfirmationCallback(int response) {
   Log::Info("RelationshipConfirmationCallback {0}", response);
   if (response == 0) {
     SetGameGoal(int(Goal::boyfriend));
-    DoNext();
+    SceneDone();
     return;
   }
   SetGameGoal(int(Goal::fun_and_fashion));
@@ -280,16 +396,18 @@ void LevelCompleteManager::RelationshipConfirmationCallback(int response) {
   if (boyfriend) boyfriend->Refresh();
   LevelCompleteScenario::LumiDance();
   if (CharacterStructureWidget* lumi = Lumi()) lumi->transform().SetLocalRotation(EulerDegrees(0.0f, 180.0f, 0.0f));
-  DoNext();
+  SceneDone();
 }
 
 // ------------------------------------------------ the relationship bar --
 
 Routine LevelCompleteManager::RelationshipProgressRountine(float manual_progress_increment) {
   OpenSceneCanvas();
+  // The bar takes the picture's top: the finish's framing shows them below.
+  if (scene_camera_) scene_camera_->gameObject().SetActive(false);
   SaveData* save = LiveSave();
   if (!save) {
-    DoNext();
+    SceneDone();
     co_return;
   }
   const LevelInstanceManager* level = LevelInstanceManager::instance;
@@ -323,7 +441,7 @@ Routine LevelCompleteManager::RelationshipProgressRountine(float manual_progress
 
 void LevelCompleteManager::RelationshipProgressCheckComplete() {
   if (SkillLevelProgressWidget* bar = Bar()) bar->Close();
-  DoNext();
+  SceneDone();
 }
 
 void LevelCompleteManager::ReactToRelationshipProgress() {
@@ -345,10 +463,11 @@ void LevelCompleteManager::ReactToRelationshipProgress() {
     PlaceLumi(boyfriend->transform().Position() + kCoupleLumiOffset, kCoupleLumiYaw);
   }
   LumiReacts("couple_reaction", kCoupleLumiYaw);
+  FrameTheCouple();
   const SkillLevelData& words = bar->GetSkillLevelData(level);
   ConversationWidget* box = Box();
   if (!box) {
-    DoNext();
+    SceneDone();
     return;
   }
   scene_waits_for_ = SceneAnswer::couple_reaction;
@@ -365,7 +484,7 @@ void LevelCompleteManager::ReactToRelationshipProgress() {
 void LevelCompleteManager::RelationshipConvoComplete() {
   if (!TakeAnswer(SceneAnswer::couple_reaction)) return;
   if (ConversationWidget* box = Box()) box->CloseSystem();
-  DoNext();
+  SceneDone();
 }
 
 void LevelCompleteManager::RelationshipConvoRVSelected() {
@@ -417,10 +536,11 @@ Routine LevelCompleteManager::ConversationRoutine() {
     case ConvoScenario::intro_relationship:
       break;
   }
+  if (text) FrameTheCouple();
   ConversationWidget* box = text ? Box() : nullptr;
   if (!box) {
     // Nothing can be said: the steps go on to the chests and the buttons.
-    DoNext();
+    SceneDone();
     co_return;
   }
   scene_waits_for_ = SceneAnswer::conversation;

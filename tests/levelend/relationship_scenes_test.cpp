@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <functional>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string>
 #include <vector>
@@ -430,6 +431,51 @@ TEST(LevelEndWords, TheGiftIsStagedWithItsModelAndAMissingPieceLeavesOnlyTheStag
     ASSERT_TRUE(run.Answer(0));
     ASSERT_TRUE(run.NextLevelOpens(before)) << "his words open the next level";
     EXPECT_EQ(run.Steps(), StepsOf({-1, 0, 1, 2}));
+  }
+}
+
+// The shot while he speaks: from where the finish's camera stands, the two
+// show above the box's bubble (from 56 % of the picture's height) and below
+// its top (90 %), inside the picture's width.
+TEST(RelationshipScenes, TheCoupleIsFramedAboveTheBubble) {
+  struct Case {
+    const char* name;
+    glm::vec3 low, high;  // the two's bounds
+    bool fills_height;    // a narrow pair reaches the top share
+  };
+  const glm::vec3 camera{0.0f, 2.6f, 2.0f};  // the podium finish's camera
+  const Case cases[] = {
+      {"the two at the podium", {0.6f, 0.0f, 10.2f}, {1.7f, 1.9f, 10.7f}, true},
+      {"the Lumi up on the podium beside him", {-0.3f, 0.0f, 9.8f}, {1.7f, 2.3f, 10.7f}, true},
+      {"a pair far apart: the lens widens", {-1.6f, 0.0f, 10.0f}, {1.6f, 1.9f, 10.7f}, false},
+  };
+  const float aspect = 450.0f / 800.0f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto pose = LevelCompleteManager::CoupleFraming(c.low, c.high, camera, aspect);
+    EXPECT_EQ(pose.position, camera) << "the finish's vantage point, clear of the arch";
+    const glm::mat4 view = glm::lookAt(pose.position, pose.look_at, glm::vec3(0.0f, 1.0f, 0.0f));
+    const glm::mat4 lens = glm::perspective(glm::radians(pose.field_of_view), aspect, 0.1f, 100.0f);
+    float lowest = 1.0f, highest = 0.0f, leftmost = 1.0f, rightmost = 0.0f;
+    for (int corner = 0; corner < 8; ++corner) {
+      const glm::vec3 p{corner & 1 ? c.high.x : c.low.x, corner & 2 ? c.high.y : c.low.y,
+                        corner & 4 ? c.high.z : c.low.z};
+      const glm::vec4 clip = lens * view * glm::vec4(p, 1.0f);
+      const glm::vec2 share = (glm::vec2(clip) / clip.w + 1.0f) * 0.5f;
+      lowest = std::min(lowest, share.y);
+      highest = std::max(highest, share.y);
+      leftmost = std::min(leftmost, share.x);
+      rightmost = std::max(rightmost, share.x);
+    }
+    EXPECT_GE(lowest, 0.52f) << "above the bubble";
+    EXPECT_LE(highest, 0.95f) << "inside the picture";
+    EXPECT_GE(leftmost, 0.0f);
+    EXPECT_LE(rightmost, 1.0f);
+    if (c.fills_height) {
+      EXPECT_GE(highest, 0.85f) << "as large as the space allows";
+    }
+    EXPECT_GE(pose.field_of_view, 20.0f);
+    EXPECT_LE(pose.field_of_view, 60.01f);
   }
 }
 

@@ -15,6 +15,7 @@
 
 #include "character/boyfriend_character_structure_widget.h"
 #include "character/character_structure_widget.h"
+#include "flow/flow_sim.h"
 #include "flow/level_instance_manager.h"
 #include "home/conversation_widget.h"
 #include "levelend/after_level_run.h"
@@ -477,6 +478,49 @@ TEST(RelationshipScenes, TheCoupleIsFramedAboveTheBubble) {
     EXPECT_GE(pose.field_of_view, 20.0f);
     EXPECT_LE(pose.field_of_view, 60.01f);
   }
+}
+
+// ------------------------------------------------------- a whole run --
+
+// The autoplay from an empty data folder: it says yes to the question, the
+// bar fills on the quillora levels, and the fourth level asks for the home.
+TEST(RelationshipScenes, AWholeRunFromAnEmptyDataFolderReachesTheHomesInvitation) {
+  test::FlowSim sim;
+  sim.Run(R"({"steps": []})", {}, {"--autoplay", "good", "--autoplay-levels", "5", "--seed", "4"});
+  ASSERT_EQ(sim.result.exit_code, 0) << sim.result.err;
+  const char* in_order[] = {
+      "IntroRelationshipConversationCompleteRoutine 0",
+      "Relationship progress: level 0, 0 => 0.35",  // meadow_run, level_ID 0: +0.35
+      "Relationship progress: level 0, 0.35 => 0.7",  // frost_bend, level_ID 1: +0.35
+      // candy_lane is a key-item level: no bar.
+      "REQUIRED_CONVO_SCENARIO => intro_house",  // rose_garden, level_ID 3, the first pass
+      "Relationship progress: level 0, 0.7 => 0.9",  // +0.21
+      "ConversationRoutine called => REQUIRED_CONVO_SCENARIO => intro_house",
+      "Autoplay: level 4 of 5 is over (won, his words opened the next level)",
+      "The home is not in the game yet",  // the next start keeps the request
+      "Relationship progress: level 0, 0.9",  // starlight_gala: 0.91 + 0.21 = 1.12, a level up
+      "Relationship bar: level up to",
+      "Autoplay: level 5 of 5 is over (won)",
+  };
+  int at = 0;
+  for (const char* text : in_order) {
+    at = sim.Find(text, at);
+    ASSERT_NE(at, -1) << text;
+  }
+  const int candy_lane = sim.Find("entry 2 \"candy_lane\"");
+  const int rose_garden = sim.Find("entry 3 \"rose_garden\"");
+  ASSERT_TRUE(candy_lane != -1 && rose_garden > candy_lane);
+  const int bar = sim.Find("Relationship progress", candy_lane);
+  EXPECT_TRUE(bar == -1 || bar > rose_garden) << "no bar on candy_lane";
+  const auto save = test::ReadSave(sim.data());
+  ASSERT_TRUE(save.has_value());
+  EXPECT_EQ(save->player_selected_game_goal_censored, Goal::boyfriend);
+  EXPECT_EQ(save->requested_meta_scenarios, std::vector<MetaScenario>{MetaScenario::intro_house});
+  EXPECT_TRUE(save->idle_arcade_accessible);
+  EXPECT_TRUE(save->request_open_idle_arcade_room_on_start);
+  EXPECT_EQ(save->requested_room_id, RoomID::room_0);
+  EXPECT_FALSE(save->house_intro_made);
+  EXPECT_EQ(save->personal_progress_overall_level, 1);
 }
 
 // ------------------------------------------------------- double taps --

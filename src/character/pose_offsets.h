@@ -54,8 +54,7 @@ inline float Arc(float time, float length) { return std::sin(std::clamp(time / l
 
 inline void Apply(PoseContext& pose, const Offsets& o) {
   for (std::size_t i = 0; i < kBoneCount; ++i) {
-    if (!pose.HasBone(i)) continue;
-    pose.SetBoneRotation(i, pose.RestRotation(i) * EulerDegrees(o.turn[i]));
+    pose.SetBoneTurn(i, o.turn[i]);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include "platform/game_object.h"
+#include "platform/matrix_math.h"
 #include "platform/scene.h"
 #include "platform/world.h"
 
@@ -133,65 +134,16 @@ void Transform::SetLocalPose(const glm::vec3& p, const glm::quat& q, const glm::
   Invalidate();
 }
 
-namespace {
-
-// Whether none of the numbers is infinite or not a number (all exponent
-// bits set).
-template <int N>
-bool AllFinite(const float* v) {
-  std::uint32_t any = 0;
-  for (int i = 0; i < N; ++i) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &v[i], sizeof bits);
-    any |= (bits & 0x7f800000u) + 0x00800000u;
-  }
-  return (any & 0x80000000u) == 0;
-}
-
-// Translation × rotation × scale as the products of the three 4 × 4
-// matrices give it, to the bit, but only the terms that are not constants:
-// every product with one of their zeros is still worked out (it is a zero
-// whose sign counts), the products with their ones and the sums of their
-// constant rows and columns are not. Those constants hold only for finite
-// numbers (a product of zero and an infinity is not a number): false, and
-// the caller multiplies the matrices.
-bool LocalMatrix(const glm::vec3& p, const glm::quat& q, const glm::vec3& s, glm::mat4& local) {
-  const glm::mat3 r = glm::mat3_cast(q);
-  if (!AllFinite<9>(&r[0][0]) || !AllFinite<3>(&p[0]) || !AllFinite<3>(&s[0])) return false;
-  // The translation's column: a negative zero comes out positive.
-  const glm::vec3 t = p + 0.0f;
-  // Translation × rotation, column c, rows 0..2 (its last row is zero and
-  // its last column the translation's).
-  glm::vec3 tr[3];
-  for (int c = 0; c < 3; ++c) {
-    const glm::vec3& rc = r[c];
-    tr[c][0] = ((rc[0] + 0.0f * rc[1]) + 0.0f * rc[2]) + t[0] * 0.0f;
-    tr[c][1] = ((0.0f * rc[0] + rc[1]) + 0.0f * rc[2]) + t[1] * 0.0f;
-    tr[c][2] = ((0.0f * rc[0] + 0.0f * rc[1]) + rc[2]) + t[2] * 0.0f;
-  }
-  // × scale: its column c is the scale of axis c in row c and zeros times
-  // that scale elsewhere.
-  for (int c = 0; c < 3; ++c) {
-    const float sc = s[c];
-    const float z = 0.0f * sc;
-    const float e0 = c == 0 ? sc : z, e1 = c == 1 ? sc : z, e2 = c == 2 ? sc : z;
-    for (int k = 0; k < 3; ++k) local[c][k] = ((tr[0][k] * e0 + tr[1][k] * e1) + tr[2][k] * e2) + t[k] * z;
-    local[c][3] = z;
-  }
-  local[3] = glm::vec4(t, 1.0f);
-  return true;
-}
-
-}  // namespace
-
 void Transform::UpdateWorld() const {
+  // The local matrix without its constant terms, to the bits of the general
+  // product (for finite numbers; anything else multiplies the matrices).
   glm::mat4 local;
-  if (!LocalMatrix(local_position_, local_rotation_, local_scale_, local)) {
+  if (!matrix::Compose(local_position_, local_rotation_, local_scale_, local)) {
     local = glm::translate(glm::mat4(1.0f), local_position_) * glm::mat4_cast(local_rotation_) *
             glm::scale(glm::mat4(1.0f), local_scale_);
   }
   if (Transform* p = parent()) {
-    world_ = p->LocalToWorld() * local;
+    world_ = matrix::Multiply(p->LocalToWorld(), local);
   } else {
     world_ = local;
   }
@@ -207,7 +159,7 @@ void Transform::UpdateRotation() const {
   rotation_dirty_ = false;
 }
 
-glm::mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+glm::mat4 Transform::WorldToLocal() const { return matrix::Inverse(LocalToWorld()); }
 
 glm::vec3 Transform::LossyScale() const {
   const glm::mat4& m = LocalToWorld();
@@ -219,7 +171,7 @@ glm::vec3 Transform::LossyScale() const {
 
 void Transform::SetPosition(const glm::vec3& world) {
   if (Transform* p = parent()) {
-    SetLocalPosition(glm::vec3(glm::inverse(p->LocalToWorld()) * glm::vec4(world, 1.0f)));
+    SetLocalPosition(matrix::InversePoint(p->LocalToWorld(), world));
   } else {
     SetLocalPosition(world);
   }
@@ -239,11 +191,11 @@ void Transform::SetPositionAndRotation(const glm::vec3& world_position, const gl
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
-  return glm::vec3(LocalToWorld() * glm::vec4(local, 1.0f));
+  return glm::vec3(matrix::Multiply(LocalToWorld(), glm::vec4(local, 1.0f)));
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
-  return glm::vec3(glm::inverse(LocalToWorld()) * glm::vec4(world, 1.0f));
+  return matrix::InversePoint(LocalToWorld(), world);
 }
 
 glm::vec3 Transform::TransformDirection(const glm::vec3& local) const { return Rotation() * local; }
@@ -253,7 +205,7 @@ glm::vec3 Transform::InverseTransformDirection(const glm::vec3& world) const {
 }
 
 glm::vec3 Transform::TransformVector(const glm::vec3& local) const {
-  return glm::vec3(LocalToWorld() * glm::vec4(local, 0.0f));
+  return glm::vec3(matrix::Multiply(LocalToWorld(), glm::vec4(local, 0.0f)));
 }
 
 void Transform::LookAt(const glm::vec3& world_target, const glm::vec3& up) {
@@ -308,7 +260,7 @@ void Transform::SetParent(Transform* new_parent, bool keep_world_pose) {
     if (new_parent) {
       glm::quat pr = new_parent->Rotation();
       glm::vec3 ps = new_parent->LossyScale();
-      local_position_ = glm::vec3(glm::inverse(new_parent->LocalToWorld()) * glm::vec4(world_pos, 1.0f));
+      local_position_ = matrix::InversePoint(new_parent->LocalToWorld(), world_pos);
       local_rotation_ = glm::normalize(glm::inverse(pr) * world_rot);
       auto safe = [](float a, float b) { return std::fabs(b) > 1e-9f ? a / b : a; };
       local_scale_ = {safe(world_scale.x, ps.x), safe(world_scale.y, ps.y), safe(world_scale.z, ps.z)};

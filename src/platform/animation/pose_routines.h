@@ -13,6 +13,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -47,6 +48,13 @@ struct PoseBone {
   Ref<Transform> transform;
   glm::quat rest{1.0f, 0.0f, 0.0f, 0.0f};  // its rotation when the animator first bound it
   glm::quat from{1.0f, 0.0f, 0.0f, 0.0f};  // at the start of the transition into the state
+  // The last turn from the rest pose a pose asked for (degrees) and the
+  // rotation it gave: most bones hold a turn for many frames, and working it
+  // out again gives the same bits.
+  bool turned = false;
+  glm::vec3 turn_degrees{0.0f};
+  glm::quat turn_rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::quat turn_normalized{1.0f, 0.0f, 0.0f, 0.0f};  // as the bone keeps it
 };
 struct PoseBinding {
   const PoseRoutine* routine = nullptr;
@@ -88,6 +96,25 @@ class PoseContext {
     Transform* t = b.transform.get();
     if (!t) return;
     t->SetLocalRotation(weight_ < 1.0f ? glm::slerp(b.from, local_rotation, weight_) : local_rotation);
+  }
+
+  // Turns bone `i` from its rest rotation by `degrees` about its own axes
+  // (`RestRotation(i) * EulerDegrees(degrees)`), mixed as SetBoneRotation
+  // mixes.
+  void SetBoneTurn(std::size_t i, const glm::vec3& degrees) {
+    if (i >= binding_.bones.size()) return;
+    detail::PoseBone& b = binding_.bones[i];
+    if (!b.transform) return;
+    if (!b.turned || std::memcmp(&b.turn_degrees, &degrees, sizeof degrees) != 0) {
+      b.turn_rotation = b.rest * EulerDegrees(degrees);
+      b.turn_normalized = glm::normalize(b.turn_rotation);
+      b.turn_degrees = degrees;
+      b.turned = true;
+    } else if (weight_ >= 1.0f &&
+               std::memcmp(&b.transform.get()->local_rotation(), &b.turn_normalized, sizeof(glm::quat)) == 0) {
+      return;  // the bone holds that turn already
+    }
+    SetBoneRotation(i, b.turn_rotation);
   }
 
   // The animator's parameters (an unknown name is logged once, answers 0).

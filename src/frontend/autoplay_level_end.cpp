@@ -175,12 +175,18 @@ class RewardsScreen final : public AutoplayScreen {
     return rewards_ && rewards_->is_shown();
   }
   // The boyfriend's level-end words end the level too: their answer opens
-  // the next one with no next-level tap.
+  // the next one with no next-level tap. A level whose next one was opened
+  // before this player first looked (a driver started as the last one
+  // left) is not theirs to count.
   void Notice(AutoplayContext& c) override {
     const AssetsManager* assets = AssetsManager::MyAssets;
     LevelCompleteManager* rewards =
         assets && assets->levelCompleteManager ? assets->levelCompleteManager->GetComponent<LevelCompleteManager>()
                                                : nullptr;
+    if (rewards && rewards != noticed_) {
+      noticed_ = rewards;
+      if (rewards->next_level_pressed()) counted_ = rewards;
+    }
     if (!rewards || !rewards->next_level_pressed() || counted_ == rewards) return;
     counted_ = rewards;
     LevelOver(c, "won, his words opened the next level");
@@ -222,6 +228,7 @@ class RewardsScreen final : public AutoplayScreen {
   const LevelCompleteManager* seen_ = nullptr;
   // The screen whose level end is counted already.
   Ref<LevelCompleteManager> counted_;
+  Ref<LevelCompleteManager> noticed_;
   bool multiplier_tried_ = false;
   double watching_since_ = -1.0;
 };

@@ -211,10 +211,12 @@ bool SpliceJsonFields(std::string& text, std::string_view pointer, std::string_v
   return true;
 }
 
-BakeReport RunAuthoringSteps(World& world, bool write) {
+BakeReport RunAuthoringSteps(World& world, bool write, std::string_view only_step) {
   BakeReport report;
   AuthoringOutput output;
-  for (const AuthoringStep& step : AuthoringSteps::All()) step.run(world, output);
+  for (const AuthoringStep& step : AuthoringSteps::All()) {
+    if (only_step.empty() || step.name == only_step) step.run(world, output);
+  }
   report.problems = std::move(output.problems);
 
   FileOperations& ops = world.storage().ops();

@@ -27,8 +27,9 @@ struct BakeReport {
 // Runs every authoring step. With `write`, each result that differs from
 // the file is written into it in place: only that value's text changes, so
 // the rest of the file keeps its layout and comments. Without, nothing is
-// written and `changed` lists what is stale.
-BakeReport RunAuthoringSteps(World& world, bool write);
+// written and `changed` lists what is stale. With `only_step`, just the
+// step of that name runs (a test of one step over content of its own).
+BakeReport RunAuthoringSteps(World& world, bool write, std::string_view only_step = {});
 
 // ---- the text surgery the bake does, for tests.
 // The value at `pointer` ("" the whole document) in JSON `text`: its first

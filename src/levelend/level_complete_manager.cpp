@@ -509,6 +509,10 @@ void LevelCompleteManager::NextLevelClicked() {
   AssetsManager* assets = AssetsManager::MyAssets;
   BonusLevelOfferUIWidget* offer = assets ? assets->bonusLevelOfferUIWidget.get() : nullptr;
   if (NOTED_NEXT_LEVEL_INDEX_DATA && NOTED_NEXT_LEVEL_INDEX_DATA->is_bonus_level && offer) {
+    // The offer takes this screen's place: drawn over it, it could not be
+    // tapped.
+    Log::Write("LevelCompleteManager: the next level is a bonus level; it is offered first");
+    my_main_transform->SetActive(false);
     offer->SetUp([self = Ref<LevelCompleteManager>(this)](bool accepted) {
       if (SaveData* save = LiveSave()) {
         if (accepted) {

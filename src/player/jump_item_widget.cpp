@@ -207,7 +207,10 @@ Routine JumpItemWidget::JumpRoutine(Ref<CharacterControllerWidget> controller, b
     runner->SetPositionManually(pos, Upright());
     if (!landed && elapsed >= double(duration - kLandingLead)) {
       landed = true;
-      if (!set_end_anim_state) runner->SetAnimation(AnimatorParameterId("land"));
+      if (!set_end_anim_state) {
+        runner->SetAnimation(AnimatorParameterId("land"));
+        Log::Info("{}: \"land\" after {:.2f} s", gameObject().Path(), elapsed);
+      }
     }
     if (r >= 1.0f) break;
     co_await NextFrame();

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <glm/gtc/quaternion.hpp>
 #include <string>
 
@@ -194,6 +195,40 @@ TEST(HatchEgg, FromHalfItsGrowthTheItemHatchesAndTheRewardsScreenFollowsEitherWa
     const glm::quat turned_from = pet->transform().Rotation();
     f.run.Frames(30);
     EXPECT_NEAR(glm::degrees(glm::angle(glm::inverse(turned_from) * pet->transform().Rotation())), 90.0f, 1.0f);
+  }
+}
+
+TEST(HatchEgg, MissingPiecesAreSkippedWithALineAndTheLevelStillEnds) {
+  struct Case {
+    const char* what;
+    int level;
+    std::function<void(CharacterStructureWidget&)> spoil;
+    const char* line;
+    float handed_on;
+  };
+  const Case cases[] = {
+      {"she carries no key item", kTurtleBeach, [](CharacterStructureWidget& lumi) { lumi.SetKeyItem(KeyItemID::none); },
+       "HatchEgg: she carries no key item; it scores 0", 0.0f},
+      {"the egg holds no pet", kTurtleBeach,
+       [](CharacterStructureWidget& lumi) { lumi.active_key_item()->contained_mount = MountID::none; },
+       "HatchEgg: the turtle_egg holds no pet; nothing hatches", 1.0f},
+      {"the roll she rides has no renderer", kMoneyMile,
+       [](CharacterStructureWidget& lumi) { lumi.active_mount()->renderers.clear(); },
+       "HatchEgg: she rides no money_roll with a renderer to lift; the item rises alone", 1.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FinishRun f(c.level);
+    const SaveData before = SaveDataManager::saveDataManager->save_data;
+    if (KeyItemWidget* item = f.Lumi()->active_key_item()) item->SetCurrentProgress(1.0f);
+    c.spoil(*f.Lumi());
+    ArriveAtFinish(f);
+    ASSERT_TRUE(f.RunUntilHandedOver());
+    EXPECT_EQ(f.run.Count(c.line), 1);
+    EXPECT_NEAR(f.Received(), c.handed_on, 1e-5f);
+    EXPECT_FALSE(LevelCompleteManager::Find()->WAS_PET_UNLOCKED_THIS_LEVEL);
+    EXPECT_EQ(SaveDataManager::saveDataManager->save_data.mountCollectionDatas.size(),
+              before.mountCollectionDatas.size());
   }
 }
 

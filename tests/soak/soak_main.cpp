@@ -14,8 +14,9 @@
 // outcome the local SDK can give (rewarded, closed early, failed,
 // unavailable, and interstitials shown, closed, failed).
 //
-// Exit 0 when every level was played and memory after the warm-up grew by
-// less than 2 MB (unless --no-memory-check); 1 otherwise, with the reason.
+// Exit 0 when every level was played to a win or a loss and memory after
+// the warm-up grew by less than 2 MB (unless --no-memory-check); 1
+// otherwise, with the reason.
 #include <fmt/format.h>
 
 #include <malloc.h>
@@ -121,7 +122,7 @@ int main(int argc, char** argv) {
   int won = 0, lost = 0;
   const auto observer = Log::AddObserver([&](std::string_view line) {
     if (line.find("Autoplay: level ") == std::string_view::npos) return;
-    if (line.find("is over (won)") != std::string_view::npos) ++won;
+    if (line.find("is over (won") != std::string_view::npos) ++won;
     if (line.find("is over (lost)") != std::string_view::npos) ++lost;
   });
   std::vector<Sample> samples;
@@ -202,6 +203,9 @@ int main(int argc, char** argv) {
   std::fputs(report.c_str(), stdout);
   if (!report_path.empty()) std::ofstream(report_path) << report;
   std::printf("%d of %d levels played (%d won, %d lost)\n", played, levels, won, lost);
+  if (failure.empty() && won + lost != played) {
+    failure = fmt::format("{} levels played but {} ended won or lost", played, won + lost);
+  }
   if (!failure.empty()) {
     std::fprintf(stderr, "lumi_soak: %s\n", failure.c_str());
     return 1;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "levelend/after_level_run.h"
 #include "platform/content.h"
 #include "platform/input.h"
+#include "platform/ui/rect_layout.h"
 #include "platform/ui/ui_service.h"
 #include "store/store_manager.h"
 #include "store/store_save_data.h"
@@ -341,6 +343,37 @@ TEST(StoreScroll, AFingerDraggingTheGridScrollsItAndBuysNothing) {
 
 // A catalogue is checked as it is loaded: prices are whole coins, and a
 // store needs something to show.
+TEST(StorePreview, ADragAcrossThePictureTurnsTheStage) {
+  // Half the screen's width is a half turn: 270 of 1080 px to the left is a
+  // quarter turn (against a store left alone as long, as the stage turns
+  // by itself).
+  double yaw[2] = {0.0, 0.0};
+  for (const bool drag : {false, true}) {
+    StoreRun run;
+    run.OpenStore();
+    World& world = *run.w.world;
+    const std::string store = run.store->gameObject().Path();
+    GameObject* picture = world.FindObject(store + "/canvas/screen/preview/picture");
+    ASSERT_NE(picture, nullptr);
+    const glm::vec2 middle = picture->GetComponent<RectLayout>()->ScreenRect().center();
+    if (drag) {
+      world.input().FingerDown(3, middle);
+      run.Frames(1);
+      world.input().FingerMove(3, middle - glm::vec2(135.0f, 0.0f));
+      run.Frames(1);
+      world.input().FingerMove(3, middle - glm::vec2(270.0f, 0.0f));
+      run.Frames(1);
+      world.input().FingerUp(3, middle - glm::vec2(270.0f, 0.0f));
+      run.Frames(1);
+    } else {
+      run.Frames(4);
+    }
+    yaw[drag] = world.FindObject(store + "/stage/turntable")->transform().LocalEulerAngles().y;
+    EXPECT_TRUE(run.store->is_open()) << "the drag taps nothing";
+  }
+  EXPECT_NEAR(std::remainder(yaw[1] - yaw[0], 360.0), 90.0, 0.5);
+}
+
 TEST(StoreContent, AFractionalPriceAndACatalogueWithNothingToShowAreContentFaults) {
   test::TestContent content;
   content.Data("store/categories/dance", R"({"type": "ItemCategoryMetaData_SO", "itemCategoryID": "dance"})");

@@ -4,14 +4,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <glm/gtc/quaternion.hpp>
+#include <string_view>
 
 #include "character/body_part_kinds.h"
 #include "character/head_widget.h"
 #include "flow/level_instance_manager.h"
 #include "keyitems/key_item_manager.h"
 #include "platform/game_object.h"
+#include "platform/guarded_call.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/time.h"
@@ -158,34 +159,36 @@ void LumiRequirementsWidget::SetUpCharacter() {
   CharacterStructureWidget* model = characterStructureWidget.get();
   const LevelInstanceManager* level = LevelInstanceManager::instance;
   if (!model || !level) return;
-  try {
-    Log::Write("LumiRequirementsWidget -> characterStructureWidget.SetUp");
-    model->SetUp(characterStructureBuildData_SO, level->BODY_PARTS_DATABASE);
-    visual_renderers.clear();
-    if (BodyStructureWidget* rig = model->body.get()) {
-      std::vector<Renderer*> body;
-      rig->gameObject().GetComponentsInChildren<Renderer>(body, false);
-      for (Renderer* r : body) visual_renderers.emplace_back(r);
-    }
-    if (HeadWidget* head = model->active_head_widget(); head && head->face_renderer) {
-      visual_renderers.push_back(head->face_renderer);
-    }
-    if (HairWidget* hair = model->active_hair_widget()) {
-      for (const Ref<Renderer>& r : hair->hair_renderers) visual_renderers.push_back(r);
-    }
-    if (HatWidget* hat = model->active_hat_widget()) {
-      for (const Ref<Renderer>& r : hat->hat_renderers) visual_renderers.push_back(r);
-    }
-    if (HelmetWidget* helmet = model->active_helmet_widget()) {
-      std::vector<Renderer*> below;
-      helmet->gameObject().GetComponentsInChildren<Renderer>(below, false);
-      for (Renderer* r : below) visual_renderers.emplace_back(r);
-    }
-    // Capes and tails hang still here (nothing of them springs on this rig).
-    model->SetAnimation("requirements_image_pose");
-  } catch (const std::exception& e) {
-    Log::Info("LumiRequirements SetUpCharacter ERROR {0}", e.what());
-  }
+  // A part that cannot be dressed leaves the goal model as far as it got;
+  // the framing goes on.
+  GuardedCallReporting(
+      [&] {
+        Log::Write("LumiRequirementsWidget -> characterStructureWidget.SetUp");
+        model->SetUp(characterStructureBuildData_SO, level->BODY_PARTS_DATABASE);
+        visual_renderers.clear();
+        if (BodyStructureWidget* rig = model->body.get()) {
+          std::vector<Renderer*> body;
+          rig->gameObject().GetComponentsInChildren<Renderer>(body, false);
+          for (Renderer* r : body) visual_renderers.emplace_back(r);
+        }
+        if (HeadWidget* head = model->active_head_widget(); head && head->face_renderer) {
+          visual_renderers.push_back(head->face_renderer);
+        }
+        if (HairWidget* hair = model->active_hair_widget()) {
+          for (const Ref<Renderer>& r : hair->hair_renderers) visual_renderers.push_back(r);
+        }
+        if (HatWidget* hat = model->active_hat_widget()) {
+          for (const Ref<Renderer>& r : hat->hat_renderers) visual_renderers.push_back(r);
+        }
+        if (HelmetWidget* helmet = model->active_helmet_widget()) {
+          std::vector<Renderer*> below;
+          helmet->gameObject().GetComponentsInChildren<Renderer>(below, false);
+          for (Renderer* r : below) visual_renderers.emplace_back(r);
+        }
+        // Capes and tails hang still here (nothing of them springs on this rig).
+        model->SetAnimation("requirements_image_pose");
+      },
+      [](std::string_view what) { Log::Error("LumiRequirements SetUpCharacter ERROR {0}", what); });
 }
 
 bool LumiRequirementsWidget::SetUpMount() {

@@ -840,6 +840,15 @@ TEST(UiSlider, AFingerSetsAndDragsTheValueAndTheFillFollows) {
   slider.SetValue(7.0f);
   slider.SetValue(1.0f);
   EXPECT_EQ(heard, (std::vector<float>{1.0f})) << "the second call found it already full";
+  // A listener that throws is logged as an error and the others still hear.
+  int broken = slider.AddValueChangedListener([](float) { throw std::runtime_error("broken listener"); });
+  int after = slider.AddValueChangedListener([&](float v) { heard.push_back(-v); });
+  LogCapture log;
+  slider.SetValue(0.5f);
+  EXPECT_EQ(heard, (std::vector<float>{1.0f, 0.5f, -0.5f}));
+  EXPECT_EQ(log.SeverityOf("Exception in a value listener of ui/panel/slider: broken listener"), LogSeverity::error);
+  slider.RemoveValueChangedListener(broken);
+  slider.RemoveValueChangedListener(after);
   slider.RemoveValueChangedListener(id);
   EXPECT_EQ(ui.HitTest({540, 960}).slider, &slider);
 }

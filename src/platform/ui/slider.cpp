@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 
 #include "platform/game_object.h"
+#include "platform/guarded_call.h"
 #include "platform/log.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_service.h"
@@ -74,13 +74,7 @@ void Slider::SetValue(float v) {
   // when it happened.
   std::vector<Listener> now = listeners_;
   for (const Listener& l : now) {
-    try {
-      l.call(value);
-    } catch (const std::exception& e) {
-      Log::Info("Exception in a value listener of {}: {}", gameObject().Path(), e.what());
-    } catch (...) {
-      Log::Info("Exception in a value listener of {}", gameObject().Path());
-    }
+    GuardedCall([&] { l.call(value); }, [&] { return fmt::format("a value listener of {}", gameObject().Path()); });
   }
 }
 

@@ -407,16 +407,15 @@ TEST(AfterLevel, AKillAtAnyMomentOfTheRewardsScreenLeavesTheOldOrTheNewTotals) {
   // (counted from its grant's line), so a loaded machine still lands some
   // while the coins fly.
   const std::set<int> allowed = {100, 600};
-  const int kills = 20;
   int mid_flight = 0;
-  for (int k = 0; k < kills; ++k) {
-    SCOPED_TRACE(k);
-    const bool in_flight = k % 2 == 1;
-    auto [data, out] = run(std::to_string(k), pid);
+  // One run killed `fraction` of the way through the screen, or through the
+  // flight when `in_flight`; the save must hold the old or the new totals.
+  auto kill_once = [&](const std::string& name, bool in_flight, double fraction) {
+    SCOPED_TRACE(name);
+    auto [data, out] = run(name, pid);
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(WaitForText(out, in_flight ? "Coins granted: 500" : "kill window opens", std::chrono::seconds(30)));
-    const int slot = k / 2, slots = kills / 2;
-    std::this_thread::sleep_for((in_flight ? flight : window) * (slot + 0.5) / slots);
+    std::this_thread::sleep_for((in_flight ? flight : window) * fraction);
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
     const std::string log = test::ReadText(out);
@@ -428,6 +427,14 @@ TEST(AfterLevel, AKillAtAnyMomentOfTheRewardsScreenLeavesTheOldOrTheNewTotals) {
     if (granted) {
       EXPECT_EQ(save->coin_count, 600) << "the grant is on the disk before its line is logged";
     }
+  };
+  const int kills = 20, slots = kills / 2;
+  for (int k = 0; k < kills; ++k) kill_once(std::to_string(k), k % 2 == 1, (k / 2 + 0.5) / slots);
+  // The flight lasts only milliseconds of wall time, so on a busy machine
+  // every kill aimed at it can land after it; aim again, early in the
+  // flight, until one lands within it.
+  for (int extra = 0; mid_flight == 0 && extra < 30; ++extra) {
+    kill_once("extra_" + std::to_string(extra), true, (extra % 5) * 0.05);
   }
   EXPECT_GT(mid_flight, 0) << "some kills land while the coins fly";
 }

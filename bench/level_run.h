@@ -27,6 +27,10 @@ namespace lumi::bench {
 
 constexpr std::int64_t kFrame = Time::kTicksPerSecond / 60;
 
+// Heap blocks this benchmark binary has asked for so far (its allocator,
+// in rewards_bench.cpp, counts every `new`).
+long long HeapBlocksAllocated();
+
 // Presses "start_button" once the start screen lets it be pressed and steps
 // until the run has started; false with the reason after ten seconds.
 inline bool StartRunAsPlayer(World& world, std::string& error) {

@@ -24,6 +24,10 @@ namespace {
 std::atomic<long long> g_allocations{0};
 }  // namespace
 
+namespace lumi::bench {
+long long HeapBlocksAllocated() { return g_allocations.load(std::memory_order_relaxed); }
+}  // namespace lumi::bench
+
 void* operator new(std::size_t size) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size ? size : 1)) return p;

@@ -175,7 +175,7 @@ def saw_clips():
             "tracks": [
                 {"property": "position.x",
                  "curve": {"keys": [[0, 0], [0.9, sway], [2.7, -sway], [3.6, 0]], "tangents": "smooth"}},
-                {"path": "disc", "property": "rotation.x", "curve": {"keys": [[0, 0], [3.6, -2160]],
+                {"path": "disc", "property": "rotation.z", "curve": {"keys": [[0, 0], [3.6, -2160]],
                                                                      "tangents": "linear"}},
             ],
         })
@@ -186,12 +186,14 @@ def saw_blade():
     for i in range(10):
         import math
         a = 2 * math.pi * i / 10
-        teeth.append(prim("tooth_%d" % (i + 1), "cone", "steel", [0, round(0.46 * math.cos(a), 4),
-                                                                  round(0.46 * math.sin(a), 4)],
-                          [round(math.degrees(a), 2), 0, 0], radius=0.07, height=0.14, top_radius=0))
+        # Round the rim in the blade's plane, each tooth pointing outwards.
+        teeth.append(prim("tooth_%d" % (i + 1), "cone", "steel", [round(0.46 * math.cos(a), 4),
+                                                                  round(0.46 * math.sin(a), 4), 0],
+                          [0, 0, round(math.degrees(a) - 90, 2)], radius=0.07, height=0.14, top_radius=0))
+    # The blade faces the runner coming up the track, so she sees its round.
     disc = {"name": "disc", "position": [0, 0.42, 0], "children": [
-        prim("blade", "cylinder", "steel", rot=[0, 0, 90], radius=0.42, height=0.05),
-        prim("hub", "cylinder", "steel_dark", rot=[0, 0, 90], radius=0.12, height=0.09),
+        prim("blade", "cylinder", "steel", rot=[90, 0, 0], radius=0.42, height=0.05),
+        prim("hub", "cylinder", "steel_dark", rot=[90, 0, 0], radius=0.12, height=0.09),
     ] + teeth}
     template("hazards/saw_blade", {
         "// about": "A saw blade spinning up out of a slot in the track and sliding a little from side to side. "

@@ -17,6 +17,7 @@
 #include "character/character_structure_widget.h"
 #include "flow/flow_sim.h"
 #include "flow/level_instance_manager.h"
+#include "frontend/autoplay.h"
 #include "home/conversation_widget.h"
 #include "levelend/after_level_run.h"
 #include "levelend/cheer_section_widget.h"
@@ -521,6 +522,46 @@ TEST(RelationshipScenes, AWholeRunFromAnEmptyDataFolderReachesTheHomesInvitation
   EXPECT_EQ(save->requested_room_id, RoomID::room_0);
   EXPECT_FALSE(save->house_intro_made);
   EXPECT_EQ(save->personal_progress_overall_level, 1);
+}
+
+// On the podium level the finish holds the Lumi on its turning stand every
+// frame; the couple's reaction takes her off it, and its placing holds.
+TEST(RelationshipScenes, TheCouplesPlacingHoldsOnThePodiumLevel) {
+  SceneRun run(/*videos=*/true);
+  // 0.9 + 0.35 on level_ID 0 = 1.25: a level up after the question.
+  run.OpenLevel(kMeadowRun, [](SaveData& s) { s.personal_progress_exp_progress = 0.9f; });
+  AutoplayDriver driver(*run.w, AutoplayMode::good);
+  const std::string words = run.Bar()->GetSkillLevelData(1).reaction_words;
+  bool reacting = false;
+  for (int frame = 0; frame < 60 * 150 && !reacting && driver.failure().empty(); ++frame) {
+    driver.Step();
+    run.Frames(1);
+    reacting = run.Find("Relationship bar: level up") && run.Box()->phase() != ConversationWidget::Phase::hidden &&
+               run.Words() == words;
+  }
+  ASSERT_TRUE(reacting) << driver.failure();
+  ASSERT_NE(run.Find("Podium verdict: win"), nullptr) << "she stood on the podium";
+  BoyfriendCharacterStructureWidget* him = run.Boyfriend();
+  const glm::vec3 beside = him->transform().Position() + glm::vec3(-0.238f, 0.0f, 0.08800125f);
+  for (int i = 0; i < 4; ++i) {
+    run.Frames(15);
+    EXPECT_NEAR(glm::distance(run.Lumi().Position(), beside), 0.0f, 1e-3f) << "after " << (i + 1) * 15 << " frames";
+    ExpectYaw(run.LumiTurn(), 59.384f);
+  }
+}
+
+// The autoplay's answers reach his questions: the second answer twice is
+// "No!", then "Bye!".
+TEST(RelationshipScenes, TheAutoplayAnswersTheQuestionAsItIsTold) {
+  test::FlowSim sim;
+  test::SeedSave(sim.data(), [](SaveData& s) { s.main_tutorial_given = true; });
+  sim.Run(R"({"steps": []})", {}, {"--autoplay", "good", "--autoplay-answers", "2,2"});
+  ASSERT_EQ(sim.result.exit_code, 0) << sim.result.err;
+  const int no = sim.Find("IntroRelationshipConversationCompleteRoutine 1");
+  ASSERT_NE(no, -1);
+  EXPECT_NE(sim.Find("RelationshipConfirmationCallback 1", no), -1);
+  EXPECT_EQ(sim.Find("Relationship progress"), -1);
+  EXPECT_EQ(test::ReadSave(sim.data())->player_selected_game_goal_censored, Goal::fun_and_fashion);
 }
 
 // ------------------------------------------------------- double taps --

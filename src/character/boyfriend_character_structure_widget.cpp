@@ -27,6 +27,9 @@ GameObject* FindBelow(GameObject& root, std::string_view name) {
   return nullptr;
 }
 
+// Farther than this from every camera his pose waits (world units).
+constexpr float kBoyfriendPoseDistance = 80.0f;
+
 // The reactions scenarios fire on him; a new staging forgets any of them
 // still waiting to be played.
 constexpr std::string_view kReactionTriggers[] = {"idle",  "hug_victory", "carry", "couple_reaction",
@@ -81,6 +84,10 @@ void BoyfriendVisualWidget::LoadMesh() {
     my_animator = look->animator;
     main_skin_renderer = look->skin_renderer;
   }
+  // He waits at the finish from the level's start: far off, his breathing
+  // is less than a pixel, and his bones take the pose of the moment as the
+  // camera comes near.
+  if (Animator* animator = my_animator.get()) animator->SetCullDistance(kBoyfriendPoseDistance);
 }
 
 void BoyfriendVisualWidget::UNLoadMesh() {

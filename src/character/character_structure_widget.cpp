@@ -67,7 +67,15 @@ void CharacterStructureWidget::OnEnable() {
   if (set_up_) RefreshVisual();
 }
 
-void CharacterStructureWidget::LateTick() { proportions_.PlaceBones(); }
+void CharacterStructureWidget::LateTick() {
+  if (!unseen_) proportions_.PlaceBones();
+}
+
+void CharacterStructureWidget::SetUnseen(bool unseen) {
+  unseen_ = unseen;
+  BodyStructureWidget* rig = body.get();
+  if (Animator* animator = rig ? rig->my_animator.get() : nullptr) animator->SetUnseen(unseen);
+}
 
 void CharacterStructureWidget::PhysicsStep() { proportions_.PlaceCollider(); }
 

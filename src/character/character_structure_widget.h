@@ -123,6 +123,12 @@ class CharacterStructureWidget : public Component {
   void LateTick() override;
   void PhysicsStep() override;
 
+  // A figure nobody sees (a display model whose picture is frozen): its
+  // animator falls behind and its bones are not placed, until it is seen
+  // again.
+  void SetUnseen(bool unseen);
+  bool unseen() const { return unseen_; }
+
   // ---------------------------------------------------------- dressing --
   // First-time set-up: keeps the catalogue, sets the rig up, measures the
   // rest lengths of neck and legs, dresses from `build_data`.
@@ -297,6 +303,7 @@ class CharacterStructureWidget : public Component {
   CharacterAnimation animation_{*this};
   int refresh_subscription_ = 0;
   bool set_up_ = false;
+  bool unseen_ = false;
 };
 
 }  // namespace lumi

@@ -7,6 +7,7 @@
 
 #include "frontend/autoplay.h"
 #include "frontend/scene_dump.h"
+#include "platform/animation/animation_system.h"
 #include "platform/audio/audio.h"
 #include "platform/content.h"
 #include "platform/log.h"
@@ -298,6 +299,8 @@ void Simulation::StepFrame() {
 bool Simulation::TakeSnapshot(const std::string& path) {
   using Clock = std::chrono::steady_clock;
   auto start = Clock::now();
+  // A figure far from every camera shows the pose of this moment in the picture.
+  world_->Service<AnimationSystem>().CatchUpUnseen();
   std::vector<std::uint8_t> rgba;
   std::string error;
   const int width = options_.screen_width, height = options_.screen_height;
@@ -380,6 +383,8 @@ int Simulation::Run() {
   Log::Flush();
   if (!options_.dump_path.empty()) {
     std::string error;
+    // Bones nobody sees are written as they stand at this moment.
+    world_->Service<AnimationSystem>().CatchUpUnseen();
     if (!world_->storage().ops().WriteAtomic(options_.dump_path, DumpWorld(*world_), error)) {
       fmt::print(stderr, "lumi sim: cannot write the dump: {}\n", error);
       return 1;

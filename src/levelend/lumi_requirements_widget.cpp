@@ -292,6 +292,8 @@ Routine LumiRequirementsWidget::NormalRotationRoutine() {
   // nothing has drawn it yet, as when a picture of the screen is first
   // taken later).
   if (Camera* camera = my_camera.get()) camera->freeze_picture = true;
+  // Nobody sees the model move from now on: it stops posing.
+  if (CharacterStructureWidget* model = characterStructureWidget.get()) model->SetUnseen(true);
   SetEnabled(false);
 }
 

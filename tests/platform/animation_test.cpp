@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/animation/animator.h"
 #include "platform/animation/clip_player.h"
 #include "platform/animation/curve.h"
+#include "platform/cameras/camera.h"
 #include "platform/content.h"
 #include "platform/json_document.h"
 #include "platform/log.h"
@@ -668,6 +670,93 @@ TEST(Animators, PoseRoutinesTurnBonesOnlyFollowingParameters) {
   EXPECT_GT(biggest, 20) << "a full blend swings the legs wide";
   EXPECT_EQ(leg.transform().local_position(), glm::vec3(0.2f, -0.5f, 0)) << "poses never move bones";
   EXPECT_EQ(leg.transform().local_scale(), glm::vec3(1, 2, 1)) << "nor scale them";
+}
+
+// An animator nobody sees keeps its clock and its transitions but leaves its
+// bones; seen again, they hold the very pose of one seen all along, also
+// where a state it left while unseen posed bones the next one leaves alone.
+TEST(Animators, AnUnseenAnimatorCatchesUpToTheSamePose) {
+  test::TestWorld w;
+  auto rig = [&](const char* name) -> Animator& {
+    GameObject& body = w->CreateObject(name);
+    GameObject& hips = w->CreateObject("hips", &body.transform());
+    for (const char* limb : {"leg_L", "leg_R"}) w->CreateObject(limb, &hips.transform());
+    for (const char* limb : {"arm_L", "arm_R"}) w->CreateObject(limb, &body.transform());
+    return AddAnimator(body, ReadController(kRunnerController));
+  };
+  Animator& seen = rig("seen");
+  Animator& hidden = rig("hidden");
+  auto bones = [](Animator& a) {
+    std::vector<glm::quat> out;
+    for (const char* path : {"hips/leg_L", "hips/leg_R", "arm_L", "arm_R"}) {
+      out.push_back(a.gameObject().FindChild(path)->transform().local_rotation());
+    }
+    return out;
+  };
+  auto same_bits = [&] {
+    const auto a = bones(seen), b = bones(hidden);
+    return std::memcmp(a.data(), b.data(), a.size() * sizeof(glm::quat)) == 0;
+  };
+  struct Step {
+    const char* what;
+    float move_blend;
+    bool hide;
+    int frames;
+  };
+  const Step steps[] = {
+      {"walking, both seen", 0.6f, false, 20},
+      {"hidden while walking", 0.6f, true, 13},
+      {"seen again", 0.6f, false, 1},
+      {"hidden as the run turns to standing", 0.0f, true, 5},
+      {"seen standing: the legs keep the run's last swing", 0.0f, false, 1},
+      {"hidden as she runs again", 0.8f, true, 3},
+      {"seen running", 0.8f, false, 1},
+      {"hidden through a long run", 1.0f, true, 47},
+      {"seen at the end", 1.0f, false, 1},
+  };
+  for (const Step& step : steps) {
+    for (Animator* a : {&seen, &hidden}) a->SetFloat("move_blend", step.move_blend);
+    hidden.SetUnseen(step.hide);
+    w.Frames(step.frames);
+    EXPECT_EQ(seen.CurrentStateName(), hidden.CurrentStateName()) << step.what << ": the state goes on unseen";
+    EXPECT_EQ(seen.StateTime(), hidden.StateTime()) << step.what << ": and its clock";
+    if (!step.hide) {
+      EXPECT_TRUE(same_bits()) << step.what;
+    }
+  }
+  // While unseen the bones stand still; a catch-up (a dump, a picture)
+  // brings them to the moment.
+  hidden.SetUnseen(true);
+  const auto before = bones(hidden);
+  w.Frames(9);
+  EXPECT_EQ(bones(hidden), before) << "unseen, the bones wait";
+  hidden.CatchUp();
+  EXPECT_TRUE(same_bits()) << "caught up";
+}
+
+// A figure far from every camera waits; one near a camera poses.
+TEST(Animators, ACullDistanceCountsTheCamerasNearIt) {
+  test::TestWorld w;
+  GameObject& eye = w->CreateObject("eye");
+  eye.AddComponent<Camera>();
+  GameObject& body = w->CreateObject("body");
+  GameObject& hips = w->CreateObject("hips", &body.transform());
+  GameObject& leg = w->CreateObject("leg_L", &hips.transform());
+  Animator& a = AddAnimator(body, ReadController(kRunnerController));
+  a.SetCullDistance(50.0f);
+  a.SetFloat("move_blend", 1.0f);
+  w.Frames(3);
+  EXPECT_FALSE(a.unseen());
+  body.transform().SetPosition({0, 0, 60});
+  w.Frames(1);
+  EXPECT_TRUE(a.unseen()) << "60 units from the only camera";
+  const glm::quat held = leg.transform().local_rotation();
+  w.Frames(5);
+  EXPECT_EQ(leg.transform().local_rotation(), held);
+  eye.transform().SetPosition({0, 0, 20});
+  w.Frames(1);
+  EXPECT_FALSE(a.unseen()) << "the camera came within reach";
+  EXPECT_NE(leg.transform().local_rotation(), held);
 }
 
 // ------------------------------------------------------------ content --

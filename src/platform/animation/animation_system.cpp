@@ -1,9 +1,12 @@
 #include "platform/animation/animation_system.h"
 
 #include <exception>
+#include <glm/geometric.hpp>
 
 #include "platform/animation/animator.h"
 #include "platform/animation/clip_player.h"
+#include "platform/cameras/camera.h"
+#include "platform/render/render_world.h"
 #include "platform/guarded_call.h"
 #include "platform/log.h"
 
@@ -84,6 +87,25 @@ void AnimationSystem::Update() {
   last_game_ticks_ = time.GameTicks();
   last_real_ticks_ = time.RealTicks();
   updating_ = true;
+  // Animators far from every camera fall behind (their clocks go on).
+  const std::vector<Camera*>* cameras = nullptr;
+  for (std::size_t i = 0, n = animators_.size(); i < n; ++i) {
+    Animator* a = animators_[i];
+    if (!a || a->cull_distance_ <= 0.0f) continue;
+    if (!cameras) cameras = &world_.Service<RenderWorld>().cameras();
+    const glm::vec3 at = a->transform().Position();
+    const float reach = a->cull_distance_ * a->cull_distance_;
+    bool far = true;
+    for (const Camera* c : *cameras) {
+      if (c->IsDestroyed()) continue;
+      const glm::vec3 d = c->transform().Position() - at;
+      if (glm::dot(d, d) <= reach) {
+        far = false;
+        break;
+      }
+    }
+    a->far_ = far;
+  }
   // Items added during the pass wait for the next frame.
   for (std::size_t i = 0, n = players_.size(); i < n; ++i) {
     ClipPlayer* p = players_[i];
@@ -96,6 +118,12 @@ void AnimationSystem::Update() {
   updating_ = false;
   Compact(players_, player_holes_);
   Compact(animators_, animator_holes_);
+}
+
+void AnimationSystem::CatchUpUnseen() {
+  for (Animator* a : animators_) {
+    if (a) GuardedCall([&] { a->CatchUp(); }, [&] { return fmt::format("Animator.CatchUp on {}", a->gameObject().Path()); });
+  }
 }
 
 }  // namespace lumi

@@ -30,6 +30,9 @@ class AnimationSystem final : public WorldService {
 
   // Advances everything by this frame's game or real ticks.
   void Update();
+  // Every animator's bones to the pose of this moment, also those nobody
+  // sees (before the scene is written out or photographed).
+  void CatchUpUnseen();
 
  private:
   template <class T>

@@ -31,6 +31,8 @@ bool Animator::EnsureReady() {
     return false;
   }
   if (current == bound_ && machine_) return true;
+  // Bones an unseen animator left behind first take the pose they would show.
+  if (machine_) CatchUp();
   bound_ = current;
   machine_ = bound_->machine();
   ++values_version_;
@@ -75,6 +77,7 @@ void Animator::BindState(int index) {
 
 void Animator::Rebind() {
   if (!bound_ || bound_ != controller.shared()) return;
+  CatchUp();  // the rest rotations are taken from the pose a seen animator shows
   for (std::size_t i = 0; i < states_.size(); ++i) BindState(int(i));
 }
 
@@ -86,6 +89,7 @@ void Animator::OnEnable() {
 }
 
 void Animator::OnDisable() {
+  CatchUp();  // switched off, the bones keep the pose a seen animator left
   if (auto* system = world().FindService<AnimationSystem>()) system->Remove(*this);
 }
 
@@ -265,6 +269,10 @@ bool Animator::Fire(const std::vector<AnimationCall>& calls, unsigned serial) {
 }
 
 void Animator::Enter(int state, float fade_seconds, bool run_exit) {
+  // Leaving a state while unseen: its bones first take the pose a seen
+  // animator would be leaving them in (the fade starts from it, and the
+  // bones the next state leaves alone keep it).
+  CatchUp();
   if (run_exit && state_ >= 0) {
     unsigned serial = serial_;
     if (!Fire(bound_->states[std::size_t(state_)].on_exit, serial)) return;
@@ -331,7 +339,26 @@ const AnimatorController_SO::Transition* Animator::PickTransition() const {
   return nullptr;
 }
 
+void Animator::SetUnseen(bool unseen) {
+  unseen_ = unseen;
+  // Seen again between frames: the bones show the moment at once.
+  if (!this->unseen()) CatchUp();
+}
+
+void Animator::CatchUp() {
+  if (behind_ && state_ >= 0) ApplyPose(StateSeconds());
+}
+
 void Animator::ApplyState(double time) {
+  if (unseen()) {
+    behind_ = true;
+    return;
+  }
+  ApplyPose(time);
+}
+
+void Animator::ApplyPose(double time) {
+  behind_ = false;
   StateRuntime& r = states_[std::size_t(state_)];
   const float weight = BlendWeight();
   if (r.clip.bound()) r.clip.Sample(r.clip.LocalTime(time), weight);

@@ -78,6 +78,20 @@ class Animator : public Component {
   // Finds the bound objects again after the hierarchy below changed.
   void Rebind();
 
+  // Out of sight. While unseen the animator's clock, its events and its
+  // transitions go on, but its bones are not turned (a clip's or a pose's):
+  // once it is seen again, or `CatchUp` is called, they take the pose of
+  // that moment, the one they would have had. A transition starting while
+  // unseen starts from the pose of that moment too. Game code that knows
+  // (a model whose picture is frozen) says so; `SetCullDistance` leaves it
+  // to the animation system, which counts the animator unseen while it is
+  // farther than that (world units) from every enabled camera (0: never).
+  void SetUnseen(bool unseen);
+  void SetCullDistance(float distance) { cull_distance_ = distance; }
+  float cull_distance() const { return cull_distance_; }
+  bool unseen() const { return unseen_ || far_; }
+  void CatchUp();
+
   void OnEnable() override;
   void OnDisable() override;
 
@@ -119,7 +133,10 @@ class Animator : public Component {
   // One step of the machine; true when it took a transition.
   bool Step(std::int64_t delta_ticks, bool allow_transition);
   void Enter(int state, float fade_seconds, bool run_exit);
+  // The current state's pose at `time`, unless the animator is unseen
+  // (then its bones fall behind); ApplyPose turns them in any case.
   void ApplyState(double time);
+  void ApplyPose(double time);
   bool Fire(const std::vector<AnimationCall>& calls, unsigned serial);
   bool ConditionsHold(const AnimatorController_SO::Transition& t) const;
   const AnimatorController_SO::Transition* PickTransition() const;
@@ -153,6 +170,10 @@ class Animator : public Component {
     float until = 0.0f;
   };
   mutable QuietSpell quiet_;
+  bool unseen_ = false;         // by game code
+  bool far_ = false;            // by the animation system, from the cameras
+  bool behind_ = false;         // the bones hold an older pose than the state's
+  float cull_distance_ = 0.0f;
 };
 
 }  // namespace lumi

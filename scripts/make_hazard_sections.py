@@ -580,11 +580,15 @@ def wand_gallery(name, slot, good_id, bad_id, about):
             ui("tip", [0.5, 1], [0, 10], [90, 90], "#FFE14D", sprite="icon_star", pivot=[0.5, 0.5])]),
     ])
     stick = ui("stick", [0, 0], [0, 0], [160, 160], "#FFFFFF55", radius=80, active=False)
+    # On a purple pill, so it reads over the bright track and the gates.
     hint = {"name": "hint", "components": [
-        {"type": "RectLayout", "anchor_min": [0.5, 1], "anchor_max": [0.5, 1], "anchored_position": [0, -520],
-         "size": [960, 150]},
-        {"type": "Label", "text": "<b>Slide to point the wand at a gift!</b>", "font_size": 60, "color": "#FFFFFF",
-         "horizontal_alignment": "center"}]}
+        {"type": "RectLayout", "anchor_min": [0.5, 1], "anchor_max": [0.5, 1], "anchored_position": [0, -500],
+         "size": [920, 130]},
+        {"type": "Image", "color": "#6B3FA0E6", "corner_radius": 64}],
+        "children": [{"name": "text", "components": [
+            {"type": "RectLayout", "anchor_min": [0, 0], "anchor_max": [1, 1], "size": [0, 0]},
+            {"type": "Label", "text": "<b>Slide to point the wand at a gift!</b>", "font_size": 46,
+             "color": "#FFFFFF", "horizontal_alignment": "center"}]}]}
     template("sections/" + name, {
         "// about": about,
         "name": name,

@@ -2,140 +2,30 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
-#include <numbers>
 
 #include "platform/color.h"
 #include "platform/ui/ui_sprites.h"
+#include "render/icon_painting.h"
 
 namespace lumi::render {
 
 namespace {
 
+using icon_painting::Circle;
+using icon_painting::Ellipse;
+using icon_painting::Heart;
+using icon_painting::Hex;
+using icon_painting::Painter;
+using icon_painting::Polygon;
+using icon_painting::RoundBox;
+using icon_painting::Segment;
+using icon_painting::Shape;
+using icon_painting::Star;
+using icon_painting::Union;
 using glm::vec2;
-using Shape = std::function<float(vec2)>;  // signed distance in icon units (−1..1 across)
-
-// ---- shapes.
-Shape Circle(vec2 c, float r) {
-  return [=](vec2 p) { return glm::length(p - c) - r; };
-}
-Shape Ellipse(vec2 c, vec2 radii) {
-  return [=](vec2 p) { return (glm::length((p - c) / radii) - 1.0f) * std::min(radii.x, radii.y); };
-}
-Shape RoundBox(vec2 c, vec2 half, float r) {
-  return [=](vec2 p) {
-    vec2 q = glm::abs(p - c) - half + vec2(r);
-    return glm::length(glm::max(q, vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - r;
-  };
-}
-Shape Segment(vec2 a, vec2 b, float r) {
-  return [=](vec2 p) {
-    vec2 pa = p - a, ba = b - a;
-    float h = std::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.0f, 1.0f);
-    return glm::length(pa - ba * h) - r;
-  };
-}
-// Any simple polygon, by the winding of its edges.
-Shape Polygon(std::vector<vec2> v) {
-  return [v = std::move(v)](vec2 p) {
-    float d = glm::dot(p - v[0], p - v[0]);
-    float s = 1.0f;
-    for (std::size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
-      vec2 e = v[j] - v[i], w = p - v[i];
-      vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
-      d = std::min(d, glm::dot(b, b));
-      bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
-      if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
-    }
-    return s * std::sqrt(d);
-  };
-}
-Shape Star(vec2 c, float outer, float inner, int points) {
-  std::vector<vec2> v;
-  for (int i = 0; i < points * 2; ++i) {
-    float a = std::numbers::pi_v<float> * (0.5f + float(i) / float(points));
-    float r = i % 2 ? inner : outer;
-    v.push_back(c + r * vec2(std::cos(a), std::sin(a)));
-  }
-  return Polygon(std::move(v));
-}
-Shape Heart(vec2 c, float size) {
-  return [=](vec2 q) {
-    // The classic heart with its point at the origin and its lobes near 1.
-    vec2 p = (q - c) / size + vec2(0.0f, 0.5f);
-    p.x = std::abs(p.x);
-    auto dot2 = [](vec2 v) { return glm::dot(v, v); };
-    float d;
-    if (p.y + p.x > 1.0f) {
-      d = std::sqrt(dot2(p - vec2(0.25f, 0.75f))) - std::sqrt(2.0f) / 4.0f;
-    } else {
-      d = std::sqrt(std::min(dot2(p - vec2(0.0f, 1.0f)), dot2(p - 0.5f * std::max(p.x + p.y, 0.0f) * vec2(1.0f)))) *
-          (p.x - p.y > 0.0f ? 1.0f : -1.0f);
-    }
-    return d * size;
-  };
-}
-Shape Union(Shape a, Shape b) {
-  return [=](vec2 p) { return std::min(a(p), b(p)); };
-}
-// `s` grown by `amount` all round: an outline drawn under the shape.
-Shape Grow(Shape s, float amount) {
-  return [=](vec2 p) { return s(p) - amount; };
-}
-
-// ---- a painter over one 64 × 64 cell, in icon units from −1 to 1.
-class Painter {
- public:
-  Painter(std::vector<std::uint8_t>& pixels, int stride, int x0, int y0)
-      : px_(pixels), stride_(stride), x0_(x0), y0_(y0) {}
-
-  void Paint(const Shape& shape, const Color& color) {
-    Each(shape, [&](std::uint8_t* d, float coverage) {
-      float a = color.a * coverage;
-      if (a <= 0.0f) return;
-      float da = d[3] / 255.0f;
-      float out = a + da * (1.0f - a);
-      for (int i = 0; i < 3; ++i) {
-        float c = (&color.r)[i], dc = d[i] / 255.0f;
-        d[i] = std::uint8_t(std::lround(255.0f * (c * a + dc * da * (1.0f - a)) / std::max(out, 1e-6f)));
-      }
-      d[3] = std::uint8_t(std::lround(255.0f * out));
-    });
-  }
-  void Erase(const Shape& shape) {
-    Each(shape, [&](std::uint8_t* d, float coverage) { d[3] = std::uint8_t(std::lround(d[3] * (1.0f - coverage))); });
-  }
-  // Fill with an outline of `outline` units round it.
-  void Outlined(const Shape& shape, const Color& fill, const Color& edge, float outline = 0.08f) {
-    Paint(Grow(shape, outline), edge);
-    Paint(shape, fill);
-  }
-
- private:
-  template <class F>
-  void Each(const Shape& shape, F&& f) {
-    constexpr float unit = 2.0f / float(UiIcons::kCell);  // icon units a pixel
-    for (int y = 0; y < UiIcons::kCell; ++y) {
-      for (int x = 0; x < UiIcons::kCell; ++x) {
-        vec2 p(-1.0f + (float(x) + 0.5f) * unit, -1.0f + (float(y) + 0.5f) * unit);
-        float coverage = std::clamp(0.5f - shape(p) / unit, 0.0f, 1.0f);
-        if (coverage <= 0.0f) continue;
-        f(&px_[(std::size_t(y0_ + y) * std::size_t(stride_) + std::size_t(x0_ + x)) * 4], coverage);
-      }
-    }
-  }
-  std::vector<std::uint8_t>& px_;
-  int stride_, x0_, y0_;
-};
-
-Color Hex(const char* hex) {
-  Color c;
-  Color::FromHex(hex, c);
-  return c;
-}
 
 using Recipe = void (*)(Painter&);
 

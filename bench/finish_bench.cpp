@@ -22,15 +22,6 @@ namespace {
 
 constexpr std::int64_t kFrameTicks = Time::kTicksPerSecond / 60;
 
-std::unique_ptr<World> MakeWorld(const std::string& data_dir) {
-  WorldOptions wo;
-  wo.content_dir = LUMI_CONTENT_DIR;
-  wo.data_dir = data_dir;
-  auto world = std::make_unique<World>(wo);
-  world->input().SetScreenSize(1080, 1920);
-  return world;
-}
-
 // The level opened and its run started; false when it does not come.
 bool StartRun(World& world) {
   if (!world.LoadSceneNow("level_0", LoadSceneMode::replace)) return false;
@@ -51,7 +42,7 @@ bool HandedOver() {
 void BM_FinishFromTriggerToHandOver(benchmark::State& state) {
   Log::SetStream(LogStream::none);
   LevelSaveFolder data("lumi-finish-bench", int(state.range(0)));
-  std::unique_ptr<World> world = MakeWorld(data.root.string());
+  std::unique_ptr<World> world = data.MakeWorld();
   int frames = 0;
   for (auto _ : state) {
     state.PauseTiming();

@@ -19,15 +19,6 @@ namespace {
 
 constexpr std::int64_t kFrameTicks = Time::kTicksPerSecond / 60;
 
-std::unique_ptr<World> MakeWorld(const std::string& data_dir) {
-  WorldOptions wo;
-  wo.content_dir = LUMI_CONTENT_DIR;
-  wo.data_dir = data_dir;
-  auto world = std::make_unique<World>(wo);
-  world->input().SetScreenSize(1080, 1920);
-  return world;
-}
-
 // Opens "level_0" and runs until its level instance has attached.
 bool OpenLevel(World& world) {
   if (!world.LoadSceneNow("level_0", LoadSceneMode::replace)) return false;
@@ -40,7 +31,7 @@ void BM_OpenContainerAndLevel(benchmark::State& state) {
   const bool cold = state.range(1) != 0;
   Log::SetStream(LogStream::none);
   LevelSaveFolder data("lumi-level-bench", int(state.range(0)));
-  std::unique_ptr<World> world = MakeWorld(data.root.string());
+  std::unique_ptr<World> world = data.MakeWorld();
   if (!cold && !OpenLevel(*world)) {
     state.SkipWithError("the level does not open");
     return;
@@ -50,7 +41,7 @@ void BM_OpenContainerAndLevel(benchmark::State& state) {
     if (cold) {
       state.PauseTiming();
       world.reset();
-      world = MakeWorld(data.root.string());
+      world = data.MakeWorld();
       state.ResumeTiming();
     }
     if (!OpenLevel(*world)) {

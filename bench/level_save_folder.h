@@ -1,15 +1,19 @@
 // A data folder for one benchmark run whose save makes a given level due,
-// with the first level's lesson already given; removed when it goes.
+// with the first level's lesson already given; removed when it goes. Its
+// worlds read the shipped content on a 1080 x 1920 screen.
 #pragma once
 
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "persistence/save_data_manager.h"
+#include "platform/input.h"
 #include "platform/random.h"
 #include "platform/storage.h"
+#include "platform/world.h"
 
 namespace lumi {
 
@@ -36,6 +40,15 @@ struct LevelSaveFolder {
     std::filesystem::remove_all(root, ec);
   }
   LevelSaveFolder(const LevelSaveFolder&) = delete;
+
+  std::unique_ptr<World> MakeWorld() const {
+    WorldOptions wo;
+    wo.content_dir = LUMI_CONTENT_DIR;
+    wo.data_dir = root.string();
+    auto world = std::make_unique<World>(wo);
+    world->input().SetScreenSize(1080, 1920);
+    return world;
+  }
   LevelSaveFolder& operator=(const LevelSaveFolder&) = delete;
 
   std::filesystem::path root;

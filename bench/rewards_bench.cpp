@@ -50,11 +50,7 @@ struct RewardsLevel {
   LevelCompleteManager* screen = nullptr;
 
   bool Open() {
-    WorldOptions wo;
-    wo.content_dir = LUMI_CONTENT_DIR;
-    wo.data_dir = data.root.string();
-    world = std::make_unique<World>(wo);
-    world->input().SetScreenSize(1080, 1920);
+    world = data.MakeWorld();
     if (!world->LoadSceneNow("level_0", LoadSceneMode::replace)) return false;
     for (int i = 0; i < 30; ++i) world->StepFrame(kFrameTicks);
     screen = LevelCompleteManager::Find();

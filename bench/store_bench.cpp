@@ -31,11 +31,7 @@ struct StoreLevel {
 
   // The first level's start screen, the character editor put away.
   bool Open() {
-    WorldOptions wo;
-    wo.content_dir = LUMI_CONTENT_DIR;
-    wo.data_dir = data.root.string();
-    world = std::make_unique<World>(wo);
-    world->input().SetScreenSize(1080, 1920);
+    world = data.MakeWorld();
     if (!world->LoadSceneNow("level_0", LoadSceneMode::replace)) return false;
     for (int i = 0; i < 30; ++i) world->StepFrame(kFrameTicks);
     if (AssetsManager* assets = AssetsManager::MyAssets; assets && assets->characterEditorWidget) {

@@ -6,6 +6,7 @@
 #include <glm/common.hpp>
 
 #include "character/character_structure_widget.h"
+#include "character/stage_figure.h"
 #include "character/standard_color_data.h"
 #include "flow/assets_manager.h"
 #include "flow/level_instance_manager.h"
@@ -102,20 +103,11 @@ void CharacterEditorWidget::OnDestroy() {
 
 void CharacterEditorWidget::MakePreview() {
   if (character_ || !character_holder || character_template.empty()) return;
-  GameObject* model = world().InstantiateTemplate(character_template.name, character_holder.get());
-  CharacterStructureWidget* character = model ? model->GetComponent<CharacterStructureWidget>() : nullptr;
-  if (!character) {
-    Log::Write(fmt::format("CharacterEditorWidget: \"{}\" is not a character to pose; the editor shows no Lumi",
-                           character_template.name));
-    if (model) world().Destroy(model);
-    return;
-  }
-  model->transform().SetLocalPose(glm::vec3(0.0f), glm::quat(1, 0, 0, 0), glm::vec3(1.0f));
-  character->IS_ACTIVE_PLAYABLE_CHARACTER = false;
-  // A figure on a stage: nothing on the track may take her for the Lumi.
-  std::vector<Collider*> colliders;
-  model->GetComponentsInChildren<Collider>(colliders, true);
-  for (Collider* c : colliders) c->SetEnabled(false);
+  CharacterStructureWidget* character =
+      MakeStageFigure(world(), character_template.name, character_holder.get(),
+                      fmt::format("CharacterEditorWidget: \"{}\" is not a character to pose; the editor shows no Lumi",
+                                  character_template.name));
+  if (!character) return;
   // She wears what the player's Lumi starts the level in.
   std::shared_ptr<CharacterStructureBuildData_SO> build = character_build.shared();
   std::shared_ptr<BodyPartsDatabase_SO> parts = character_parts.shared();

@@ -9,6 +9,7 @@
 #include "character/body_structure_widget.h"
 #include "character/boyfriend_character_structure_widget.h"
 #include "character/character_structure_widget.h"
+#include "character/stage_figure.h"
 #include "flow/level_instance_manager.h"
 #include "platform/content.h"
 #include "platform/game_object.h"
@@ -52,24 +53,15 @@ void Item3DDisplayWidget::OnDestroy() {
 
 void Item3DDisplayWidget::MakeHeroine() {
   if (heroine_template.empty() || !heroine_holder) return;
-  GameObject* model = world().InstantiateTemplate(heroine_template.name, heroine_holder.get());
-  CharacterStructureWidget* character = model ? model->GetComponent<CharacterStructureWidget>() : nullptr;
-  if (!character) {
-    Log::Write(fmt::format("Item3DDisplayWidget: \"{}\" is not a character to dance; dances show nothing",
-                           heroine_template.name));
-    if (model) world().Destroy(model);
-    return;
-  }
-  model->transform().SetLocalPose(glm::vec3(0.0f), glm::quat(1, 0, 0, 0), glm::vec3(1.0f));
-  character->IS_ACTIVE_PLAYABLE_CHARACTER = false;
-  // A figure on a stage: nothing on the track may take her for the Lumi.
-  std::vector<Collider*> colliders;
-  model->GetComponentsInChildren<Collider>(colliders, true);
-  for (Collider* c : colliders) c->SetEnabled(false);
+  CharacterStructureWidget* character =
+      MakeStageFigure(world(), heroine_template.name, heroine_holder.get(),
+                      fmt::format("Item3DDisplayWidget: \"{}\" is not a character to dance; dances show nothing",
+                                  heroine_template.name));
+  if (!character) return;
   heroine_ = character;
   // She is dressed the first time she shows: a character set up before it
   // has woken would be undressed again by its waking.
-  model->SetActive(false);
+  character->gameObject().SetActive(false);
 }
 
 void Item3DDisplayWidget::DressHeroine() {
